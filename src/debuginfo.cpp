@@ -1,0 +1,3 @@
+// STUB
+#include "debuginfo.h"
+namespace debuginfo { std::map<int, std::string> event_names; }

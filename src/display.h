@@ -1,0 +1,37 @@
+// All drawing: sprite rectangles, camera, animation clock, the game scene,
+// the status panel, the title and victory screens.
+#pragma once
+#include <SDL.h>
+#include <string>
+
+namespace display {
+
+extern SDL_Texture* sprites;      // the "images" sheet (borrowed)
+extern SDL_Texture* crownsprite;  // the "crown" picture (borrowed)
+extern SDL_Rect camera;           // x, y: top-left map cell; w, h: cells shown
+extern int animstate;             // animation phase, 0 or 1
+extern int animtt;                // frames since the phase last changed
+extern int showmenu;              // status panel switch, always 1
+
+constexpr int COMBAT_LOG_LENGTH = 6;
+
+extern const SDL_Rect parchment, cardback, spade, heart, club, diamond;
+extern const SDL_Rect flame, stairs, chest, chest_open, brazier_unlit, brazier;
+extern const SDL_Rect man, scorpion, cake, ghost, fdisk, gking, crown;
+
+// Presents the frame, waits for the next slot, advances the animation clock.
+void flip();
+void advance_anim();  // flips animstate every 30 frames
+void centercam();     // centres the camera on the player
+// White text with a two-pixel dark red outline; leaves the font colour white.
+void textout(int x, int y, const std::string& text);
+
+void draw_gamescene();
+void draw_shadow(SDL_Rect r);
+void draw_spellmenu();  // the status panel
+void drawcard(int card, int x, int y);
+void menu_text(int row, std::string text, const int* colour);
+void draw_titlemenu();
+void draw_winscene();
+
+}  // namespace display

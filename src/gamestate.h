@@ -1,0 +1,33 @@
+// Game-state bookkeeping: new games, floors, rests, fog, deaths, levels,
+// chests and the combat log.
+#pragma once
+#include <string>
+#include "world.h"
+
+extern mob playermob;       // the player; name typed on the title screen
+extern int movecount;       // completed turns of the current game
+extern int dungeon_floor;   // 1 at game start, +1 per ladder
+extern int seed;            // the dungeon seed of the current game (from the name)
+
+// Sets a new game up from the player's name and opens the game scene.
+void start_game();
+// The seed of a name: letters and digits only, at most 8; prints "seed: ..".
+int stringtoseed(std::string name);
+// Builds floor dungeon_floor into gmap/gmobs; flag 0 rebuilds it in place for
+// a rest (opened chests and lit braziers kept, fog and position kept).
+void reset_level(int flag);
+// Reseeds rand() from the clock, restores hit points, refills the hand.
+void player_rest();
+
+// Removes the dead monsters with their experience; the boss's death starts
+// the victory fade.
+void cleardead();
+int level_up();    // 1 if a level was gained
+int chest_item();  // 1 for a weapon or armour upgrade, 0 for the bean
+void callback_gotowinscene();
+
+void revealfog();  // opens the spotlight around the player
+void reflowfog();  // demotes every visible cell to remembered
+
+// Appends one line to the combat log (colour alternates per turn, cap 50).
+void combatlog(const std::string& text);

@@ -1,0 +1,3 @@
+// STUB
+#include "get_bin_path.h"
+namespace game { std::string get_bin_path() { return ""; } }

@@ -1,0 +1,25 @@
+// The stack of active scenes: drawn bottom up, the top one gets the keys.
+#pragma once
+#include <vector>
+
+namespace scene {
+
+enum SCENETYPE {
+    TITLE = 1,
+    GAME = 2,
+    SPELLMENU = 3,
+    CARDPICKER = 4,
+    CASTMENU = 5,
+    FADEBLACK = 6,
+    FADEWHITE = 7,
+    WINSCENE = 8,
+};
+
+extern std::vector<int> scenestack;  // index 0 is the bottom
+
+void add(SCENETYPE t);
+int current();           // the top value, or 0 when empty
+int clear(SCENETYPE t);  // removes the topmost t; 1 if one was removed
+void show();             // "scenes: 2 7 \n"
+
+}  // namespace scene

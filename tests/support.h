@@ -1,0 +1,11 @@
+// Helpers shared by the tests.
+#pragma once
+#include <string>
+
+// Directory holding app.xml and the built images.
+std::string data_dir();
+// The project's source directory (for fixtures under tests/data).
+std::string source_dir();
+// Runs `command` through the shell; its standard output, and its exit status
+// in *status when given.
+std::string run_command(const std::string& command, int* status = nullptr);
