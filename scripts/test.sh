@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Builds everything and runs every test: the normal build (unit, drawing and
+# end-to-end tests under Xvfb), then the sanitizer build (address and
+# undefined behaviour) with the unit tests, the soak test and the corpus replay.
+set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+install_packages "${TEST_PACKAGES[@]}"
+
+cmake -S "$ROOT" -B "$ROOT/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$ROOT/build" -j"$JOBS"
+(cd "$ROOT/build" && ctest --output-on-failure -j"$JOBS")
+
+cmake -S "$ROOT" -B "$ROOT/build-asan" -DCMAKE_BUILD_TYPE=Debug -DCOTA_SANITIZE=ON -DCOTA_BENCH=OFF >/dev/null
+cmake --build "$ROOT/build-asan" -j"$JOBS"
+(cd "$ROOT/build-asan" && ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure -j"$JOBS" -LE e2e)
