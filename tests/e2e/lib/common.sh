@@ -1,0 +1,74 @@
+# Shared by the end-to-end scripts: a private X server, the game installed
+# into a temporary prefix, keys sent with xdotool, screenshots.
+set -euo pipefail
+BUILD=${COTA_BUILD_DIR:?COTA_BUILD_DIR must name the build directory}
+SHOTS=${COTA_SHOTS:-$BUILD/screenshots}
+TMP=$(mktemp -d)
+XVFB_PID=
+GAME_PID=
+mkdir -p "$SHOTS"
+
+cleanup() {
+    [ -n "$GAME_PID" ] && kill "$GAME_PID" 2>/dev/null || true
+    [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null || true
+    rm -rf "$TMP"
+}
+trap cleanup EXIT
+
+fail() {
+    echo "FAIL: $*" >&2
+    for f in "$TMP"/out "$TMP"/err; do [ -f "$f" ] && { echo "--- $f"; tail -n 20 "$f"; } >&2; done
+    exit 1
+}
+
+# An X server of the window's size, on a display number it picks itself.
+start_xvfb() {
+    Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp 3>"$TMP/display" 2>/dev/null &
+    XVFB_PID=$!
+    for _ in $(seq 100); do [ -s "$TMP/display" ] && break; sleep 0.05; done
+    [ -s "$TMP/display" ] || fail "Xvfb did not start"
+    export DISPLAY=:$(cat "$TMP/display")
+}
+
+install_game() {
+    PREFIX=$TMP/prefix
+    cmake --install "$BUILD" --prefix "$PREFIX" >/dev/null
+}
+
+# Starts the installed game from an unrelated working directory.
+start_game() {
+    (cd / && exec env SDL_RENDER_DRIVER=software SDL_AUDIODRIVER=dummy "$PREFIX/bin/cota" "$@" \
+        >"$TMP/out" 2>"$TMP/err") &
+    GAME_PID=$!
+}
+
+# Waits until standard output holds a line matching the pattern.
+wait_for() {
+    local pattern=$1 tries=${2:-200}
+    for _ in $(seq "$tries"); do
+        grep -qE -- "$pattern" "$TMP/out" 2>/dev/null && return 0
+        kill -0 "$GAME_PID" 2>/dev/null || break
+        sleep 0.05
+    done
+    fail "no output line matching '$pattern'"
+}
+
+# Keys one at a time, slower than a frame, so that none is lost.
+keys() {
+    for k in "$@"; do xdotool key "$k"; sleep 0.08; done
+}
+
+shot() { sleep 0.3; import -window root "$SHOTS/$1.png"; }
+
+# Waits for the game to end; its exit status in GAME_STATUS.
+wait_exit() {
+    local tries=${1:-100}
+    for _ in $(seq "$tries"); do
+        kill -0 "$GAME_PID" 2>/dev/null || break
+        sleep 0.05
+    done
+    kill -0 "$GAME_PID" 2>/dev/null && fail "the game did not end"
+    GAME_STATUS=0
+    wait "$GAME_PID" || GAME_STATUS=$?
+    GAME_PID=
+}
