@@ -1,12 +1,341 @@
-// STUB
 #include "display.h"
+
+#include <cctype>
+#include <cmath>
+#include <iomanip>
+
+#include "game.h"
+#include "gamestate.h"
+#include "scenes/castmenu.h"
+#include "scenes/scenes.h"
+#include "scenes/spellmenu.h"
+#include "world.h"
+
 namespace display {
-SDL_Texture* sprites = nullptr; SDL_Texture* crownsprite = nullptr; SDL_Rect camera = {0, 0, 10, 10};
-int animstate = 0, animtt = 0, showmenu = 1;
-const SDL_Rect parchment{}, cardback{}, spade{}, heart{}, club{}, diamond{};
-const SDL_Rect flame{}, stairs{}, chest{}, chest_open{}, brazier_unlit{}, brazier{};
-const SDL_Rect man{}, scorpion{}, cake{}, ghost{}, fdisk{}, gking{}, crown{};
-void flip() {} void advance_anim() {} void centercam() {} void textout(int, int, const std::string&) {}
-void draw_gamescene() {} void draw_shadow(SDL_Rect) {} void draw_spellmenu() {} void drawcard(int, int, int) {}
-void menu_text(int, std::string, const int*) {} void draw_titlemenu() {} void draw_winscene() {}
+
+SDL_Texture* sprites = nullptr;
+SDL_Texture* crownsprite = nullptr;
+SDL_Rect camera = {0, 0, 10, 10};
+int animstate = 0;
+int animtt = 0;
+int showmenu = 1;
+
+const SDL_Rect parchment = {0, 0, 100, 28};
+const SDL_Rect cardback = {0, 29, 16, 18};
+const SDL_Rect spade = {17, 30, 14, 16};
+const SDL_Rect heart = {31, 30, 14, 16};
+const SDL_Rect club = {47, 30, 15, 16};
+const SDL_Rect diamond = {62, 30, 14, 16};
+const SDL_Rect flame = {0, 48, 12, 12};
+const SDL_Rect stairs = {24, 48, 12, 12};
+const SDL_Rect chest = {48, 48, 12, 12};
+const SDL_Rect chest_open = {72, 48, 12, 12};
+const SDL_Rect brazier_unlit = {0, 61, 12, 12};
+const SDL_Rect brazier = {24, 61, 12, 12};
+const SDL_Rect man = {0, 76, 12, 12};
+const SDL_Rect scorpion = {24, 76, 12, 12};
+const SDL_Rect cake = {48, 76, 12, 12};
+const SDL_Rect ghost = {72, 76, 12, 12};
+const SDL_Rect fdisk = {0, 91, 12, 12};
+const SDL_Rect gking = {24, 91, 12, 12};
+const SDL_Rect crown = {0, 0, 32, 32};
+
+namespace {
+
+constexpr int CELL = 12;
+constexpr int PHASE_FRAMES = 30;
+
+// Screen square of a map cell under the current camera.
+SDL_Rect cell_square(int c, int r) {
+    return {(c - camera.x) * CELL, (r - camera.y) * CELL, CELL, CELL};
 }
+
+// The fog byte of a cell; anything off the fog map counts as never seen, so a
+// fog map out of step with the tile map can never be read past its end.
+int fog_at(int c, int r) {
+    if (r < 0 || r >= static_cast<int>(fogofwar.size())) return FOG_UNEXPLORED;
+    const std::string& row = fogofwar[r];
+    if (c < 0 || c >= static_cast<int>(row.size())) return FOG_UNEXPLORED;
+    return row[c];
+}
+
+// Copies a map sprite in the current animation phase (frame 1 sits 12 px right).
+void draw_sprite(SDL_Rect src, SDL_Rect dst) {
+    src.x += CELL * animstate;
+    SDL_RenderCopy(game::ren, sprites, &src, &dst);
+}
+
+// Shadow first, then the sprite lifted so it seems to stand on it.
+void draw_standing(const SDL_Rect& src, SDL_Rect dst, int lift) {
+    draw_shadow(dst);
+    dst.y -= lift;
+    draw_sprite(src, dst);
+}
+
+// Furniture drawn on a tile, or null for a plain tile.
+const SDL_Rect* furniture_of(char tile) {
+    switch (tile) {
+        case TILE_LADDER: return &stairs;
+        case TILE_CHEST: return &chest;
+        case TILE_CHEST_OPEN: return &chest_open;
+        case TILE_BRAZIER_UNLIT: return &brazier_unlit;
+        case TILE_BRAZIER_LIT: return &brazier;
+        default: return nullptr;
+    }
+}
+
+void set_fill(char tile) {
+    switch (tile) {
+        case TILE_WALL: SDL_SetRenderDrawColor(game::ren, 100, 100, 100, 255); break;
+        case TILE_FLOOR:
+        case TILE_LADDER:
+        case TILE_CHEST:
+        case TILE_CHEST_OPEN:
+        case TILE_BRAZIER_UNLIT:
+        case TILE_BRAZIER_LIT: SDL_SetRenderDrawColor(game::ren, 0, 200, 0, 255); break;
+        case TILE_CORRIDOR: SDL_SetRenderDrawColor(game::ren, 0, 160, 0, 255); break;
+        case TILE_DOOR: SDL_SetRenderDrawColor(game::ren, 160, 100, 100, 255); break;
+        // Unknown tiles stand out so a bad map is seen at once.
+        default: SDL_SetRenderDrawColor(game::ren, 255, 0, 255, 255); break;
+    }
+}
+
+const SDL_Rect& monster_sprite(int type) {
+    switch (type) {
+        case 1: return cake;
+        case 2: return scorpion;
+        case 3: return ghost;
+        case 4: return fdisk;
+        case 5: return gking;
+        default: return flame;
+    }
+}
+
+std::string upper(std::string s) {
+    for (char& ch : s) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+    return s;
+}
+
+// Centred on the screen; wider lines start left of it and are cut evenly.
+void centred(int y, const std::string& text) {
+    int len = static_cast<int>(text.size());
+    textout((game::width - 8 * len) / 2, y, text);
+}
+
+// A small label with a one-pixel shadow down and to the right.
+void shadowed(int x, int y, const std::string& text, const int* shade, const int* colour) {
+    game::qbcolor(shade[0], shade[1], shade[2]);
+    game::qbprint(x + 1, y + 1, text);
+    game::qbcolor(colour[0], colour[1], colour[2]);
+    game::qbprint(x, y, text);
+}
+
+}  // namespace
+
+void advance_anim() {
+    animtt++;
+    if (animtt % PHASE_FRAMES == 0) {
+        animtt = 0;
+        animstate = animstate == 0 ? 1 : 0;
+    }
+}
+
+void flip() {
+    SDL_RenderPresent(game::ren);
+    game::waitscreen();
+    advance_anim();
+}
+
+void centercam() {
+    camera.x = static_cast<int>(playermob.x - std::floor((camera.w - 0.5) / 2.0));
+    camera.y = static_cast<int>(playermob.y - std::floor((camera.h - 0.5) / 2.0));
+}
+
+void textout(int x, int y, const std::string& text) {
+    game::qbcolor(100, 0, 0);
+    for (int dy = -2; dy <= 2; dy++)
+        for (int dx = -2; dx <= 2; dx++) game::qbprint(x + dx, y + dy, text);
+    game::qbcolor(255, 255, 255);
+    game::qbprint(x, y, text);
+}
+
+void draw_shadow(SDL_Rect r) {
+    const SDL_Rect parts[5] = {
+        {r.x + 3, r.y + 4, 6, 8},
+        {r.x + 1, r.y + 5, 2, 6},
+        {r.x + 9, r.y + 5, 2, 6},
+        {r.x, r.y + 6, 1, 4},
+        {r.x + 11, r.y + 6, 1, 4},
+    };
+    SDL_SetRenderDrawColor(game::ren, 0, 0, 0, 150);
+    for (const SDL_Rect& p : parts) SDL_RenderFillRect(game::ren, &p);
+}
+
+void draw_gamescene() {
+    const int moboffset = 3;
+    const int rows = static_cast<int>(gmap.size());
+    const int cols = rows > 0 ? static_cast<int>(gmap[0].size()) : 0;
+
+    for (int i = 0; i < camera.h; i++) {
+        int r = camera.y + i;
+        if (r < 0 || r >= rows) continue;
+        for (int j = 0; j < camera.w; j++) {
+            int c = camera.x + j;
+            // A ragged row is guarded too, though every floor is rectangular.
+            if (c < 0 || c >= cols || c >= static_cast<int>(gmap[r].size())) continue;
+            int fog = fog_at(c, r);
+            char tile = gmap[r][c];
+            if (fog > FOG_REMEMBERED || tile == TILE_VOID) continue;
+            SDL_Rect dst = {j * CELL, i * CELL, CELL, CELL};
+            set_fill(tile);
+            SDL_RenderFillRect(game::ren, &dst);
+            if (const SDL_Rect* f = furniture_of(tile)) draw_standing(*f, dst, moboffset);
+            if (fog == FOG_REMEMBERED) {
+                SDL_SetRenderDrawColor(game::ren, 0, 0, 0, 150);
+                SDL_RenderFillRect(game::ren, &dst);
+            }
+        }
+    }
+
+    draw_standing(man, cell_square(playermob.x, playermob.y), moboffset);
+
+    for (const mob& m : gmobs) {
+        if (m.x < camera.x || m.x >= camera.x + camera.w) continue;
+        if (m.y < camera.y || m.y >= camera.y + camera.h) continue;
+        if (fog_at(m.x, m.y) != FOG_VISIBLE) continue;
+        draw_standing(monster_sprite(m.type), cell_square(m.x, m.y), moboffset);
+    }
+
+    for (const mob& e : effects) {
+        SDL_Rect dst = cell_square(e.x, e.y);
+        if (e.type == 1) {
+            draw_sprite(flame, dst);
+        } else {
+            SDL_SetRenderDrawColor(game::ren, 255, 0, 0, 100);
+            SDL_RenderFillRect(game::ren, &dst);
+        }
+    }
+
+    if (scene::current() == scene::CASTMENU) {
+        static const int step[4][2] = {{0, -1}, {1, 0}, {0, 1}, {-1, 0}};
+        int dx = 0, dy = 0;
+        if (castmenu::dir >= 0 && castmenu::dir < 4) {
+            dx = step[castmenu::dir][0];
+            dy = step[castmenu::dir][1];
+        }
+        SDL_SetRenderDrawColor(game::ren, 80, 80, 255, 150);
+        for (int k = 0; k < 5; k++) {
+            SDL_Rect dst = cell_square(playermob.x + dx * k, playermob.y + dy * k);
+            SDL_RenderFillRect(game::ren, &dst);
+        }
+    }
+
+    for (const gtext& t : gtexts) {
+        int px = (t.x - camera.x) * CELL + 1;
+        int py = (t.y - camera.y) * CELL - 2;
+        game::qbcolor(0, 0, 0);
+        game::qbprint(px + 1, py + 1, t.text);
+        if (t.kind == 1)
+            game::qbcolor(0, 240, 0);
+        else
+            game::qbcolor(200, 0, 0);
+        game::qbprint(px, py, t.text);
+    }
+}
+
+void drawcard(int card, int x, int y) {
+    static const SDL_Rect cards[4] = {spade, heart, club, diamond};
+    SDL_Rect back = {x, y, cardback.w, cardback.h};
+    SDL_RenderCopy(game::ren, sprites, &cardback, &back);
+    if (card < 0 || card > 3) return;
+    const SDL_Rect& face = cards[card];
+    SDL_Rect dst = {x + 1, y + 1, face.w, face.h};
+    SDL_RenderCopy(game::ren, sprites, &face, &dst);
+}
+
+void menu_text(int row, std::string text, const int* colour) {
+    static const int black[3] = {0, 0, 0};
+    // Right-aligned: the last glyph ends one pixel before the screen edge.
+    int x = game::width - 8 * static_cast<int>(text.size()) - 1;
+    int y = 8 * row + 1;
+    shadowed(x, y, text, black, colour);
+}
+
+void draw_spellmenu() {
+    if (!showmenu) return;
+    static const int green[3] = {0, 200, 0};
+    static const int yellow[3] = {230, 230, 0};
+    static const int red[3] = {200, 80, 80};
+    static const int white[3] = {230, 230, 230};
+    static const int grey[3] = {70, 70, 70};
+    static const int blue[3] = {0, 50, 160};
+    static const int pure_red[3] = {255, 0, 0};
+
+    const int px = 1, py = 1;
+    SDL_Rect panel = {px, py, parchment.w, parchment.h};
+    SDL_RenderCopy(game::ren, sprites, &parchment, &panel);
+
+    for (size_t i = 0; i < spellmenu::hand.size(); i++)
+        drawcard(spellmenu::hand[i], px + 22 + 17 * static_cast<int>(i), py + 6);
+
+    int remaining = spellmenu::deck_remaining();
+    int backs = remaining < 3 ? remaining : 3;
+    for (int j = 0; j < backs; j++) {
+        drawcard(4, px + 73 + 2 * j, py + 6 - 2 * j);
+        if (j == backs - 1) {
+            ss(1) << remaining;
+            shadowed(px + 77 + 2 * j, py + 11 - 2 * j, ss(0).str(), grey, blue);
+        }
+    }
+
+    if (scene::current() == scene::SPELLMENU) {
+        int cx = px + 27 + 17 * spellmenu::cursor_pos();
+        shadowed(cx, py + 26, std::string(1, static_cast<char>(24)), grey, pure_red);
+    }
+
+    // The fill is put back so the shared stream pads nothing for later users.
+    ss(1) << std::setfill('0') << std::setw(2) << playermob.hp << "/" << std::setw(2)
+          << playermob.maxhp << std::setfill(' ');
+    menu_text(0, ss(0).str(), green);
+    ss(1) << playermob.atk << " atk";
+    menu_text(1, ss(0).str(), yellow);
+    ss(1) << playermob.def << " def";
+    menu_text(2, ss(0).str(), yellow);
+    ss(1) << playermob.level << " lvl";
+    menu_text(3, ss(0).str(), yellow);
+    ss(1) << playermob.xp << " xp";
+    menu_text(4, ss(0).str(), yellow);
+    ss(1) << movecount << "m";
+    menu_text(5, ss(0).str(), red);
+
+    // Newest line lowest, older ones stacking upwards.
+    static const int black[3] = {0, 0, 0};
+    int lines = static_cast<int>(combat_log.size());
+    for (int k = 0; k < COMBAT_LOG_LENGTH && k < lines; k++) {
+        const logentry& e = combat_log[lines - 1 - k];
+        shadowed(1, game::height - 10 - 8 * k, e.second, black, e.first == 0 ? yellow : white);
+    }
+}
+
+void draw_titlemenu() {
+    static const std::string s1 = "Crypt of the Ash Tyrant";
+    static const std::string s2 = "VS.";
+    centred(40, s1);
+    SDL_Rect dst = {(game::width - 64) / 2, 60, 64, 64};
+    SDL_RenderCopy(game::ren, crownsprite, &crown, &dst);
+    centred(140, s2);
+    // The cursor slot is always there, so the line does not jump as it blinks.
+    centred(170, upper(playermob.name + (animstate == 1 ? "_" : " ")));
+}
+
+void draw_winscene() {
+    static const std::string s2 = "You have defeated the";
+    static const std::string s3 = "ASH TYRANT!";
+    static const std::string s4 = "Well done, heroic adventurer!";
+    centred(40, "Congratulations " + upper(playermob.name) + "!");
+    centred(80, s2);
+    centred(100, s3);
+    centred(140, s4);
+}
+
+}  // namespace display
