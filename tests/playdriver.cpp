@@ -1,0 +1,117 @@
+#include "playdriver.h"
+#include <SDL.h>
+#include <SDL_image.h>
+#include <deque>
+#include <vector>
+#include "display.h"
+#include "game.h"
+#include "gamestate.h"
+#include "mainloop.h"
+#include "scenes/scenes.h"
+#include "support.h"
+#include "texture.h"
+
+namespace {
+SDL_Surface* surface = nullptr;
+texture::Texture font;
+std::vector<SDL_Texture*> loaded;
+
+SDL_Texture* load(const std::string& file) {
+    SDL_Texture* t = IMG_LoadTexture(game::ren, (data_dir() + "/" + file).c_str());
+    if (t) loaded.push_back(t);
+    return t;
+}
+
+bool walkable_for_path(int x, int y) {
+    if (y < 0 || y >= static_cast<int>(gmap.size()) || x < 0 || x >= static_cast<int>(gmap[0].size()))
+        return false;
+    char c = gmap[y][x];
+    return c == '.' || c == ',' || c == '/';
+}
+}  // namespace
+
+void driver_open() {
+    if (surface) return;
+    SDL_Init(SDL_INIT_VIDEO);
+    surface = SDL_CreateRGBSurfaceWithFormat(0, 320, 240, 32, SDL_PIXELFORMAT_RGBA8888);
+    game::ren = SDL_CreateSoftwareRenderer(surface);
+    SDL_SetRenderDrawBlendMode(game::ren, SDL_BLENDMODE_BLEND);
+    display::sprites = load("sprites.png");
+    display::crownsprite = load("crown.png");
+    font.name = "qbfont";
+    font.tex = load("font.png");
+    game::qbfont = font.tex ? &font : nullptr;
+    display::camera.w = 27;
+    display::camera.h = 20;
+}
+
+void driver_close() {
+    for (SDL_Texture* t : loaded) SDL_DestroyTexture(t);
+    loaded.clear();
+    game::qbfont = nullptr;
+    display::sprites = display::crownsprite = nullptr;
+    if (game::ren) SDL_DestroyRenderer(game::ren);
+    game::ren = nullptr;
+    if (surface) SDL_FreeSurface(surface);
+    surface = nullptr;
+}
+
+void frame(const std::string& key) {
+    if (game::ren) {
+        SDL_SetRenderDrawColor(game::ren, 0, 0, 0, 255);
+        SDL_RenderClear(game::ren);
+    }
+    draw_scenes();
+    display::advance_anim();
+    step_scene(key);
+}
+
+bool run_until_scene(int target, int limit) {
+    for (int i = 0; i < limit; i++) {
+        if (scene::current() == target) return true;
+        frame("");
+    }
+    return scene::current() == target;
+}
+
+bool start_from_title(const std::string& name) {
+    if (!run_until_scene(scene::TITLE)) return false;
+    while (!playermob.name.empty()) frame("^bs");
+    for (char c : name) frame(std::string(1, c));
+    frame("^ret");
+    return run_until_scene(scene::GAME);
+}
+
+std::string step_toward(int tx, int ty) {
+    int h = static_cast<int>(gmap.size());
+    if (h == 0) return "";
+    int w = static_cast<int>(gmap[0].size());
+    std::vector<int> from(w * h, -1);
+    std::deque<int> queue;
+    int start = playermob.y * w + playermob.x;
+    from[start] = start;
+    queue.push_back(start);
+    const int dx[4] = {-1, 1, 0, 0}, dy[4] = {0, 0, 1, -1};
+    while (!queue.empty()) {
+        int cur = queue.front();
+        queue.pop_front();
+        int cx = cur % w, cy = cur / w;
+        for (int d = 0; d < 4; d++) {
+            int nx = cx + dx[d], ny = cy + dy[d];
+            if (nx < 0 || ny < 0 || nx >= w || ny >= h) continue;
+            int next = ny * w + nx;
+            if (from[next] != -1) continue;
+            bool goal = nx == tx && ny == ty;
+            if (!goal && !walkable_for_path(nx, ny)) continue;
+            from[next] = cur;
+            if (goal) {
+                int step = next;
+                while (from[step] != start) step = from[step];
+                int sx = step % w - playermob.x, sy = step / w - playermob.y;
+                return sx < 0 ? "^l" : sx > 0 ? "^r" : sy > 0 ? "^d" : "^u";
+            }
+            queue.push_back(next);
+        }
+    }
+    return "";
+}
