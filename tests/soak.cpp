@@ -1,0 +1,171 @@
+// Soak test: plays many games through the real step routines with random key
+// tokens (and, half of the time, a path-finding player heading for the
+// ladder, so that floors change), checking the game's invariants after every
+// token. Every random choice, the game's own rand() included, comes from
+// --seed, so a reported failure replays exactly with the same arguments.
+//
+//   soak [--tokens N] [--seed S] [--draw-every K]
+#include <SDL.h>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <iostream>
+#include <random>
+#include <set>
+#include <sstream>
+#include <string>
+#include <utility>
+#include "display.h"
+#include "gamestate.h"
+#include "mainloop.h"
+#include "mapgen/boxmap.h"
+#include "playdriver.h"
+#include "scenes/scenes.h"
+#include "scenes/spellmenu.h"
+#include "scenes/titlemenu.h"
+#include "world.h"
+
+namespace {
+
+const char* const TOKENS[] = {"^l", "^r", "^u", "^d", "z", "s", "x", "^ret", "^bs", "", "a", "7"};
+
+std::string failure;
+
+void check(bool ok, const std::string& what) {
+    if (!ok && failure.empty()) failure = what;
+}
+
+void check_invariants(bool new_floor, int start_x, int start_y) {
+    check(!scene::scenestack.empty(), "the scene stack is empty");
+    for (int s : scene::scenestack) check(s >= scene::TITLE && s <= scene::WINSCENE, "unknown scene on the stack");
+    const std::vector<int>& pile = spellmenu::playdeck;
+    std::vector<int> want(pile.begin(), pile.begin() + std::min<size_t>(3, pile.size()));
+    check(spellmenu::hand == want, "the hand is not the top of the draw pile");
+    check(spellmenu::cursorpos >= 0 && spellmenu::cursorpos <= 2, "cursor out of 0..2");
+    check(spellmenu::deck.size() <= 10, "more than 10 cards in the deck");
+    check(combat_log.size() <= 50, "more than 50 log lines");
+    if (!gmap.empty()) {
+        check(gmap.size() == 40 && fogofwar.size() == 40, "map is not 40 rows");
+        for (size_t y = 0; y < gmap.size() && y < fogofwar.size(); y++) {
+            check(gmap[y].size() == 40 && fogofwar[y].size() == 40, "map row is not 40 cells");
+            for (char c : gmap[y]) check(std::strchr(" #.,/%CcijC", c) != nullptr, "unknown tile");
+            for (char f : fogofwar[y]) check(f >= FOG_VISIBLE && f <= FOG_UNEXPLORED, "unknown fog value");
+        }
+    }
+    std::set<std::pair<int, int>> cells;
+    for (const mob& m : gmobs) check(cells.insert({m.x, m.y}).second, "two monsters on one cell");
+    if (new_floor) check(playermob.x == start_x && playermob.y == start_y, "player not on the floor's start cell");
+}
+
+std::string random_name(std::mt19937& gen) {
+    const char* chars = "abcdefghijklmnopqrstuvwxyz0123456789";
+    std::string name;
+    int len = 1 + static_cast<int>(gen() % 8);
+    for (int i = 0; i < len; i++) name += chars[gen() % 36];
+    return name;
+}
+
+// The start cell of the current floor, rebuilt from the generator.
+void start_cell(int* x, int* y) {
+    std::stringstream sink;
+    std::streambuf* old = std::cout.rdbuf(sink.rdbuf());
+    boxmap::buildmap(seed, dungeon_floor);
+    std::cout.rdbuf(old);
+    *x = boxmap::gmobs.empty() ? -1 : boxmap::gmobs[0]["x"];
+    *y = boxmap::gmobs.empty() ? -1 : boxmap::gmobs[0]["y"];
+}
+
+bool ladder(int* lx, int* ly) {
+    for (size_t y = 0; y < gmap.size(); y++) {
+        size_t x = gmap[y].find('%');
+        if (x != std::string::npos) return *lx = static_cast<int>(x), *ly = static_cast<int>(y), true;
+    }
+    return false;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    long tokens = 200000, draw_every = 1;
+    unsigned seed_arg = 1;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        if (!std::strcmp(argv[i], "--tokens")) tokens = std::atol(argv[i + 1]);
+        else if (!std::strcmp(argv[i], "--seed")) seed_arg = static_cast<unsigned>(std::atol(argv[i + 1]));
+        else if (!std::strcmp(argv[i], "--draw-every")) draw_every = std::max(1L, std::atol(argv[i + 1]));
+        else {
+            std::fprintf(stderr, "usage: soak [--tokens N] [--seed S] [--draw-every K]\n");
+            return 2;
+        }
+    }
+    std::stringstream sink;
+    std::streambuf* old = std::cout.rdbuf(sink.rdbuf());  // floor pictures are noise here
+    driver_open();
+    std::mt19937 gen(seed_arg);
+    scene::scenestack.clear();
+    titlemenu::reset();
+    std::string name;
+    long games = 0, floors = 0, deaths = 0, wins = 0;
+    int last_floor = -1;
+    long last_games = -1;
+    for (long t = 0; t < tokens && failure.empty(); t++) {
+        std::string key;
+        int top = scene::current();
+        if (top == scene::TITLE) {
+            if (name.empty()) {
+                cheats = {"cota"};
+                if (gen() % 3 == 0) cheats.push_back("power5");
+                if (gen() % 3 == 0) cheats.push_back("level5");
+                name = random_name(gen);
+            }
+            if (playermob.name != name && !name.compare(0, playermob.name.size(), playermob.name))
+                key = std::string(1, name[playermob.name.size()]);
+            else if (playermob.name != name)
+                key = "^bs";
+            else
+                key = "^ret";
+        } else if (top == scene::GAME && gen() % 2 == 0) {
+            int lx, ly;
+            if (ladder(&lx, &ly)) key = step_toward(lx, ly);
+        } else {
+            key = TOKENS[gen() % (sizeof TOKENS / sizeof *TOKENS)];
+        }
+        if (top == scene::TITLE && key == "^ret") {
+            name.clear();
+            games++;
+        }
+        srand(static_cast<unsigned>(gen()));
+        int before = scene::current();
+        if (t % draw_every == 0) {
+            frame(key);
+        } else {
+            display::advance_anim();
+            step_scene(key);
+        }
+        int after = scene::current();
+        if (before == scene::GAME && after == scene::FADEBLACK && playermob.hp <= 0) deaths++;
+        if (after == scene::WINSCENE && before != scene::WINSCENE) wins++;
+        // A floor has just been built when the game scene shows a floor or
+        // a game it did not show before; the player cannot have moved yet.
+        bool new_floor = !scene::scenestack.empty() && scene::scenestack[0] == scene::GAME &&
+                         (dungeon_floor != last_floor || games != last_games);
+        if (new_floor) {
+            last_floor = dungeon_floor;
+            last_games = games;
+            floors++;
+        }
+        int sx = 0, sy = 0;
+        if (new_floor) start_cell(&sx, &sy);
+        check_invariants(new_floor, sx, sy);
+        if (!failure.empty()) {
+            std::cout.rdbuf(old);
+            std::fprintf(stderr, "soak failure at token %ld (seed %u, name '%s', key '%s'): %s\n", t, seed_arg,
+                         playermob.name.c_str(), key.c_str(), failure.c_str());
+            return 1;
+        }
+    }
+    std::cout.rdbuf(old);
+    driver_close();
+    std::printf("soak: %ld tokens, %ld games, %ld floors, %ld deaths, %ld victories: 1 passed, 0 failed\n",
+                tokens, games, floors, deaths, wins);
+    return 0;
+}
