@@ -1,3 +1,79 @@
-// STUB
 #include "scenes/cardpicker.h"
-namespace cardpicker { int card_1 = 0, card_2 = 2, pos = 0, colormod = 0, dir = 1; void reset() {} int step(const std::string&) { return 0; } void draw() {} }
+
+#include <SDL.h>
+#include <algorithm>
+#include <cstdlib>
+
+#include "display.h"
+#include "game.h"
+#include "scenes/scenes.h"
+#include "scenes/spellmenu.h"
+
+namespace cardpicker {
+
+int card_1 = 0;
+int card_2 = 2;
+int pos = 0;
+int colormod = 0;
+int dir = 1;
+
+void reset() {
+    if (spellmenu::deck_full()) return;
+    card_1 = rand() % 4;
+    do {
+        card_2 = rand() % 4;
+    } while (card_2 == card_1);
+    pos = 0;
+    // The pulse carries on from the last offer.
+    scene::add(scene::CARDPICKER);
+}
+
+int step(const std::string& key) {
+    if (key == "z") {
+        spellmenu::give_card(pos == 0 ? card_1 : card_2);
+        scene::clear(scene::CARDPICKER);
+    } else if (key == "^r") {
+        pos = 1;
+    } else if (key == "^l") {
+        pos = 0;
+    }
+    colormod = std::clamp(colormod + 4 * dir, 0, COLOR_MAX);
+    if (colormod == 0 || colormod == COLOR_MAX) dir = -dir;
+    return 0;
+}
+
+static const SDL_Rect* face_of(int card) {
+    switch (card) {
+        case 0: return &display::spade;
+        case 1: return &display::heart;
+        case 2: return &display::club;
+        case 3: return &display::diamond;
+    }
+    return nullptr;
+}
+
+// Cards are shown at twice the sheet size; every face is squeezed to the
+// heart's size, so the wider club fits the same frame.
+constexpr int BACK_W = 32, BACK_H = 36;
+constexpr int FACE_W = 28, FACE_H = 32;
+
+static void draw_card(int card, int x, int y) {
+    SDL_Rect back = {x, y, BACK_W, BACK_H};
+    SDL_RenderCopy(game::ren, display::sprites, &display::cardback, &back);
+    const SDL_Rect* face = face_of(card);
+    if (!face) return;
+    SDL_Rect dst = {x + 2, y + 2, FACE_W, FACE_H};
+    SDL_RenderCopy(game::ren, display::sprites, face, &dst);
+}
+
+void draw() {
+    int cx = game::width / 2;
+    int y = game::height / 2 - 18;
+    SDL_Rect glow = {pos == 0 ? cx - 48 : cx + 8, game::height / 2 - 22, 40, 44};
+    SDL_SetRenderDrawColor(game::ren, (150 + colormod) % 256, 0, 0, 180);
+    SDL_RenderFillRect(game::ren, &glow);
+    draw_card(card_1, cx - 44, y);
+    draw_card(card_2, cx + 12, y);
+}
+
+}  // namespace cardpicker
