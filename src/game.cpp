@@ -1,11 +1,177 @@
-// STUB
 #include "game.h"
+
+#include <iostream>
+
+#include "texture.h"
+#include "xmlapp.h"
+
 namespace game {
-int width = 320, height = 240; SDL_Window* win = nullptr; SDL_Renderer* ren = nullptr;
-texture::Texture* qbfont = nullptr; int FPS = 0;
-int init() { return 1; } int quit() { return 0; } int sdlinit() { return 1; } int sdlquit() { return 0; }
-int waitscreen() { return 0; } int frame_delay(int, int* late) { *late = 0; return 1; } void framecount(int) {}
-int clearevents() { return 0; } int waitkey() { return 0; }
-int setqbfont(std::string) { return 1; } void qbcolor(int, int, int) {}
-void qbprint(int, int, const std::string&) {} void qbprint(SDL_Texture*, int, int, const std::string&) {}
+
+int width = 320;
+int height = 240;
+SDL_Window* win = nullptr;
+SDL_Renderer* ren = nullptr;
+texture::Texture* qbfont = nullptr;
+int FPS = 0;
+
+namespace {
+
+// Every subsystem the game may touch. The headers' SDL_INIT_EVERYTHING also
+// holds the sensor flag, which the game never asked for.
+constexpr Uint32 INIT_FLAGS = 29233;
+static_assert(INIT_FLAGS == (SDL_INIT_TIMER | SDL_INIT_AUDIO | SDL_INIT_VIDEO | SDL_INIT_JOYSTICK |
+                             SDL_INIT_HAPTIC | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS),
+              "init flags");
+
+constexpr int FRAMESPEED = 16;  // ms per frame
+constexpr int FONTW = 8;
+constexpr int ROW_LENGTH = 16;
+
+int frames = 0;        // frames since the FPS period started
+int period_start = 0;  // ticks at the start of the FPS period
+int target = 0;        // ticks the previous frame was meant to end at
+
+// Tick differences wrap after ~24 days; go through unsigned to keep that defined.
+int ticks_diff(int a, int b) {
+    return static_cast<int>(static_cast<unsigned>(a) - static_cast<unsigned>(b));
 }
+
+}  // namespace
+
+int init() {
+    if (xmlapp::loadapp() != 0) return 1;
+    width = xmlapp::width;
+    height = xmlapp::height;
+    if (sdlinit() != 0) {
+        sdlquit();
+        return 1;
+    }
+    if (texture::load_all(ren, xmlapp::images) != 0) {
+        texture::unload_all();
+        sdlquit();
+        return 1;
+    }
+    setqbfont("qbfont");  // without a font the game just shows no text
+    return 0;
+}
+
+int quit() {
+    texture::unload_all();
+    qbfont = nullptr;  // it pointed into the registry just emptied
+    sdlquit();
+    return 0;
+}
+
+int sdlinit() {
+    if (SDL_Init(INIT_FLAGS) != 0) {
+        std::cerr << "SDL_Init Error: " << SDL_GetError() << "\n";
+        return 1;
+    }
+    SDL_CreateWindowAndRenderer(640, 480, 0, &win, &ren);
+    if (!win || !ren) {
+        std::cerr << "SDL_CreateWindow Error: " << SDL_GetError() << "\n";
+        return 1;
+    }
+    // Pixel art: every texture created from here on scales without smoothing.
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+    SDL_RenderSetLogicalSize(ren, width, height);
+    SDL_SetRenderDrawBlendMode(ren, SDL_BLENDMODE_BLEND);  // the fades are translucent fills
+    return 0;
+}
+
+int sdlquit() {
+    if (ren) SDL_DestroyRenderer(ren);
+    ren = nullptr;
+    if (win) SDL_DestroyWindow(win);
+    win = nullptr;
+    SDL_Quit();
+    return 0;
+}
+
+int waitscreen() {
+    int now = static_cast<int>(SDL_GetTicks());
+    framecount(now);
+    int late = 0;
+    int delay = frame_delay(ticks_diff(now, target), &late);
+    SDL_Delay(static_cast<Uint32>(delay));
+    // The grid follows the planned wake-up, not the real one, so oversleeping
+    // does not drift the frame slots.
+    target = now + delay;
+    return late;
+}
+
+int frame_delay(int diff, int* late) {
+    int is_late = 0;
+    if (diff > FRAMESPEED - 1) {
+        diff %= FRAMESPEED;  // realign to the 16 ms grid
+        is_late = 1;
+    }
+    if (diff <= 0) diff = 1;  // always sleep a little
+    if (late) *late = is_late;
+    return FRAMESPEED - diff;
+}
+
+void framecount(int now) {
+    frames++;
+    if (ticks_diff(now, period_start) > 1000) {
+        FPS = frames;
+        frames = 0;
+        period_start = now;
+    }
+}
+
+int clearevents() {
+    SDL_Event e;
+    while (SDL_PollEvent(&e))
+        if (e.type == SDL_QUIT) return 1;
+    return 0;
+}
+
+int waitkey() {
+    SDL_Event e;
+    for (;;) {
+        if (!SDL_PollEvent(&e)) {
+            SDL_Delay(17);
+            continue;
+        }
+        if (e.type == SDL_QUIT) return 1;
+        if (e.type == SDL_KEYDOWN) return 0;
+    }
+}
+
+int setqbfont(std::string name) {
+    texture::Texture* t = texture::get(name);
+    if (!t) return 1;
+    std::cout << "qbfont was set correctly" << std::endl;
+    qbfont = t;
+    return 0;
+}
+
+void qbcolor(int r, int g, int b) {
+    if (!qbfont) return;
+    SDL_SetTextureColorMod(qbfont->tex, static_cast<Uint8>(r), static_cast<Uint8>(g),
+                           static_cast<Uint8>(b));
+}
+
+void qbprint(int x, int y, const std::string& text) {
+    if (!qbfont) return;
+    qbprint(qbfont->tex, x, y, text);
+}
+
+void qbprint(SDL_Texture* font, int x, int y, const std::string& text) {
+    static SDL_Rect src = {0, 0, FONTW, FONTW};
+    static SDL_Rect dst = {0, 0, FONTW, FONTW};
+    if (!font) return;
+    for (size_t i = 0; i < text.size(); i++) {
+        // Bytes of 128 and up turn negative and pick cells off the sheet, which
+        // SDL clips to nothing: they leave a blank cell.
+        int c = static_cast<signed char>(text[i]);
+        src.x = FONTW * (c % ROW_LENGTH);
+        src.y = FONTW * (c / ROW_LENGTH);
+        dst.x = x + FONTW * static_cast<int>(i);
+        dst.y = y;
+        SDL_RenderCopy(ren, font, &src, &dst);
+    }
+}
+
+}  // namespace game

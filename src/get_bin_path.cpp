@@ -1,3 +1,40 @@
-// STUB
 #include "get_bin_path.h"
-namespace game { std::string get_bin_path() { return ""; } }
+
+#include <cstdlib>
+#include <iostream>
+#include <vector>
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <cerrno>
+#include <unistd.h>
+#endif
+
+namespace game {
+
+std::string get_bin_path() {
+#ifdef _WIN32
+    char buf[MAX_PATH];
+    DWORD n = GetModuleFileNameA(nullptr, buf, MAX_PATH);
+    if (n == 0) {
+        std::cerr << GetLastError() << "\n";
+        std::exit(1);
+    }
+    return std::string(buf, n);
+#else
+    // readlink does not say how long the name is; grow until it fits.
+    std::vector<char> buf(256);
+    for (;;) {
+        ssize_t n = readlink("/proc/self/exe", buf.data(), buf.size());
+        if (n < 0) {
+            std::cerr << errno << "\n";
+            std::exit(1);
+        }
+        if (static_cast<size_t>(n) < buf.size()) return std::string(buf.data(), static_cast<size_t>(n));
+        buf.resize(buf.size() * 2);
+    }
+#endif
+}
+
+}  // namespace game

@@ -1,4 +1,117 @@
-// STUB
 #include "mainloop.h"
-int run_game(int, char**) { return 1; } int loopt() { return 0; } std::string getkey() { return ""; }
-std::string keytoken(int) { return ""; } void draw_scenes() {} void step_scene(const std::string&) {}
+
+#include <SDL.h>
+
+#include <cmath>
+#include <cstdio>
+#include <iostream>
+
+#include "action.h"
+#include "display.h"
+#include "game.h"
+#include "scenes/cardpicker.h"
+#include "scenes/castmenu.h"
+#include "scenes/fade.h"
+#include "scenes/scenes.h"
+#include "scenes/spellmenu.h"
+#include "scenes/titlemenu.h"
+#include "scenes/winscene.h"
+#include "texture.h"
+#include "world.h"
+
+int run_game(int argc, char** argv) {
+    std::cout << "cota start" << std::endl;
+    cheats.assign(argv, argv + argc);
+    if (game::init() != 0) return 1;
+
+    // Both lookups run so that every missing picture is named at once.
+    texture::Texture* images = texture::get("images");
+    texture::Texture* crown = texture::get("crown");
+    if (!images || !crown) {
+        // Nothing can be drawn without them: stop here rather than draw from
+        // a null texture.
+        game::quit();
+        return 1;
+    }
+    display::sprites = images->tex;
+    display::crownsprite = crown->tex;
+
+    display::camera.w = static_cast<int>(std::ceil(game::width / 12.0));
+    display::camera.h = static_cast<int>(std::ceil(game::height / 12.0));
+
+    titlemenu::reset();
+    loopt();
+    game::quit();
+    return 0;
+}
+
+int loopt() {
+    for (;;) {
+        SDL_SetRenderDrawColor(game::ren, 0, 0, 0, 255);
+        SDL_RenderClear(game::ren);
+        draw_scenes();
+        display::flip();
+        std::string key = getkey();
+        if (key == "^q") return 0;
+        step_scene(key);
+    }
+}
+
+void draw_scenes() {
+    for (size_t i = 0; i < scene::scenestack.size(); i++) {
+        switch (scene::scenestack[i]) {
+            case scene::TITLE: display::draw_titlemenu(); break;
+            case scene::GAME:
+                display::draw_gamescene();
+                display::draw_spellmenu();
+                break;
+            case scene::CARDPICKER: cardpicker::draw(); break;
+            case scene::FADEBLACK: fadeblack::draw(); break;
+            case scene::FADEWHITE: fadewhite::draw(); break;
+            case scene::WINSCENE: display::draw_winscene(); break;
+            default: break;  // the spell menu and chooser are drawn by the game scene
+        }
+    }
+}
+
+void step_scene(const std::string& key) {
+    switch (scene::current()) {
+        case scene::TITLE: titlemenu::step(key); break;
+        case scene::GAME: action::playeraction(key); break;
+        case scene::SPELLMENU: spellmenu::action(key); break;
+        case scene::CARDPICKER: cardpicker::step(key); break;
+        case scene::CASTMENU: castmenu::step(key); break;
+        case scene::FADEBLACK: fadeblack::step(key); break;
+        case scene::FADEWHITE: fadewhite::step(key); break;
+        case scene::WINSCENE: winscene::step(key); break;
+        default: break;
+    }
+}
+
+std::string getkey() {
+    std::string key;
+    SDL_Event e;
+    // Drain the whole queue: at most one token a frame, the rest is dropped.
+    while (SDL_PollEvent(&e)) {
+        if (e.type == SDL_QUIT)
+            key = "^q";
+        else if (e.type == SDL_KEYDOWN && key.empty())
+            key = keytoken(e.key.keysym.sym);
+    }
+    return key;
+}
+
+std::string keytoken(int sym) {
+    if (sym == SDLK_ESCAPE) return "^q";
+    if (sym == SDLK_RETURN) return "^ret";
+    if (sym >= SDLK_a && sym <= SDLK_z) return std::string(1, static_cast<char>(sym));
+    if (sym >= SDLK_0 && sym <= SDLK_9) return std::string(1, static_cast<char>(sym));
+    if (sym == SDLK_BACKSPACE || sym == SDLK_DELETE) return "^bs";
+    if (sym == SDLK_RIGHT) return "^r";
+    if (sym == SDLK_LEFT) return "^l";
+    if (sym == SDLK_DOWN) return "^d";
+    if (sym == SDLK_UP) return "^u";
+    std::printf("k %d\n", sym);
+    std::fflush(stdout);
+    return "";
+}

@@ -1,3 +1,40 @@
-// STUB
 #include "scenes/titlemenu.h"
-namespace titlemenu { void reset() {} int step(const std::string&) { return 0; } void callback_start() {} }
+
+#include "gamestate.h"
+#include "scenes/fade.h"
+#include "scenes/scenes.h"
+
+namespace titlemenu {
+
+namespace {
+constexpr size_t NAME_MAX = 8;
+}
+
+void reset() {
+    scene::add(scene::TITLE);
+    fadeblack::reset(-1, nullptr);
+}
+
+int step(const std::string& key) {
+    std::string& name = playermob.name;
+    if (key == "^bs" && !name.empty()) {
+        name.pop_back();
+        return 0;
+    }
+    if (key == "^ret" && !name.empty()) {
+        // The fade takes the keys from the next frame on, so the name is final.
+        fadeblack::reset(1, callback_start);
+        return 0;
+    }
+    if (name.size() >= NAME_MAX || key.empty()) return 0;
+    char c = key[0];
+    if ((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) name += c;
+    return 0;
+}
+
+void callback_start() {
+    scene::clear(scene::TITLE);
+    start_game();
+}
+
+}  // namespace titlemenu

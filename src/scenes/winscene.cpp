@@ -1,3 +1,24 @@
-// STUB
 #include "scenes/winscene.h"
-namespace winscene { void reset() {} int step(const std::string&) { return 0; } void callback_title() {} }
+
+#include "scenes/fade.h"
+#include "scenes/scenes.h"
+#include "scenes/titlemenu.h"
+
+namespace winscene {
+
+void reset() {
+    scene::add(scene::WINSCENE);
+    fadeblack::reset(-1, nullptr);
+}
+
+int step(const std::string& key) {
+    if (key == "^ret") fadeblack::reset(1, callback_title);
+    return 0;
+}
+
+void callback_title() {
+    scene::clear(scene::WINSCENE);
+    titlemenu::reset();
+}
+
+}  // namespace winscene
