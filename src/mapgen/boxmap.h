@@ -20,6 +20,12 @@ extern std::vector<std::string> gmap;
 extern std::vector<box> roomlist;
 extern std::vector<std::map<std::string, int>> gmobs;  // start marker first
 
+// The random searches for a room place or a cell have safety valves so that
+// no floor can hang the game; these count, since program start, the searches
+// that were relaxed, and of those the ones no cell could ever have satisfied.
+extern long relaxed;
+extern long hopeless;
+
 // Builds floor `floor` of dungeon `seed` and prints its picture; always 0.
 int buildmap(int seed, int floor);
 // Writes the floor picture ("*" on every creature) to standard output.
@@ -32,6 +38,8 @@ void make_corridors(char type);             // 'h' or 'v'
 void make_furniture();
 void make_mobs(int floor);
 void make_boss_room();
+// Free room cell (and, for mob_pos, no creature on it); -1, -1 and a null
+// room when the floor has no room floor cell left.
 void room_pos(int* x, int* y, box** room);
 void mob_pos(int* x, int* y);
 double getdist(int x1, int y1, int x2, int y2);
