@@ -1,0 +1,170 @@
+// What every generated floor must look like, checked on the generator's
+// results; shared by cota-map's sweep, the generator tests and the benchmark.
+#pragma once
+#include <cmath>
+#include <iostream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <utility>
+#include "mapgen/boxmap.h"
+
+namespace floorcheck {
+
+// Swallows everything written to it, in whole strings where it can.
+class nullbuf : public std::streambuf {
+protected:
+    std::streamsize xsputn(const char*, std::streamsize n) override { return n; }
+    int overflow(int c) override { return traits_type::not_eof(c); }
+};
+
+// Points std::cout at a stream buffer for as long as it lives.
+class coutto {
+public:
+    explicit coutto(std::streambuf* buf) : old_(std::cout.rdbuf(buf)) {}
+    ~coutto() { std::cout.rdbuf(old_); }
+    coutto(const coutto&) = delete;
+    coutto& operator=(const coutto&) = delete;
+
+private:
+    std::streambuf* old_;
+};
+
+inline bool is_boss_floor() {
+    return boxmap::roomlist.empty() && boxmap::gmobs.size() == 2 &&
+           boxmap::gmobs[1].count("type") && boxmap::gmobs[1].at("type") == 5;
+}
+
+namespace detail {
+
+inline char tile(int x, int y) {
+    if (y < 0 || y >= static_cast<int>(boxmap::gmap.size())) return ' ';
+    const std::string& row = boxmap::gmap[y];
+    return x < 0 || x >= static_cast<int>(row.size()) ? ' ' : row[x];
+}
+
+inline bool beside_corridor(int x, int y) {
+    return tile(x - 1, y) == ',' || tile(x + 1, y) == ',' || tile(x, y - 1) == ',' ||
+           tile(x, y + 1) == ',';
+}
+
+// Index of the room whose floor holds the cell, or -1.
+inline int room_of(int x, int y) {
+    for (size_t i = 0; i < boxmap::roomlist.size(); i++) {
+        const boxmap::box& r = boxmap::roomlist[i];
+        if (x > r.x && x < r.x + r.w - 1 && y > r.y && y < r.y + r.h - 1) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+inline bool on_room_edge(int x, int y) {
+    for (const boxmap::box& r : boxmap::roomlist) {
+        bool inside = x >= r.x && x < r.x + r.w && y >= r.y && y < r.y + r.h;
+        if (inside && room_of(x, y) < 0) return true;
+    }
+    return false;
+}
+
+inline double dist(int x1, int y1, int x2, int y2) {
+    double dx = x1 - x2, dy = y1 - y2;
+    return std::sqrt(dx * dx + dy * dy);
+}
+
+inline std::string at(const char* what, int x, int y) {
+    std::ostringstream s;
+    s << what << " at " << x << "," << y;
+    return s.str();
+}
+
+inline std::string check_boss() {
+    for (int y = 0; y < boxmap::height; y++)
+        for (int x = 0; x < boxmap::width; x++) {
+            char want = ' ';
+            if (x < 10 && y < 10) want = (x == 0 || y == 0 || x == 9 || y == 9) ? '#' : '.';
+            if (tile(x, y) != want) return at("boss floor: wrong tile", x, y);
+        }
+    const std::map<std::string, int> start{{"type", -1}, {"x", 2}, {"y", 2}};
+    const std::map<std::string, int> boss{{"type", 5}, {"x", 7}, {"y", 7}};
+    if (boxmap::gmobs[0] != start || boxmap::gmobs[1] != boss) return "boss floor: wrong creatures";
+    return "";
+}
+
+}  // namespace detail
+
+// The first broken rule of the floor just built for `floor`, or "" when it is
+// sound. Floors 1..4 must be normal floors.
+inline std::string check_floor(int floor) {
+    using namespace detail;
+    const int W = boxmap::width, H = boxmap::height;
+    if (static_cast<int>(boxmap::gmap.size()) != H) return "wrong number of rows";
+    for (const std::string& row : boxmap::gmap)
+        if (static_cast<int>(row.size()) != W) return "row of wrong length";
+    if (boxmap::gmobs.empty()) return "no creatures";
+    if (is_boss_floor()) return floor >= 5 ? check_boss() : "boss floor above floor 5";
+
+    const auto& rooms = boxmap::roomlist;
+    if (rooms.size() != 6) return "not six rooms";
+    for (size_t i = 0; i < rooms.size(); i++) {
+        const boxmap::box& a = rooms[i];
+        if (a.w < 5 || a.w > 11 || a.h < 5 || a.h > 11) return "room size out of range";
+        if (a.x < 0 || a.y < 0 || a.x + a.w > W - 1 || a.y + a.h > H - 1) return "room off the map";
+        for (size_t j = 0; j < i; j++) {
+            const boxmap::box& b = rooms[j];
+            bool gap_x = a.x - (b.x + b.w) >= 1 || b.x - (a.x + a.w) >= 1;
+            bool gap_y = a.y - (b.y + b.h) >= 1 || b.y - (a.y + a.h) >= 1;
+            if (!gap_x && !gap_y) return "rooms closer than one void cell";
+        }
+    }
+
+    int chests = 0, braziers = 0, ladders = 0;
+    int bx = 0, by = 0, lx = 0, ly = 0;
+    for (int y = 0; y < H; y++)
+        for (int x = 0; x < W; x++) {
+            char c = tile(x, y);
+            if ((x == W - 1 || y == H - 1) && c != ' ') return at("last row or column not void", x, y);
+            bool floor_cell = room_of(x, y) >= 0;
+            if (c == 'C' || c == 'i' || c == '%') {
+                if (!floor_cell) return at("furniture off room floor", x, y);
+                if (beside_corridor(x, y)) return at("furniture beside corridor", x, y);
+                if (c == 'C') chests++;
+                if (c == 'i') braziers++, bx = x, by = y;
+                if (c == '%') ladders++, lx = x, ly = y;
+            } else if (floor_cell) {
+                if (c != '.') return at("room floor holds a wrong tile", x, y);
+            } else if (on_room_edge(x, y)) {
+                if (c != '#' && c != ',') return at("room wall holds a wrong tile", x, y);
+            } else if (c != ' ' && c != ',') {
+                return at("wrong tile outside the rooms", x, y);
+            }
+        }
+    if (chests < 2 || chests > 5) return "chest count out of range";
+    if (braziers != 1 || ladders != 1) return "not one brazier and one ladder";
+
+    const auto& mobs = boxmap::gmobs;
+    if (mobs.size() < 8 || mobs.size() > 14) return "creature count out of range";
+    std::set<std::pair<int, int>> cells;
+    int sx = 0, sy = 0;
+    for (size_t i = 0; i < mobs.size(); i++) {
+        const auto& m = mobs[i];
+        if (m.size() != 3 || !m.count("x") || !m.count("y") || !m.count("type")) return "bad description";
+        int x = m.at("x"), y = m.at("y"), type = m.at("type");
+        if (!cells.insert({x, y}).second) return at("two creatures on one cell", x, y);
+        if (tile(x, y) != '.' || room_of(x, y) < 0) return at("creature off free room floor", x, y);
+        if (beside_corridor(x, y)) return at("creature beside corridor", x, y);
+        if (i == 0) {
+            if (type != -1) return "first description is not the start";
+            if (dist(x, y, lx, ly) < 10) return "start closer than 10 to the ladder";
+            sx = x, sy = y;
+            continue;
+        }
+        int lo = floor <= 1 ? 1 : floor <= 4 ? floor - 1 : 3;
+        int hi = floor <= 1 ? 1 : floor <= 4 ? floor : 4;
+        if (type < lo || type > hi) return at("monster kind not allowed on this floor", x, y);
+        if (dist(x, y, sx, sy) < 6) return at("monster closer than 6 to the start", x, y);
+        if (dist(x, y, bx, by) < 6) return at("monster closer than 6 to the brazier", x, y);
+    }
+    return "";
+}
+
+}  // namespace floorcheck
