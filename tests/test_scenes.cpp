@@ -1,0 +1,298 @@
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "game.h"
+#include "gamestate.h"
+#include "mainloop.h"
+#include "scenes/fade.h"
+#include "scenes/scenes.h"
+#include "scenes/titlemenu.h"
+#include "scenes/winscene.h"
+
+using testing::internal::CaptureStdout;
+using testing::internal::GetCapturedStdout;
+using stack = std::vector<int>;
+using namespace scene;
+
+namespace {
+
+// Frames as the main loop runs them: the token goes to the top scene.
+void frames(int n, const std::string& key = "") {
+    for (int i = 0; i < n; i++) step_scene(key);
+}
+
+}  // namespace
+
+TEST(SceneStack, PushTopAndRemoveTheTopmostMatch) {
+    scenestack.clear();
+    EXPECT_EQ(current(), 0);
+
+    add(GAME);
+    add(SPELLMENU);
+    add(CASTMENU);
+    EXPECT_EQ(clear(SPELLMENU), 1);
+    EXPECT_EQ(scenestack, (stack{GAME, CASTMENU}));
+    EXPECT_EQ(current(), CASTMENU);
+
+    EXPECT_EQ(clear(WINSCENE), 0);
+    EXPECT_EQ(scenestack, (stack{GAME, CASTMENU}));
+
+    scenestack = {FADEBLACK, GAME, FADEBLACK, TITLE};
+    EXPECT_EQ(clear(FADEBLACK), 1);
+    EXPECT_EQ(scenestack, (stack{FADEBLACK, GAME, TITLE}));
+
+    scenestack = {GAME, FADEWHITE};
+    CaptureStdout();
+    show();
+    EXPECT_EQ(GetCapturedStdout(), "scenes: 2 7 \n");
+}
+
+TEST(SceneStack, NoStepForAnEmptyStackOrUnknownValues) {
+    playermob.name = "";
+    for (const stack& s : {stack{}, stack{TITLE, 0}, stack{TITLE, 9}}) {
+        scenestack = s;
+        step_scene("a");
+        EXPECT_EQ(scenestack, s);
+        EXPECT_EQ(playermob.name, "");
+    }
+}
+
+TEST(FadeBlack, FadesOutInThirtyTwoStepsThenRunsItsFollowUp) {
+    static stack seen;
+    static int calls;
+    seen.clear();
+    calls = 0;
+    scenestack = {GAME};
+    fadeblack::reset(1, [] {
+        seen = scenestack;
+        calls++;
+    });
+    EXPECT_EQ(scenestack, (stack{GAME, FADEBLACK}));
+    for (int i = 1; i <= 31; i++) {
+        step_scene("");
+        EXPECT_EQ(fadeblack::fadeval, 8 * i);
+    }
+    EXPECT_EQ(current(), FADEBLACK);
+    EXPECT_EQ(calls, 0);
+    step_scene("");
+    EXPECT_EQ(fadeblack::fadeval, 255);
+    EXPECT_EQ(calls, 1);
+    // The fade was gone before its follow-up ran.
+    EXPECT_EQ(seen, stack{GAME});
+    EXPECT_EQ(scenestack, stack{GAME});
+}
+
+TEST(FadeBlack, FadesInInThirtyTwoStepsWithoutAFollowUp) {
+    scenestack = {TITLE};
+    fadeblack::reset(-1, nullptr);
+    EXPECT_EQ(fadeblack::fadeval, 255);
+    EXPECT_EQ(fadeblack::mdir, -1);
+    for (int i = 1; i <= 31; i++) {
+        step_scene("");
+        EXPECT_EQ(fadeblack::fadeval, 255 - 8 * i);
+    }
+    EXPECT_EQ(fadeblack::fadeval, 7);
+    EXPECT_EQ(current(), FADEBLACK);
+    step_scene("");
+    EXPECT_EQ(fadeblack::fadeval, 0);
+    EXPECT_EQ(scenestack, stack{TITLE});
+}
+
+TEST(FadeBlack, AFollowUpThatReplacesTheSceneStaysDark) {
+    scenestack = {GAME};
+    fadeblack::reset(1, [] {
+        scene::clear(GAME);
+        winscene::reset();
+    });
+    frames(32);
+    EXPECT_EQ(scenestack, (stack{WINSCENE, FADEBLACK}));
+    EXPECT_EQ(fadeblack::fadeval, 255);
+}
+
+TEST(FadeBlack, KeysGoToTheFadeNotTheSceneBeneath) {
+    playermob.name = "abc";
+    scenestack = {TITLE};
+    fadeblack::reset(-1, nullptr);
+    frames(5, "^bs");
+    frames(5, "x");
+    EXPECT_EQ(playermob.name, "abc");
+    EXPECT_EQ(fadeblack::fadeval, 255 - 80);
+}
+
+TEST(FadeBlackDeathTest, OnlyTwoDirections) {
+    EXPECT_DEATH(fadeblack::reset(0, nullptr), "dir == -1 \\|\\| dir == 1");
+}
+
+TEST(FadeWhite, PeaksAtOneSixtyAndEndsOnStepEighty) {
+    scenestack = {GAME};
+    fadewhite::reset();
+    EXPECT_EQ(scenestack, (stack{GAME, FADEWHITE}));
+    EXPECT_EQ(fadewhite::fadeval, 0);
+    for (int i = 1; i <= 39; i++) {
+        step_scene("^r");
+        EXPECT_EQ(fadewhite::fadeval, 4 * i);
+    }
+    step_scene("");
+    EXPECT_EQ(fadewhite::fadeval, 160);
+    EXPECT_EQ(fadewhite::mdir, -1);
+    for (int i = 41; i <= 79; i++) {
+        step_scene("");
+        EXPECT_EQ(fadewhite::fadeval, 160 - 4 * (i - 40));
+    }
+    EXPECT_EQ(current(), FADEWHITE);
+    step_scene("");
+    EXPECT_EQ(fadewhite::fadeval, 0);
+    EXPECT_EQ(scenestack, stack{GAME});
+
+    fadewhite::reset();  // starts afresh after a finished flash
+    EXPECT_EQ(fadewhite::mdir, 1);
+    EXPECT_EQ(fadewhite::fadeval, 0);
+}
+
+namespace {
+
+// The fades drawn for real: a software renderer into a surface wider than
+// the logical screen, so the fill's extent shows.
+class FadeDrawing : public testing::Test {
+protected:
+    SDL_Surface* screen = nullptr;
+    void SetUp() override {
+        ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0);
+        screen = SDL_CreateRGBSurfaceWithFormat(0, 32, 24, 32, SDL_PIXELFORMAT_ARGB8888);
+        game::ren = SDL_CreateSoftwareRenderer(screen);
+        ASSERT_NE(game::ren, nullptr);
+        SDL_SetRenderDrawBlendMode(game::ren, SDL_BLENDMODE_BLEND);
+        game::width = 16;
+        game::height = 12;
+    }
+    void TearDown() override {
+        game::width = 320;
+        game::height = 240;
+        SDL_DestroyRenderer(game::ren);
+        game::ren = nullptr;
+        SDL_FreeSurface(screen);
+        SDL_Quit();
+    }
+    void clear_to(Uint8 grey) {
+        SDL_SetRenderDrawColor(game::ren, grey, grey, grey, 255);
+        SDL_RenderClear(game::ren);
+    }
+    // The red channel at (x, y); the overlays are grey, so one channel tells.
+    int at(int x, int y) {
+        SDL_RenderFlush(game::ren);
+        Uint8 r, g, b;
+        SDL_GetRGB(static_cast<Uint32*>(screen->pixels)[y * screen->pitch / 4 + x], screen->format, &r, &g,
+                   &b);
+        EXPECT_EQ(r, g);
+        EXPECT_EQ(g, b);
+        return r;
+    }
+};
+
+}  // namespace
+
+TEST_F(FadeDrawing, TranslucentOverTheLogicalScreen) {
+    clear_to(255);
+    fadeblack::fadeval = 128;
+    fadeblack::draw();
+    EXPECT_NEAR(at(0, 0), 127, 1);
+    EXPECT_NEAR(at(15, 11), 127, 1);
+    EXPECT_EQ(at(16, 0), 255);
+    EXPECT_EQ(at(0, 12), 255);
+
+    clear_to(0);
+    fadewhite::fadeval = 160;
+    fadewhite::draw();
+    EXPECT_NEAR(at(8, 6), 160, 1);
+}
+
+TEST_F(FadeDrawing, ScenesDrawFromTheBottomUp) {
+    fadewhite::fadeval = 160;
+    fadeblack::fadeval = 255;
+    clear_to(0);
+    scenestack = {FADEWHITE, FADEBLACK};
+    draw_scenes();
+    EXPECT_EQ(at(4, 4), 0);  // the black fade on top covers the flash
+    clear_to(0);
+    scenestack = {FADEBLACK, FADEWHITE};
+    draw_scenes();
+    EXPECT_NEAR(at(4, 4), 160, 1);
+}
+
+TEST(Title, OpensWithAFadeInAndKeepsTheLastName) {
+    playermob.name = "ann";
+    scenestack.clear();
+    titlemenu::reset();
+    EXPECT_EQ(scenestack, (stack{TITLE, FADEBLACK}));
+    EXPECT_EQ(fadeblack::fadeval, 255);
+    EXPECT_EQ(fadeblack::mdir, -1);
+    EXPECT_EQ(fadeblack::callback, nullptr);
+    EXPECT_EQ(playermob.name, "ann");
+}
+
+TEST(Title, NameRules) {
+    scenestack = {TITLE};
+    playermob.name = "";
+    const struct {
+        std::vector<std::string> keys;
+        std::string name;
+    } cases[] = {
+        {{"h", "e", "r", "o", "1", "2", "3", "4", "5"}, "hero1234"},  // eight at most
+        {{"^bs"}, "hero123"},
+        {{"9", "z"}, "hero1239"},
+        {{"^bs", "^bs", "^l", "^r", "^u", "^d", ""}, "hero12"},
+        {{"^bs", "^bs", "^bs", "^bs", "^bs", "^bs", "^bs"}, ""},  // and one too many
+        {{"^ret"}, ""},  // an empty name is not confirmed
+    };
+    for (const auto& c : cases) {
+        for (const auto& k : c.keys) step_scene(k);
+        EXPECT_EQ(playermob.name, c.name);
+        EXPECT_EQ(scenestack, stack{TITLE}) << c.name;
+    }
+}
+
+TEST(Title, ReturnStartsOneFadeAndThenTheGame) {
+    scenestack = {TITLE};
+    playermob.name = "bob";
+    step_scene("^ret");
+    step_scene("^ret");  // consumed by the fade
+    step_scene("a");
+    EXPECT_EQ(scenestack, (stack{TITLE, FADEBLACK}));
+    EXPECT_EQ(playermob.name, "bob");
+    EXPECT_EQ(fadeblack::mdir, 1);
+
+    CaptureStdout();  // the new game prints its seed and floor
+    frames(30);
+    std::string out = GetCapturedStdout();
+    // The title is gone and the game opens under an opaque fade-in.
+    EXPECT_EQ(scenestack, (stack{GAME, FADEBLACK}));
+    EXPECT_EQ(fadeblack::fadeval, 255);
+    EXPECT_EQ(fadeblack::mdir, -1);
+    EXPECT_EQ(playermob.name, "bob");
+    EXPECT_NE(out.find("seed: bob"), std::string::npos);
+}
+
+TEST(Victory, OnlyReturnLeavesAndItFadesBackToTheTitle) {
+    playermob.name = "kim";
+    scenestack.clear();
+    winscene::reset();
+    EXPECT_EQ(scenestack, (stack{WINSCENE, FADEBLACK}));
+    EXPECT_EQ(fadeblack::fadeval, 255);
+    frames(32);
+    EXPECT_EQ(scenestack, stack{WINSCENE});
+
+    for (const char* k : {"a", "7", "^bs", "^l", "^u", ""}) step_scene(k);
+    EXPECT_EQ(scenestack, stack{WINSCENE});
+
+    step_scene("^ret");
+    EXPECT_EQ(scenestack, (stack{WINSCENE, FADEBLACK}));
+    EXPECT_EQ(fadeblack::fadeval, 0);
+    frames(32);
+    EXPECT_EQ(scenestack, (stack{TITLE, FADEBLACK}));
+    EXPECT_EQ(fadeblack::fadeval, 255);
+    EXPECT_EQ(fadeblack::mdir, -1);
+    EXPECT_EQ(playermob.name, "kim");
+}
