@@ -1,0 +1,328 @@
+// The animation clock, the camera and the drawing of the playing field.
+#include "render_fixture.h"
+
+namespace {
+
+TEST(AnimClock, PhaseTurnsInsideThe30thAnd60thFrame) {
+    display::animstate = 0;
+    display::animtt = 0;
+    for (int frame = 1; frame <= 90; frame++) {
+        display::advance_anim();
+        int want = frame < 30 ? 0 : frame < 60 ? 1 : 0;
+        if (frame == 90) want = 1;
+        ASSERT_EQ(display::animstate, want) << "after frame " << frame;
+        ASSERT_EQ(display::animtt, frame % 30) << "after frame " << frame;
+    }
+}
+
+TEST(AnimClock, AnyPhaseOtherThanZeroFlipsToZero) {
+    display::animstate = 7;
+    display::animtt = 29;
+    display::advance_anim();
+    EXPECT_EQ(display::animstate, 0);
+}
+
+TEST(Camera, CentresThePlayerWithTheLeftOrUpperMiddleForEvenSizes) {
+    struct Case { int px, py, w, h, x, y; } cases[] = {
+        {0, 0, 27, 20, -13, -9},
+        {0, 0, 26, 20, -12, -9},
+        {20, 30, 27, 20, 7, 21},
+        {5, 5, 1, 2, 5, 5},
+    };
+    for (const Case& c : cases) {
+        playermob.x = c.px;
+        playermob.y = c.py;
+        display::camera = {99, 99, c.w, c.h};
+        display::centercam();
+        EXPECT_EQ(display::camera.x, c.x) << "w " << c.w;
+        EXPECT_EQ(display::camera.y, c.y) << "h " << c.h;
+        EXPECT_EQ(display::camera.w, c.w);
+        EXPECT_EQ(display::camera.h, c.h);
+    }
+    playermob = mob();
+}
+
+TEST(SpriteTable, RectanglesSitWhereTheSheetHasThem) {
+    struct Case { const SDL_Rect& r; SDL_Rect want; } cases[] = {
+        {display::parchment, {0, 0, 100, 28}}, {display::cardback, {0, 29, 16, 18}},
+        {display::spade, {17, 30, 14, 16}},    {display::heart, {31, 30, 14, 16}},
+        {display::club, {47, 30, 15, 16}},     {display::diamond, {62, 30, 14, 16}},
+        {display::flame, {0, 48, 12, 12}},     {display::stairs, {24, 48, 12, 12}},
+        {display::chest, {48, 48, 12, 12}},    {display::chest_open, {72, 48, 12, 12}},
+        {display::brazier_unlit, {0, 61, 12, 12}}, {display::brazier, {24, 61, 12, 12}},
+        {display::man, {0, 76, 12, 12}},       {display::scorpion, {24, 76, 12, 12}},
+        {display::cake, {48, 76, 12, 12}},     {display::ghost, {72, 76, 12, 12}},
+        {display::fdisk, {0, 91, 12, 12}},     {display::gking, {24, 91, 12, 12}},
+        {display::crown, {0, 0, 32, 32}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.r.x, c.want.x);
+        EXPECT_EQ(c.r.y, c.want.y);
+        EXPECT_EQ(c.r.w, c.want.w);
+        EXPECT_EQ(c.r.h, c.want.h);
+    }
+}
+
+class Field : public Render {
+protected:
+    // The five rectangles of a drop shadow under the cell at (x, y).
+    static void shadow(int x, int y) {
+        const SDL_Rect parts[] = {{x + 3, y + 4, 6, 8}, {x + 1, y + 5, 2, 6}, {x + 9, y + 5, 2, 6},
+                                  {x, y + 6, 1, 4},     {x + 11, y + 6, 1, 4}};
+        for (const SDL_Rect& p : parts) fill(p, 0, 0, 0, 150);
+    }
+    // A sprite standing on the cell at (x, y): shadow, then lifted 3 pixels.
+    static void standing(SDL_Rect src, int x, int y) {
+        shadow(x, y);
+        src.x += 12 * display::animstate;
+        copy(sheet, src, {x, y - 3, 12, 12});
+    }
+    static Snapshot scene() {
+        clear();
+        display::draw_gamescene();
+        return snap();
+    }
+    static void park_player() { playermob.x = playermob.y = 1000; }  // drawn far off screen
+    static int sprite_ink(SDL_Rect src) {
+        clear();
+        copy(sheet, src, {0, 0, src.w, src.h});
+        return ink(snap(), {0, 0, src.w, src.h});
+    }
+};
+
+TEST_F(Field, CellsOutsideTheMapStayBlackWhenTheCameraHangsOver) {
+    set_map({"######", "#..C.#", "#.,%.#", "######"});
+    playermob.x = 4;
+    playermob.y = 2;
+    display::camera = {-2, -1, 27, 20};
+    Snapshot s = scene();
+    const SDL_Rect map = {24, 12, 72, 48};  // the map's 6 x 4 cells on screen
+    for (int y = 0; y < H; y++)
+        for (int x = 0; x < W; x++) {
+            bool inside = x >= map.x && x < map.x + map.w && y >= map.y && y < map.y + map.h;
+            if (!inside) {
+                ASSERT_EQ(s.at(x, y), (Rgb{0, 0, 0})) << "at " << x << "," << y;
+            }
+        }
+    EXPECT_EQ(s.at(24, 12), (Rgb{100, 100, 100}));  // wall (0,0)
+    EXPECT_EQ(s.at(36, 24), (Rgb{0, 200, 0}));      // floor (1,1)
+    EXPECT_EQ(s.at(48, 36), (Rgb{0, 160, 0}));      // corridor (2,2)
+    EXPECT_EQ(s.at(95, 59), (Rgb{100, 100, 100}));  // wall (5,3), last pixel
+}
+
+TEST_F(Field, FillColourOfEveryTile) {
+    struct Case { char tile; Rgb fill; } cases[] = {
+        {'#', {100, 100, 100}}, {'.', {0, 200, 0}}, {',', {0, 160, 0}}, {'/', {160, 100, 100}},
+        {'%', {0, 200, 0}},     {'C', {0, 200, 0}}, {'c', {0, 200, 0}}, {'i', {0, 200, 0}},
+        {'j', {0, 200, 0}},     {'X', {255, 0, 255}}, {' ', {0, 0, 0}},
+    };
+    std::string row;
+    for (const Case& c : cases) row += c.tile;
+    set_map({row});
+    park_player();
+    Snapshot s = scene();
+    for (size_t i = 0; i < row.size(); i++) {
+        int x = int(i) * 12, y = 0;
+        // The bottom-left corner lies beside the shadow and below the lifted sprite.
+        EXPECT_EQ(s.at(x, y + 11), cases[i].fill) << "tile '" << row[i] << "'";
+        EXPECT_EQ(s.at(x + 1, y + 11), cases[i].fill) << "tile '" << row[i] << "'";
+    }
+}
+
+TEST_F(Field, UnexploredCellsShowNothing) {
+    set_map({"#.C", "%,j"}, FOG_UNEXPLORED);
+    park_player();
+    EXPECT_EQ(ink(scene(), SCREEN), 0);
+}
+
+TEST_F(Field, FurnitureStandsOnItsShadowInTheCurrentPhase) {
+    struct Case { char tile; SDL_Rect sprite; } cases[] = {
+        {'%', display::stairs}, {'C', display::chest}, {'c', display::chest_open},
+        {'i', display::brazier_unlit}, {'j', display::brazier},
+    };
+    for (int phase : {0, 1})
+        for (const Case& c : cases) {
+            display::animstate = phase;
+            set_map({"...", std::string(".") + c.tile + ".", "..."});
+            park_player();
+            Snapshot got = scene();
+            set_map({"...", "...", "..."});
+            clear();
+            display::draw_gamescene();
+            standing(c.sprite, 12, 12);
+            Snapshot want = snap();
+            ASSERT_GT(sprite_ink(c.sprite), 0) << "empty sprite for '" << c.tile << "'";
+            EXPECT_EQ(differences(got, want, SCREEN), "") << "tile '" << c.tile << "' phase " << phase;
+        }
+}
+
+TEST_F(Field, RememberedChestIsDarkenedSpriteAndAll) {
+    set_map({"...", ".C.", "..."});
+    park_player();
+    clear();
+    display::draw_gamescene();
+    fill({12, 12, 12, 12}, 0, 0, 0, 150);
+    Snapshot want = snap();
+    fogofwar[1][1] = FOG_REMEMBERED;
+    Snapshot got = scene();
+    EXPECT_EQ(differences(got, want, SCREEN), "");
+    EXPECT_EQ(got.at(12, 23), (Rgb{0, 82, 0}));   // floor green under the veil
+    EXPECT_EQ(got.at(0, 23), (Rgb{0, 200, 0}));   // the visible neighbour is not
+}
+
+TEST_F(Field, MonsterShownOnlyOnAVisibleCell) {
+    set_map({".....", ".....", "....."});
+    fogofwar[1][1] = FOG_REMEMBERED;
+    park_player();
+    Snapshot bare = scene();
+    gmobs = {mob(), mob()};
+    gmobs[0].x = 1, gmobs[0].y = 1, gmobs[0].type = 2;  // remembered: hidden
+    gmobs[1].x = 3, gmobs[1].y = 1, gmobs[1].type = 2;  // visible: shown
+    Snapshot got = scene();
+    gmobs.clear();
+    clear();
+    display::draw_gamescene();
+    standing(display::scorpion, 36, 12);
+    Snapshot want = snap();
+    EXPECT_EQ(differences(got, want, SCREEN), "");
+    EXPECT_NE(differences(got, bare, {36, 9, 12, 15}), "");
+}
+
+TEST_F(Field, MonsterSpriteByType) {
+    struct Case { int type; SDL_Rect sprite; } cases[] = {
+        {1, display::cake}, {2, display::scorpion}, {3, display::ghost}, {4, display::fdisk},
+        {5, display::gking}, {0, display::flame}, {6, display::flame},
+    };
+    for (const Case& c : cases) {
+        set_map({"...", "...", "..."});
+        park_player();
+        gmobs = {mob()};
+        gmobs[0].x = gmobs[0].y = 1;
+        gmobs[0].type = c.type;
+        Snapshot got = scene();
+        gmobs.clear();
+        clear();
+        display::draw_gamescene();
+        standing(c.sprite, 12, 12);
+        EXPECT_EQ(differences(got, snap(), SCREEN), "") << "type " << c.type;
+    }
+}
+
+TEST_F(Field, MonstersOutsideTheViewAreSkipped) {
+    set_map({"....", "...."});
+    park_player();
+    display::camera = {0, 0, 2, 1};
+    Snapshot bare = scene();
+    gmobs = {mob(), mob()};
+    gmobs[0].x = 2, gmobs[0].y = 0, gmobs[0].type = 1;  // one column right of the view
+    gmobs[1].x = 0, gmobs[1].y = 1, gmobs[1].type = 1;  // one row below it
+    EXPECT_EQ(differences(scene(), bare, SCREEN), "");
+}
+
+TEST_F(Field, PlayerIsRaisedThreePixelsOverItsShadow) {
+    for (int phase : {0, 1}) {
+        display::animstate = phase;
+        set_map({"....", "....", "...."});
+        playermob.x = 2;
+        playermob.y = 1;
+        Snapshot got = scene();
+        park_player();
+        clear();
+        display::draw_gamescene();
+        standing(display::man, 24, 12);
+        EXPECT_EQ(differences(got, snap(), SCREEN), "") << "phase " << phase;
+        EXPECT_EQ(got.at(29, 23), (Rgb{0, 82, 0}));  // shadow over floor, below the sprite
+    }
+    ASSERT_GT(sprite_ink(display::man), 0);
+}
+
+TEST_F(Field, PlayerIsDrawnWithoutCameraOrFog) {
+    set_map({"..", ".."}, FOG_UNEXPLORED);
+    playermob.x = 5;  // outside the map, in the view
+    playermob.y = 3;
+    Snapshot got = scene();
+    clear();
+    standing(display::man, 60, 36);
+    EXPECT_EQ(differences(got, snap(), SCREEN), "");
+}
+
+TEST_F(Field, EffectsFlameOrRedSquareWithoutShadow) {
+    set_map({"....", "....", "...."});
+    park_player();
+    display::animstate = 1;
+    effects = {mob(), mob()};
+    effects[0].x = 1, effects[0].y = 1, effects[0].type = 1;
+    effects[1].x = 3, effects[1].y = 2, effects[1].type = 0;
+    Snapshot got = scene();
+    effects.clear();
+    clear();
+    display::draw_gamescene();
+    copy(sheet, {12, 48, 12, 12}, {12, 12, 12, 12});
+    fill({36, 24, 12, 12}, 255, 0, 0, 100);
+    EXPECT_EQ(differences(got, snap(), SCREEN), "");
+}
+
+TEST_F(Field, DirectionMarkerTintsFiveCellsOnlyUnderTheChooser) {
+    struct Case { int dir, dx, dy; } cases[] = {{0, 0, -1}, {1, 1, 0}, {2, 0, 1}, {3, -1, 0}, {9, 0, 0}};
+    for (const Case& c : cases) {
+        set_map(std::vector<std::string>(13, std::string(13, '.')));
+        playermob.x = playermob.y = 6;
+        castmenu::dir = c.dir;
+        scene::scenestack = {scene::GAME, scene::SPELLMENU};
+        Snapshot plain = scene();
+        scene::scenestack = {scene::GAME, scene::SPELLMENU, scene::CASTMENU};
+        Snapshot got = scene();
+        clear();
+        scene::scenestack = {scene::GAME};
+        display::draw_gamescene();
+        for (int k = 0; k < 5; k++)
+            fill({(6 + c.dx * k) * 12, (6 + c.dy * k) * 12, 12, 12}, 80, 80, 255, 150);
+        EXPECT_EQ(differences(got, snap(), SCREEN), "") << "dir " << c.dir;
+        EXPECT_NE(differences(got, plain, SCREEN), "") << "dir " << c.dir;
+    }
+    // Under the spell menu the field is as without it.
+    scene::scenestack = {scene::GAME, scene::SPELLMENU};
+    Snapshot menu = scene();
+    scene::scenestack = {scene::GAME};
+    EXPECT_EQ(differences(menu, scene(), SCREEN), "");
+}
+
+TEST_F(Field, FloatingNumbersOneRightTwoUpWithBlackShadow) {
+    struct Case { int kind; Rgb colour; } cases[] = {{0, {200, 0, 0}}, {1, {0, 240, 0}}, {5, {200, 0, 0}}};
+    for (const Case& c : cases) {
+        set_map({"....", "....", "...."});
+        park_player();
+        display::camera = {-1, 0, 27, 20};
+        gtexts = {gtext{1, 1, c.kind, "17"}};
+        Snapshot got = scene();
+        gtexts.clear();
+        clear();
+        display::draw_gamescene();
+        // Cell (1,1) has its corner at (24,12) with the camera one column left.
+        shadowed(25, 10, "17", {0, 0, 0}, c.colour);
+        Snapshot want = snap();
+        ASSERT_GT(ink(want, SCREEN), 0);
+        EXPECT_EQ(differences(got, want, SCREEN), "") << "kind " << c.kind;
+    }
+}
+
+TEST_F(Field, RaggedOrShortFogNeverReadsPastTheEnd) {
+    gmap = {"....", ".."};
+    fogofwar = {std::string(4, FOG_VISIBLE)};  // second row missing
+    park_player();
+    gmobs = {mob()};
+    gmobs[0].x = 1, gmobs[0].y = 1, gmobs[0].type = 1;
+    Snapshot s = scene();
+    EXPECT_EQ(s.at(40, 0), (Rgb{0, 200, 0}));
+    EXPECT_EQ(ink(s, {0, 12, W, 12}), 0);  // row 1 unknown to the fog: not drawn
+}
+
+TEST_F(Field, FlipPresentsAndAdvancesTheClock) {
+    display::animtt = 29;
+    display::animstate = 0;
+    display::flip();
+    EXPECT_EQ(display::animstate, 1);
+    EXPECT_EQ(display::animtt, 0);
+}
+
+}  // namespace
