@@ -1,6 +1,8 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -188,7 +190,7 @@ bool have_images() {
 
 // A copy of the game beside an app.xml of our own; its output and status.
 std::string run_copy(const std::string& app_xml, int* status, const std::string& env = "") {
-    std::string dir = testing::TempDir() + "cota_startup";
+    std::string dir = testing::TempDir() + "cota_startup_" + std::to_string(getpid());
     run_command("rm -rf '" + dir + "' && mkdir -p '" + dir + "/bin' && cp '" + bin_dir() + "/cota' '" +
                 dir + "/bin/'");
     if (!app_xml.empty()) std::ofstream(dir + "/app.xml") << app_xml;

@@ -2,6 +2,8 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <fstream>
 #include <string>
 
@@ -39,8 +41,12 @@ protected:
         SDL_Quit();
     }
 
+    static std::string temp_path(const char* name) {
+        // Per process: ctest runs the cases of this file side by side.
+        return testing::TempDir() + std::to_string(getpid()) + "_" + name;
+    }
     static std::string write_png(const char* name, int w, int h, Uint8 r, Uint8 g, Uint8 b) {
-        std::string path = testing::TempDir() + name;
+        std::string path = temp_path(name);
         SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
         SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, r, g, b, 255));
         EXPECT_EQ(IMG_SavePNG(s, path.c_str()), 0) << SDL_GetError();
@@ -82,9 +88,9 @@ TEST_F(Registry, LoadsInOrderAndFindsByExactName) {
 }
 
 TEST_F(Registry, AFailedLoadKeepsTheEarlierOnesUntilUnloaded) {
-    std::string garbage = testing::TempDir() + "cota_garbage.png";
+    std::string garbage = temp_path("cota_garbage.png");
     std::ofstream(garbage) << "not a picture";
-    for (const std::string& bad : {testing::TempDir() + "cota_missing.png", garbage}) {
+    for (const std::string& bad : {temp_path("cota_missing.png"), garbage}) {
         CaptureStderr();
         EXPECT_EQ(texture::load_all(ren, {{"a", red}, {"b", bad}, {"c", blue}}), 1);
         std::string err = GetCapturedStderr();

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <fstream>
 #include <string>
 
@@ -17,7 +19,8 @@ namespace {
 typedef std::vector<std::pair<std::string, std::string>> pairs;
 
 std::string write_temp(const std::string& name, const std::string& text) {
-    std::string path = testing::TempDir() + name;
+    // Per process: ctest runs the cases of this file side by side.
+    std::string path = testing::TempDir() + std::to_string(getpid()) + "_" + name;
     std::ofstream(path) << text;
     return path;
 }
