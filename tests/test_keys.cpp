@@ -194,7 +194,9 @@ std::string run_copy(const std::string& app_xml, int* status, const std::string&
     run_command("rm -rf '" + dir + "' && mkdir -p '" + dir + "/bin' && cp '" + bin_dir() + "/cota' '" +
                 dir + "/bin/'");
     if (!app_xml.empty()) std::ofstream(dir + "/app.xml") << app_xml;
-    return run_command(env + " '" + dir + "/bin/cota' 2>&1", status);
+    std::string out = run_command(env + " '" + dir + "/bin/cota' 2>&1", status);
+    run_command("rm -rf '" + dir + "'");
+    return out;
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <cstdio>
 #include <fstream>
 #include <string>
 
@@ -35,6 +36,8 @@ protected:
         blue = write_png("cota_blue.png", 3, 5, 0, 0, 255);
     }
     void TearDown() override {
+        for (const char* f : {"cota_red.png", "cota_blue.png", "cota_garbage.png"})
+            std::remove(temp_path(f).c_str());
         texture::unload_all();
         SDL_DestroyRenderer(ren);
         SDL_FreeSurface(screen);

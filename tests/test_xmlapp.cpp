@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cstdio>
 #include <fstream>
 #include <string>
 
@@ -39,7 +40,12 @@ Read read_file(const std::string& path, const std::string& base) {
     return {r, out, GetCapturedStderr()};
 }
 
-Read read_text(const std::string& xml) { return read_file(write_temp("cota_app.xml", xml), "/b/"); }
+Read read_text(const std::string& xml) {
+    std::string path = write_temp("cota_app.xml", xml);
+    Read r = read_file(path, "/b/");
+    std::remove(path.c_str());
+    return r;
+}
 
 }  // namespace
 
