@@ -1,8 +1,269 @@
-// STUB
 #include "action.h"
-namespace action {
-int playeraction(const std::string&) { return 0; } int taketurn() { return 0; } int dospell(int) { return 0; }
-int collision(int, int) { return 1; } mob* findmob(int, int) { return nullptr; } void doactionblock(int, int) {}
-void callback_gototitle() {} void doattack(mob*, mob*) {} void doheal(mob*) {} void dofireball(int, int) {}
-void allenemyactions() {} int enemyaction(mob&) { return 0; }
+#include <cassert>
+#include <cmath>
+#include <cstddef>
+#include <cstdio>
+#include <iostream>
+#include "display.h"
+#include "gamestate.h"
+#include "scenes/cardpicker.h"
+#include "scenes/castmenu.h"
+#include "scenes/fade.h"
+#include "scenes/scenes.h"
+#include "scenes/titlemenu.h"
+
+namespace {
+const std::string walkable = ".,/";
+const std::string actionable = "%ijC";
+
+const int SPADE_JUMP = 5;
+
+bool inside(int x, int y) {
+    if (y < 0 || y >= static_cast<int>(gmap.size())) return false;
+    if (x < 0 || x >= static_cast<int>(gmap[0].size())) return false;
+    // Rows are all as long as row 0; a short one must still not be read past.
+    return x < static_cast<int>(gmap[y].size());
 }
+
+bool is_walkable(char c) { return walkable.find(c) != std::string::npos; }
+bool is_actionable(char c) { return actionable.find(c) != std::string::npos; }
+}  // namespace
+
+namespace action {
+
+int collision(int x, int y) {
+    if (!inside(x, y)) return COLLISION_BLOCKED;
+    char c = gmap[y][x];
+    if (is_actionable(c)) return COLLISION_ACTIONBLOCK;
+    if (!is_walkable(c)) return COLLISION_BLOCKED;
+    for (const mob& m : gmobs)
+        if (m.x == x && m.y == y) return COLLISION_MOB;
+    if (playermob.x == x && playermob.y == y) return COLLISION_PLAYER;
+    return COLLISION_FREE;
+}
+
+mob* findmob(int x, int y) {
+    for (mob& m : gmobs)
+        if (m.x == x && m.y == y) return &m;
+    if (playermob.x == x && playermob.y == y) return &playermob;
+    return nullptr;
+}
+
+int playeraction(const std::string& key) {
+    int dx = 0, dy = 0;
+    int result = COLLISION_BLOCKED;
+    if (key == "^l") {
+        dx = -1;
+    } else if (key == "^r") {
+        dx = 1;
+    } else if (key == "^d") {
+        dy = 1;
+    } else if (key == "^u") {
+        dy = -1;
+    } else if (key == "z") {
+        result = COLLISION_FREE;
+    } else if (key == "s") {
+        scene::add(scene::SPELLMENU);
+        return 0;
+    } else {
+        return 0;
+    }
+    const int tx = playermob.x + dx, ty = playermob.y + dy;
+    if (dx != 0 || dy != 0) result = collision(tx, ty);
+
+    if (result != COLLISION_FREE && result != COLLISION_MOB && result != COLLISION_ACTIONBLOCK)
+        return 0;
+
+    gtexts.clear();
+    effects.clear();
+    if (result == COLLISION_FREE) {
+        playermob.x = tx;
+        playermob.y = ty;
+    } else if (result == COLLISION_MOB) {
+        doattack(&playermob, findmob(tx, ty));
+    } else {
+        doactionblock(tx, ty);
+    }
+    taketurn();
+    return 1;
+}
+
+int taketurn() {
+    // Monsters act before the dead are cleared: a monster slain by this
+    // turn's blow still answers it.
+    allenemyactions();
+    cleardead();
+    movecount += 1;
+    revealfog();
+    display::centercam();
+    if (playermob.hp <= 0) {
+        playermob.hp = 0;
+        fadeblack::reset(1, callback_gototitle);
+    }
+    return 0;
+}
+
+void doactionblock(int x, int y) {
+    char c = inside(x, y) ? gmap[y][x] : TILE_VOID;
+    switch (c) {
+    case TILE_LADDER:
+        combatlog("descended the ladder");
+        dungeon_floor += 1;
+        reset_level(1);
+        break;
+    case TILE_CHEST:
+        combatlog("opened a chest");
+        chest_item();
+        gmap[y][x] = TILE_CHEST_OPEN;
+        break;
+    case TILE_BRAZIER_UNLIT:
+        gmap[y][x] = TILE_BRAZIER_LIT;
+        cardpicker::reset();
+        break;
+    case TILE_BRAZIER_LIT:
+        combatlog("brazier: reset level");
+        reset_level(0);
+        player_rest();
+        fadewhite::reset();
+        break;
+    default:
+        std::printf("unknown action block: %c\n", c);
+        std::fflush(stdout);
+        break;
+    }
+}
+
+void callback_gototitle() {
+    scene::clear(scene::GAME);
+    titlemenu::reset();
+}
+
+void doattack(mob* attacker, mob* defender) {
+    assert(attacker != NULL && defender != NULL);
+    int damage = attacker->atk - defender->def;
+    if (damage <= 0) damage = 1;
+    defender->hp -= damage;
+    gtexts.push_back({defender->x, defender->y, 0, std::to_string(damage)});
+    ss(1) << attacker->name << " hits " << defender->name << ": -" << damage;
+    combatlog(ss(0).str());
+}
+
+void allenemyactions() {
+    for (size_t i = 0; i < gmobs.size(); i++) {
+        mob& m = gmobs[i];
+        int dx = playermob.x - m.x, dy = playermob.y - m.y;
+        int dist = static_cast<int>(std::sqrt(static_cast<double>(dx * dx + dy * dy)));
+        if (dist <= 3) enemyaction(m);
+    }
+}
+
+int enemyaction(mob& monster) {
+    const int dx = playermob.x - monster.x;
+    const int dy = playermob.y - monster.y;
+    if (dy != 0) {
+        int ty = monster.y + (dy < 0 ? -1 : 1);
+        int c = collision(monster.x, ty);
+        if (c == COLLISION_FREE) {
+            monster.y = ty;
+            return 1;
+        }
+        if (c == COLLISION_PLAYER) {
+            doattack(&monster, &playermob);
+            return 1;
+        }
+    }
+    if (dx != 0) {
+        int tx = monster.x + (dx < 0 ? -1 : 1);
+        int c = collision(tx, monster.y);
+        if (c == COLLISION_FREE) {
+            monster.x = tx;
+            return 1;
+        }
+        if (c == COLLISION_PLAYER) {
+            doattack(&monster, &playermob);
+            return 1;
+        }
+    }
+    return 0;
+}
+
+int dospell(int type) {
+    const int px = playermob.x, py = playermob.y;
+    switch (type) {
+    case 0: {
+        int tx = px, ty = py;
+        bool aimed = true;
+        switch (castmenu::dir) {
+        case 0: ty -= SPADE_JUMP; break;
+        case 1: tx += SPADE_JUMP; break;
+        case 2: ty += SPADE_JUMP; break;
+        case 3: tx -= SPADE_JUMP; break;
+        default: aimed = false; break;
+        }
+        // Only the tile matters: a monster on the target does not stop it.
+        if (!aimed || !inside(tx, ty) || !is_walkable(gmap[ty][tx])) {
+            combatlog("spell: spade (fail, obstruction)");
+            return 0;
+        }
+        playermob.x = tx;
+        playermob.y = ty;
+        // The old spotlight is too far away for revealfog's rim to demote it.
+        reflowfog();
+        combatlog("spell: spade");
+        break;
+    }
+    case 1:
+        combatlog("spell: heart");
+        doheal(&playermob);
+        break;
+    case 2:
+        dofireball(px - 1, py);
+        dofireball(px + 1, py);
+        dofireball(px, py - 1);
+        dofireball(px, py + 1);
+        combatlog("spell: club");
+        break;
+    case 3:
+        dofireball(px - 1, py - 1);
+        dofireball(px + 1, py - 1);
+        dofireball(px - 1, py + 1);
+        dofireball(px + 1, py + 1);
+        combatlog("spell: diamond");
+        break;
+    default:
+        std::cerr << "dospell error: unknown spell type " << type << std::endl;
+        return 0;
+    }
+    taketurn();
+    return 1;
+}
+
+void doheal(mob* target) {
+    assert(target != NULL);
+    int amount = target->level / 2 + 4;
+    if (target->hp >= target->maxhp)
+        amount = 0;
+    else if (target->maxhp - target->hp < amount)
+        amount = target->maxhp - target->hp;
+    target->hp += amount;
+    gtexts.push_back({target->x, target->y, 1, std::to_string(amount)});
+    ss(1) << "-> " << target->name << " (+" << amount << ")";
+    combatlog(ss(0).str());
+}
+
+void dofireball(int x, int y) {
+    mob* victim = findmob(x, y);
+    if (victim) {
+        int damage = playermob.level / 2 + 4;
+        victim->hp -= damage;
+        gtexts.push_back({x, y, 0, std::to_string(damage)});
+    }
+    mob flame;
+    flame.x = x;
+    flame.y = y;
+    flame.type = 1;
+    flame.name = "fireball";
+    effects.push_back(flame);
+}
+
+}  // namespace action
