@@ -1,0 +1,92 @@
+// A small hand-built world for the rule tests.
+#pragma once
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+#include "action.h"
+#include "gamestate.h"
+#include "scenes/fade.h"
+#include "scenes/scenes.h"
+#include "scenes/spellmenu.h"
+#include "world.h"
+
+// A room of floor cells w by h, walls all round.
+inline std::vector<std::string> open_room(int w, int h) {
+    std::vector<std::string> rows(h, std::string(w, '.'));
+    for (int x = 0; x < w; x++) rows[0][x] = rows[h - 1][x] = '#';
+    for (int y = 0; y < h; y++) rows[y][0] = rows[y][w - 1] = '#';
+    return rows;
+}
+
+inline void set_map(const std::vector<std::string>& rows) {
+    gmap = rows;
+    fogofwar.assign(rows.size(), std::string(rows.empty() ? 0 : rows[0].size(), FOG_UNEXPLORED));
+}
+
+inline void place_player(int x, int y) {
+    playermob.x = x;
+    playermob.y = y;
+}
+
+// A monster with the given figures; the defaults are those of a cakey.
+inline mob monster(int x, int y, int hp = 4, int atk = 1, int def = 0, int level = 1, int xp = 3,
+                   const std::string& name = "cakey", int type = 1) {
+    mob m;
+    m.x = x;
+    m.y = y;
+    m.type = type;
+    m.hp = m.maxhp = hp;
+    m.atk = atk;
+    m.def = def;
+    m.level = level;
+    m.xp = xp;
+    m.name = name;
+    return m;
+}
+
+inline mob boss(int x, int y) { return monster(x, y, 30, 3, 3, 5, 100, "gking", 5); }
+
+inline int count_fog(char value) {
+    int n = 0;
+    for (const std::string& row : fogofwar)
+        for (char c : row) n += (c == value);
+    return n;
+}
+
+inline std::vector<std::string> log_texts() {
+    std::vector<std::string> out;
+    for (const logentry& e : combat_log) out.push_back(e.second);
+    return out;
+}
+
+inline int count_scene(int type) {
+    int n = 0;
+    for (int s : scene::scenestack) n += (s == type);
+    return n;
+}
+
+// Resets every piece of world state a rule reads; the player is "bob" at
+// the start of a game, the scene stack holds the game scene.
+class World : public ::testing::Test {
+protected:
+    void SetUp() override {
+        gmap.clear();
+        fogofwar.clear();
+        gmobs.clear();
+        effects.clear();
+        gtexts.clear();
+        combat_log.clear();
+        cheats = {"cota"};
+        playermob = mob();
+        playermob.name = "bob";
+        playermob.maxhp = playermob.hp = 20;
+        playermob.xp = 0;
+        movecount = 0;
+        dungeon_floor = 1;
+        seed = 600;
+        spellmenu::clear_deck();
+        scene::scenestack.clear();
+        scene::scenestack.push_back(scene::GAME);
+        fadeblack::callback = nullptr;
+    }
+};

@@ -1,0 +1,87 @@
+#include <cstdlib>
+#include "fixture.h"
+
+class Fog : public World {};
+
+// Every cell's fog value against the spotlight around (px, py), for cells
+// that were unexplored before.
+static void expect_spotlight(int px, int py) {
+    for (int y = 0; y < static_cast<int>(fogofwar.size()); y++)
+        for (int x = 0; x < static_cast<int>(fogofwar[y].size()); x++) {
+            int d = std::abs(x - px) + std::abs(y - py);
+            char want = d <= 3 ? FOG_VISIBLE : d == 4 ? FOG_REMEMBERED : FOG_UNEXPLORED;
+            EXPECT_EQ(fogofwar[y][x], want) << x << "," << y;
+        }
+}
+
+TEST_F(Fog, SpotlightInOpenSpace) {
+    set_map(open_room(20, 20));
+    place_player(10, 10);
+    revealfog();
+    EXPECT_EQ(count_fog(FOG_VISIBLE), 25);
+    EXPECT_EQ(count_fog(FOG_REMEMBERED), 16);
+    EXPECT_EQ(count_fog(FOG_UNEXPLORED), 400 - 41);
+    expect_spotlight(10, 10);
+}
+
+TEST_F(Fog, SpotlightInTheCorner) {
+    set_map(open_room(12, 12));
+    place_player(0, 0);
+    revealfog();
+    EXPECT_EQ(count_fog(FOG_VISIBLE), 10);
+    EXPECT_EQ(count_fog(FOG_REMEMBERED), 5);
+    expect_spotlight(0, 0);
+    // The far corner clips the other way.
+    set_map(open_room(12, 12));
+    place_player(11, 11);
+    revealfog();
+    EXPECT_EQ(count_fog(FOG_VISIBLE), 10);
+    EXPECT_EQ(count_fog(FOG_REMEMBERED), 5);
+}
+
+TEST_F(Fog, OneStepRightLeavesARememberedTrail) {
+    set_map(open_room(20, 20));
+    place_player(10, 10);
+    revealfog();
+    ASSERT_EQ(action::playeraction("^r"), 1);
+    EXPECT_EQ(fogofwar[10][7], FOG_REMEMBERED);
+    EXPECT_EQ(fogofwar[10][8], FOG_VISIBLE);
+    EXPECT_EQ(count_fog(FOG_VISIBLE), 25);
+    for (int y = 0; y < 20; y++)
+        for (int x = 0; x < 20; x++) {
+            if (fogofwar[y][x] != FOG_VISIBLE) continue;
+            EXPECT_LE(std::abs(x - 11) + std::abs(y - 10), 3) << x << "," << y;
+        }
+}
+
+TEST_F(Fog, ReflowDemotesOnlyVisibleCells) {
+    set_map(open_room(20, 20));
+    place_player(10, 10);
+    revealfog();
+    reflowfog();
+    EXPECT_EQ(count_fog(FOG_VISIBLE), 0);
+    EXPECT_EQ(count_fog(FOG_REMEMBERED), 41);
+    EXPECT_EQ(count_fog(FOG_UNEXPLORED), 400 - 41);
+}
+
+TEST_F(Fog, SeenCellsNeverReturnToUnexplored) {
+    set_map(open_room(20, 20));
+    place_player(5, 5);
+    revealfog();
+    for (const char* key : {"^r", "^r", "^d", "^d", "^l", "^u"}) {
+        auto before = fogofwar;
+        action::playeraction(key);
+        for (int y = 0; y < 20; y++)
+            for (int x = 0; x < 20; x++)
+                if (before[y][x] != FOG_UNEXPLORED) {
+                    EXPECT_NE(fogofwar[y][x], FOG_UNEXPLORED);
+                }
+    }
+}
+
+TEST_F(Fog, NoFogMapNoWrite) {
+    place_player(0, 0);
+    revealfog();
+    reflowfog();
+    EXPECT_TRUE(fogofwar.empty());
+}
