@@ -24,12 +24,11 @@ int run_game(int argc, char** argv) {
     cheats.assign(argv, argv + argc);
     if (game::init() != 0) return 1;
 
-    // Both lookups run so that every missing picture is named at once.
+    // Nothing can be drawn without the sheets: the first one missing ends the
+    // start-up (its lookup has said which) rather than drawing from null.
     texture::Texture* images = texture::get("images");
-    texture::Texture* crown = texture::get("crown");
+    texture::Texture* crown = images ? texture::get("crown") : nullptr;
     if (!images || !crown) {
-        // Nothing can be drawn without them: stop here rather than draw from
-        // a null texture.
         game::quit();
         return 1;
     }

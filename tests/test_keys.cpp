@@ -193,6 +193,7 @@ std::string run_copy(const std::string& app_xml, int* status, const std::string&
     std::string dir = testing::TempDir() + "cota_startup_" + std::to_string(getpid());
     run_command("rm -rf '" + dir + "' && mkdir -p '" + dir + "/bin' && cp '" + bin_dir() + "/cota' '" +
                 dir + "/bin/'");
+    run_command("cp '" + data_dir() + "/font.png' '" + dir + "/'");
     if (!app_xml.empty()) std::ofstream(dir + "/app.xml") << app_xml;
     std::string out = run_command(env + " '" + dir + "/bin/cota' 2>&1", status);
     run_command("rm -rf '" + dir + "'");
@@ -235,10 +236,12 @@ TEST(Entry, StartUpFailuresEndWithStatusOne) {
         {"missing image file", screen + "<img src='gone.png' name='qbfont'/></app>", "",
          {"IMG_LoadTexture Error: "}},
         {"no usable video", screen + "</app>", "SDL_VIDEODRIVER=nosuchdriver", {"SDL_Init Error: "}},
-        // Without the sprite sheet and the crown nothing can be drawn.
+        // Without the sprite sheet or the crown nothing can be drawn; a missing
+        // font only takes the text away.
         {"no sprites", screen + "</app>", "",
-         {"get_texture error: texture not found: qbfont\n", "get_texture error: texture not found: images\n",
-          "get_texture error: texture not found: crown\n"}},
+         {"get_texture error: texture not found: qbfont\n", "get_texture error: texture not found: images\n"}},
+        {"no crown", screen + "<img src='font.png' name='images'/></app>", "",
+         {"get_texture error: texture not found: crown\n"}},
     };
     for (const auto& c : cases) {
         int status = -1;
@@ -246,5 +249,9 @@ TEST(Entry, StartUpFailuresEndWithStatusOne) {
         EXPECT_EQ(status, 1) << c.what << "\n" << out;
         EXPECT_EQ(out.rfind("cota start\n", 0), 0u) << c.what << "\n" << out;
         for (const auto& line : c.lines) EXPECT_NE(out.find(line), std::string::npos) << c.what << "\n" << out;
+        // Only the first missing sheet is named.
+        if (std::string(c.what) == "no sprites") {
+            EXPECT_EQ(out.find("found: crown"), std::string::npos) << out;
+        }
     }
 }
