@@ -21,10 +21,11 @@ appstreamcli validate --no-net "$PREFIX/share/metainfo/org.ashtyrant.Cota.metain
 cmd=$(sed -n 's/^Exec=//p' "$PREFIX/share/applications/org.ashtyrant.Cota.desktop")
 [ "$cmd" = cota ] || fail "Exec is '$cmd'"
 start_xvfb
-(cd "$TMP" && exec env PATH="$PREFIX/bin:$PATH" SDL_RENDER_DRIVER=software SDL_AUDIODRIVER=dummy $cmd \
+(cd "$TMP" && exec env -u SDL_VIDEODRIVER PATH="$PREFIX/bin:$PATH" SDL_RENDER_DRIVER=software SDL_AUDIODRIVER=dummy $cmd \
     >"$TMP/out" 2>"$TMP/err") &
 GAME_PID=$!
 wait_for "qbfont was set correctly"
+wait_window
 keys Escape
 wait_exit
 [ "$GAME_STATUS" -eq 0 ] || fail "status $GAME_STATUS"

@@ -7,6 +7,7 @@ start_xvfb
 # Escape quits with status 0 after the loader's lines, in order.
 start_game
 wait_for "qbfont was set correctly"
+wait_window
 shot title-start
 keys Escape
 wait_exit
@@ -18,7 +19,7 @@ expected=$'cota start\nwidth: 320, height: 240\nloaded image data: 3 entries\nlo
 # The window's close button quits with status 0 too.
 start_game
 wait_for "qbfont was set correctly"
-sleep 0.3
+wait_window
 "$BUILD/bin/xclose" >/dev/null || fail "no window to close"
 wait_exit
 [ "$GAME_STATUS" -eq 0 ] || fail "closing the window ended with status $GAME_STATUS"
@@ -39,13 +40,15 @@ check_broken() {
     local xml=$1 want=$2
     if [ "$xml" = "-" ]; then rm -f "$GAME_DIR/app.xml"; else printf '%s' "$xml" >"$GAME_DIR/app.xml"; fi
     local status=0
-    (cd / && env SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "$GAME_DIR/bin/cota" >"$TMP/out" 2>"$TMP/err") || status=$?
+    (cd / && env SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "$GAME_DIR/bin/cota" >"$TMP/out" 2>"$TMP/raw") || status=$?
+    # libpng reports a damaged file itself before the game does; that line is not ours.
+    grep -v '^libpng ' "$TMP/raw" >"$TMP/err" || true
     [ "$status" -eq 1 ] || fail "status $status for: $xml"
     [ "$(wc -l <"$TMP/err")" -eq 1 ] || [ "$want" = "*tab*" ] || fail "not one error line for: $xml"
     case "$want" in
-        *'*') [[ "$(cat "$TMP/err")" == "${want%\*}"* ]] || fail "wanted '$want', got '$(cat "$TMP/err")'" ;;
-        *tab*) [ "$(cat "$TMP/err")" = $'error: in XML tag [app > screen]\n\tscreen tag must have \'width\' & \'height\' attributes' ] \
+        "*tab*") [ "$(cat "$TMP/err")" = $'error: in XML tag [app > screen]\n\tscreen tag must have \'width\' & \'height\' attributes' ] \
                    || fail "wrong screen message: $(cat "$TMP/err")" ;;
+        *'*') [[ "$(cat "$TMP/err")" == "${want%\*}"* ]] || fail "wanted '$want', got '$(cat "$TMP/err")'" ;;
         *) [ "$(cat "$TMP/err")" = "$want" ] || fail "wanted '$want', got '$(cat "$TMP/err")'" ;;
     esac
 }

@@ -37,9 +37,16 @@ install_game() {
 
 # Starts the installed game from an unrelated working directory.
 start_game() {
-    (cd / && exec env SDL_RENDER_DRIVER=software SDL_AUDIODRIVER=dummy "$PREFIX/bin/cota" "$@" \
+    (cd / && exec env -u SDL_VIDEODRIVER SDL_RENDER_DRIVER=software SDL_AUDIODRIVER=dummy "$PREFIX/bin/cota" "$@" \
         >"$TMP/out" 2>"$TMP/err") &
     GAME_PID=$!
+}
+
+# True while the game runs (an ended game stays a zombie until waited for).
+alive() {
+    local state
+    state=$(ps -o stat= -p "$GAME_PID" 2>/dev/null) || return 1
+    [[ $state != Z* ]]
 }
 
 # Waits until standard output holds a line matching the pattern.
@@ -47,10 +54,16 @@ wait_for() {
     local pattern=$1 tries=${2:-200}
     for _ in $(seq "$tries"); do
         grep -qE -- "$pattern" "$TMP/out" 2>/dev/null && return 0
-        kill -0 "$GAME_PID" 2>/dev/null || break
+        alive || break
         sleep 0.05
     done
     fail "no output line matching '$pattern'"
+}
+
+# Waits for the game's window to be shown, and for SDL to take the focus.
+wait_window() {
+    timeout 10 xdotool search --sync --onlyvisible --pid "$GAME_PID" >/dev/null || fail "no game window"
+    sleep 0.5
 }
 
 # Keys one at a time, slower than a frame, so that none is lost.
@@ -64,10 +77,10 @@ shot() { sleep 0.3; import -window root "$SHOTS/$1.png"; }
 wait_exit() {
     local tries=${1:-100}
     for _ in $(seq "$tries"); do
-        kill -0 "$GAME_PID" 2>/dev/null || break
+        alive || break
         sleep 0.05
     done
-    kill -0 "$GAME_PID" 2>/dev/null && fail "the game did not end"
+    alive && fail "the game did not end"
     GAME_STATUS=0
     wait "$GAME_PID" || GAME_STATUS=$?
     GAME_PID=
