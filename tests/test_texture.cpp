@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #include "support.h"
@@ -36,7 +37,7 @@ protected:
         blue = write_png("cota_blue.png", 3, 5, 0, 0, 255);
     }
     void TearDown() override {
-        for (const char* f : {"cota_red.png", "cota_blue.png", "cota_garbage.png"})
+        for (const char* f : {"cota_red.png", "cota_blue.png", "cota_garbage.png", "cota_cut.png"})
             std::remove(temp_path(f).c_str());
         texture::unload_all();
         SDL_DestroyRenderer(ren);
@@ -93,7 +94,18 @@ TEST_F(Registry, LoadsInOrderAndFindsByExactName) {
 TEST_F(Registry, AFailedLoadKeepsTheEarlierOnesUntilUnloaded) {
     std::string garbage = temp_path("cota_garbage.png");
     std::ofstream(garbage) << "not a picture";
-    for (const std::string& bad : {temp_path("cota_missing.png"), garbage}) {
+    // A real PNG cut short: the decoder itself would complain too.
+    std::string cut = temp_path("cota_cut.png");
+    {
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888);
+        for (int i = 0; i < 64 * 64; i++) static_cast<Uint32*>(s->pixels)[i] = Uint32(i * 2654435761u);
+        ASSERT_EQ(IMG_SavePNG(s, cut.c_str()), 0);
+        SDL_FreeSurface(s);
+        std::ifstream in(cut, std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::ofstream(cut, std::ios::binary) << bytes.substr(0, bytes.size() / 2);
+    }
+    for (const std::string& bad : {temp_path("cota_missing.png"), garbage, cut}) {
         CaptureStderr();
         EXPECT_EQ(texture::load_all(ren, {{"a", red}, {"b", bad}, {"c", blue}}), 1);
         std::string err = GetCapturedStderr();
