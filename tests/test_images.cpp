@@ -298,9 +298,13 @@ protected:
     }
     void TearDown() override { fs::remove_all(dir); }
     void write(const std::string& text) { std::ofstream(dir / "art.txt") << text; }
-    int run(std::string& errors) {
+    // The tool is built beside this test when COTA_BIN_DIR does not say.
+    static std::string bin_dir() {
         const char* bin = std::getenv("COTA_BIN_DIR");
-        const std::string cmd = std::string(bin ? bin : ".") + "/imagegen " + dir.string() + " " +
+        return bin ? bin : fs::read_symlink("/proc/self/exe").parent_path().string();
+    }
+    int run(std::string& errors) {
+        const std::string cmd = bin_dir() + "/imagegen " + dir.string() + " " +
                                 (dir / "out").string() + " 2>&1";
         int status = -1;
         errors = run_command(cmd, &status);
