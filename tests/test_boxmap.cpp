@@ -185,6 +185,26 @@ TEST(Buildmap, FloorsOneToFourDependOnTheFloorSeedAlone) {
     }
 }
 
+// The pictures pin every position; this pins the kinds too, which the
+// pictures do not show (one draw per monster, `r % 3 == 2` for the stronger).
+TEST(Buildmap, KindsOfKnownFloorsStayPut) {
+    struct row {
+        int floor;
+        std::vector<std::vector<int>> mobs;  // x, y, type
+    } rows[] = {
+        {2, {{25, 21, -1}, {4, 29, 1}, {6, 20, 1}, {15, 3, 1}, {2, 19, 1}, {3, 28, 2}, {3, 29, 1},
+             {14, 5, 2}, {14, 1, 1}, {14, 8, 1}, {5, 22, 2}, {1, 6, 1}, {1, 30, 2}}},
+        {6, {{22, 31, -1}, {30, 9, 4}, {35, 11, 3}, {31, 10, 3}, {5, 8, 3}, {7, 12, 3}, {18, 2, 3},
+             {32, 11, 4}, {10, 20, 3}, {18, 8, 3}, {10, 22, 3}, {22, 7, 3}}},
+    };
+    for (const row& r : rows) {
+        build_quietly(3115, r.floor);
+        std::vector<std::vector<int>> got;
+        for (auto& m : boxmap::gmobs) got.push_back({m.at("x"), m.at("y"), m.at("type")});
+        EXPECT_EQ(got, r.mobs) << "floor " << r.floor;
+    }
+}
+
 TEST(Buildmap, BossFloorIsTheCornerRoom) {
     int found = 0;
     for (int seed = 0; seed < 200 && found < 3; seed++) {

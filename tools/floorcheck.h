@@ -1,6 +1,7 @@
 // What every generated floor must look like, checked on the generator's
 // results; shared by cota-map's sweep, the generator tests and the benchmark.
 #pragma once
+#include <algorithm>
 #include <cmath>
 #include <iostream>
 #include <map>
@@ -8,6 +9,7 @@
 #include <sstream>
 #include <string>
 #include <utility>
+#include <vector>
 #include "mapgen/boxmap.h"
 
 namespace floorcheck {
@@ -49,21 +51,20 @@ inline bool beside_corridor(int x, int y) {
            tile(x, y + 1) == ',';
 }
 
-// Index of the room whose floor holds the cell, or -1.
-inline int room_of(int x, int y) {
+// What the rooms make of each cell: -1 outside every room, -2 on a room's
+// edge, else the index of the room whose floor it is.
+inline std::vector<int> room_grid() {
+    const int W = boxmap::width, H = boxmap::height;
+    std::vector<int> grid(static_cast<size_t>(W) * H, -1);
     for (size_t i = 0; i < boxmap::roomlist.size(); i++) {
         const boxmap::box& r = boxmap::roomlist[i];
-        if (x > r.x && x < r.x + r.w - 1 && y > r.y && y < r.y + r.h - 1) return static_cast<int>(i);
+        for (int y = std::max(r.y, 0); y < std::min(r.y + r.h, H); y++)
+            for (int x = std::max(r.x, 0); x < std::min(r.x + r.w, W); x++) {
+                bool edge = x == r.x || y == r.y || x == r.x + r.w - 1 || y == r.y + r.h - 1;
+                grid[y * W + x] = edge ? -2 : static_cast<int>(i);
+            }
     }
-    return -1;
-}
-
-inline bool on_room_edge(int x, int y) {
-    for (const boxmap::box& r : boxmap::roomlist) {
-        bool inside = x >= r.x && x < r.x + r.w && y >= r.y && y < r.y + r.h;
-        if (inside && room_of(x, y) < 0) return true;
-    }
-    return false;
+    return grid;
 }
 
 inline double dist(int x1, int y1, int x2, int y2) {
@@ -117,6 +118,10 @@ inline std::string check_floor(int floor) {
         }
     }
 
+    const std::vector<int> grid = room_grid();
+    auto room_of = [&](int x, int y) {
+        return x < 0 || y < 0 || x >= W || y >= H ? -1 : grid[y * W + x];
+    };
     int chests = 0, braziers = 0, ladders = 0;
     int bx = 0, by = 0, lx = 0, ly = 0;
     for (int y = 0; y < H; y++)
@@ -132,7 +137,7 @@ inline std::string check_floor(int floor) {
                 if (c == '%') ladders++, lx = x, ly = y;
             } else if (floor_cell) {
                 if (c != '.') return at("room floor holds a wrong tile", x, y);
-            } else if (on_room_edge(x, y)) {
+            } else if (room_of(x, y) == -2) {
                 if (c != '#' && c != ',') return at("room wall holds a wrong tile", x, y);
             } else if (c != ' ' && c != ',') {
                 return at("wrong tile outside the rooms", x, y);

@@ -1,0 +1,88 @@
+#include <gtest/gtest.h>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+#include "../tools/floorcheck.h"
+#include "mapgen/boxmap.h"
+#include "support.h"
+
+namespace {
+
+const char* const USAGE =
+    "usage: cota-map NAME [FLOOR ...] | cota-map --seed N [FLOOR ...] | cota-map --sweep [FROM TO]\n";
+
+std::string cota_map() { return bin_dir() + "/cota-map"; }
+
+// What the game itself prints for these floors.
+std::string game_pictures(int seed, const std::vector<int>& floors) {
+    std::stringstream out;
+    floorcheck::coutto to(out.rdbuf());
+    for (int f : floors) boxmap::buildmap(seed, f);
+    return out.str();
+}
+
+TEST(CotaMap, PrintsTheSeedLineAndTheGamesPictures) {
+    int status = -1;
+    std::string out = run_command(cota_map() + " hero 3 7", &status);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(out, "seed: hero  3115\n" + game_pictures(3115, {3, 7}));
+
+    out = run_command(cota_map() + " --seed -4793", &status);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(out, game_pictures(-4793, {1}));
+}
+
+// The golden file is cota-map's output for each name whose seed line it
+// holds, floors 1 to 12, under two header lines.
+TEST(CotaMap, MatchesTheGoldenFloors) {
+    std::ifstream in(source_dir() + "/tests/golden/floors.txt");
+    ASSERT_TRUE(in) << "tests/golden/floors.txt missing";
+    std::vector<std::string> names;
+    std::string golden, line;
+    while (std::getline(in, line)) {
+        if (line.rfind("//", 0) == 0) continue;
+        if (line.rfind("seed: ", 0) == 0) names.push_back(line.substr(6, line.find(' ', 6) - 6));
+        golden += line + "\n";
+    }
+    ASSERT_FALSE(names.empty());
+    std::string out;
+    for (const std::string& name : names)
+        out += run_command(cota_map() + " " + name + " 1 2 3 4 5 6 7 8 9 10 11 12");
+    if (out == golden) return;
+    // Name the first line that differs rather than dumping both files.
+    std::istringstream got(out), want(golden);
+    std::string g, w;
+    int n = 0;
+    while (std::getline(want, w)) {
+        n++;
+        if (!std::getline(got, g) || g != w) break;
+    }
+    ADD_FAILURE() << "floors differ from tests/golden/floors.txt at output line " << n << ":\n want '"
+                  << w << "'\n got  '" << g << "'\nafter a deliberate change run scripts/update-golden.sh";
+}
+
+TEST(CotaMap, BadArgumentsGiveStatusTwoAndTheUsageLine) {
+    const char* bad[] = {
+        "",           "hero 0",      "hero -1",     "hero 1.5", "hero x",   "hero 2 +",
+        "hero 1 2x",  "--seed",      "--seed x",    "--seed 1 0", "--frob", "--sweep 1",
+        "--sweep 5 1", "hero 99999999999",
+    };
+    for (const char* args : bad) {
+        int status = -1;
+        std::string err = run_command(cota_map() + " " + args + " 2>&1 >/dev/null", &status);
+        EXPECT_EQ(status, 2) << args;
+        EXPECT_EQ(err, USAGE) << args;
+        EXPECT_EQ(run_command(cota_map() + " " + args + " 2>/dev/null"), "") << args;
+    }
+}
+
+TEST(CotaMap, HelpGoesToStandardOutput) {
+    int status = -1;
+    std::string out = run_command(cota_map() + " --help 2>/dev/null", &status);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(out.rfind(USAGE, 0), 0u) << out;
+}
+
+}  // namespace
