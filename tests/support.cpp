@@ -8,8 +8,17 @@ static std::string env_or(const char* name, const char* fallback) {
     return v ? v : fallback;
 }
 
-std::string data_dir() { return env_or("COTA_DATA_DIR", "."); }
-std::string source_dir() { return env_or("COTA_SOURCE_DIR", ".."); }
+// Every test program draws off screen, whether ctest or a person starts it.
+static const bool headless = [] {
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    setenv("SDL_RENDER_DRIVER", "software", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    return true;
+}();
+
+std::string data_dir() { return env_or("COTA_DATA_DIR", COTA_DEFAULT_DATA_DIR); }
+std::string source_dir() { return env_or("COTA_SOURCE_DIR", COTA_DEFAULT_SOURCE_DIR); }
+std::string bin_dir() { return env_or("COTA_BIN_DIR", COTA_DEFAULT_BIN_DIR); }
 
 std::string run_command(const std::string& command, int* status) {
     std::string out;

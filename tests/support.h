@@ -6,6 +6,8 @@
 std::string data_dir();
 // The project's source directory (for fixtures under tests/data).
 std::string source_dir();
+// The build's bin/ directory (cota, cota-map, imagegen).
+std::string bin_dir();
 // Runs `command` through the shell; its standard output, and its exit status
 // in *status when given.
 std::string run_command(const std::string& command, int* status = nullptr);

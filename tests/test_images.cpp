@@ -298,11 +298,6 @@ protected:
     }
     void TearDown() override { fs::remove_all(dir); }
     void write(const std::string& text) { std::ofstream(dir / "art.txt") << text; }
-    // The tool is built beside this test when COTA_BIN_DIR does not say.
-    static std::string bin_dir() {
-        const char* bin = std::getenv("COTA_BIN_DIR");
-        return bin ? bin : fs::read_symlink("/proc/self/exe").parent_path().string();
-    }
     int run(std::string& errors) {
         const std::string cmd = bin_dir() + "/imagegen " + dir.string() + " " +
                                 (dir / "out").string() + " 2>&1";

@@ -177,11 +177,6 @@ TEST_F(Loop, EachFrameHandsItsTokenToTheTopScene) {
 
 namespace {
 
-std::string bin_dir() {
-    const char* v = std::getenv("COTA_BIN_DIR");
-    return v ? v : data_dir() + "/bin";
-}
-
 bool have_images() {
     for (const char* f : {"font.png", "sprites.png", "crown.png"})
         if (!std::ifstream(data_dir() + "/" + f)) return false;
