@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# A short game as a person plays it: a name typed on the title, the first
+# floor, a heart played from the spell menu, a walk to the brazier, the card
+# reward taken. Screenshots of every stage land in the screenshots folder.
+source "$(dirname "$0")/lib/common.sh"
+install_game
+start_xvfb
+
+# How many pixels of a screen region pass an ImageMagick fx test.
+count_pixels() {
+    local file=$1 region=$2 test=$3
+    convert "$file" -crop "$region" +repage -fx "($test)?1:0" -format '%[fx:round(mean*w*h)]' info:
+}
+
+start_game
+wait_for "qbfont was set correctly"
+wait_window
+sleep 0.5
+keys k n i g h t
+shot title
+keys Return
+wait_for "^seed: knight  3435$"
+sleep 1.2
+# The floor's picture follows the seed line: 40 rows of 40 tiles, each followed by a blank.
+rows=$(sed -n '/^seed: knight/,$p' "$TMP/out" | sed -n '2,41p' | grep -cE '^(. ){40}$' || true)
+[ "$rows" -eq 40 ] || fail "the floor picture has $rows proper rows"
+shot game
+# The player stands in the middle of the view: the cell at view column 13, row 9.
+[ "$(count_pixels "$SHOTS/game.png" 24x24+312+210 'r>0.2&&b>0.2&&g<0.6')" -gt 20 ] || fail "no player in the middle"
+# The spotlight: lit floor around the player, darkness far away.
+[ "$(count_pixels "$SHOTS/game.png" 120x120+276+180 'g>0.7&&r<0.1')" -gt 2000 ] || fail "no lit floor around the player"
+[ "$(count_pixels "$SHOTS/game.png" 100x80+540+400 'r+g+b>0.05')" -eq 0 ] || fail "light far from the player"
+
+# A heart from the spell menu writes its lines into the log.
+keys s
+shot spellmenu
+keys z
+shot heart
+log_pixels=$(count_pixels "$SHOTS/heart.png" 300x100+0+380 'r>0.85&&g>0.85')
+[ "$log_pixels" -gt 30 ] || fail "no log lines after the heart ($log_pixels pixels)"
+
+# This name's first brazier is seven steps away; bumping it lights it and
+# offers two cards, framed by a pulsing red highlight on the left one.
+keys Right Right Up Up Up Up Up
+shot cardpicker
+[ "$(count_pixels "$SHOTS/cardpicker.png" 8x88+224+196 'r>0.3&&g<0.2&&b<0.2')" -gt 300 ] || fail "no card offer"
+keys z
+shot card-taken
+keys Escape
+wait_exit
+[ "$GAME_STATUS" -eq 0 ] || fail "status $GAME_STATUS"
+echo "play: all checks passed"
