@@ -112,6 +112,19 @@ TEST(FadeBlack, AFollowUpThatReplacesTheSceneStaysDark) {
     EXPECT_EQ(fadeblack::fadeval, 255);
 }
 
+TEST(FadeBlack, ASecondRequestTakesTheRunningFadeOver) {
+    static int firsts, seconds;
+    firsts = seconds = 0;
+    scenestack = {GAME};
+    fadeblack::reset(1, [] { firsts++; });
+    fadeblack::reset(1, [] { seconds++; });
+    EXPECT_EQ(scenestack, (stack{GAME, FADEBLACK}));
+    frames(32);
+    EXPECT_EQ(scenestack, stack{GAME});
+    EXPECT_EQ(firsts, 0);
+    EXPECT_EQ(seconds, 1);
+}
+
 TEST(FadeBlack, KeysGoToTheFadeNotTheSceneBeneath) {
     playermob.name = "abc";
     scenestack = {TITLE};

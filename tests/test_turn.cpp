@@ -204,10 +204,12 @@ TEST_F(Turn, BossAndPlayerDyingTogetherRequestVictoryThenDeath) {
     EXPECT_EQ(playermob.hp, 0);
     EXPECT_EQ(log_texts(), (std::vector<std::string>{"bob hits gking: -1", "gking hits bob: -10",
                                                      "gking died. +100xp", "LEVEL UP!"}));
-    // Two fades on the stack; the later request (its follow-up routine is
-    // the one kept) is the death's.
-    EXPECT_EQ(scene::scenestack, (std::vector<int>{scene::GAME, scene::FADEBLACK, scene::FADEBLACK}));
+    // The death's request, the later one, takes the victory's fade over:
+    // one fade, ending on the title, and nothing left behind on the stack.
+    EXPECT_EQ(scene::scenestack, (std::vector<int>{scene::GAME, scene::FADEBLACK}));
     EXPECT_EQ(fadeblack::callback, &callback_gototitle);
+    for (int i = 0; i < 64; i++) fadeblack::step("");
+    EXPECT_EQ(scene::scenestack, std::vector<int>{scene::TITLE});
 }
 
 TEST_F(Turn, ChestOpensInPlaceThenBlocks) {

@@ -28,7 +28,10 @@ void (*callback)() = nullptr;
 
 void reset(int dir, void (*cb)()) {
     assert(dir == -1 || dir == 1);
-    scene::add(scene::FADEBLACK);
+    // A fade requested while one is already on top (the boss and the player
+    // dying in one turn) takes it over; a second entry would never be
+    // removed, since the first one's end runs only the latest follow-up.
+    if (scene::current() != scene::FADEBLACK) scene::add(scene::FADEBLACK);
     mdir = dir;
     fadeval = dir == 1 ? 0 : 255;
     callback = cb;
