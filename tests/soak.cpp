@@ -5,6 +5,7 @@
 // --seed, so a reported failure replays exactly with the same arguments.
 //
 //   soak [--tokens N] [--seed S] [--draw-every K]
+// SOAK_TRACE=1 in the environment prints where the run stands every 5000 tokens.
 #include <SDL.h>
 #include <cstdio>
 #include <cstdlib>
@@ -75,12 +76,32 @@ void start_cell(int* x, int* y) {
     *y = boxmap::gmobs.empty() ? -1 : boxmap::gmobs[0]["y"];
 }
 
-bool ladder(int* lx, int* ly) {
+// Where the path-finding half of the player heads: the boss, else the ladder.
+bool goal(int* lx, int* ly) {
+    for (const mob& m : gmobs)
+        if (m.type == 5) return *lx = m.x, *ly = m.y, true;
     for (size_t y = 0; y < gmap.size(); y++) {
         size_t x = gmap[y].find('%');
         if (x != std::string::npos) return *lx = static_cast<int>(x), *ly = static_cast<int>(y), true;
     }
     return false;
+}
+
+// Tokens after which a game is ended on purpose.
+const long GAME_BUDGET = 3000;
+
+// Towards a monster the player can reach, or a wait once beside one; ""
+// when no monster can be reached.
+std::string step_to_a_monster() {
+    for (const mob& m : gmobs) {
+        int d = std::abs(m.x - playermob.x) + std::abs(m.y - playermob.y);
+        if (d <= 1) return "z";
+    }
+    for (const mob& m : gmobs) {
+        std::string key = step_toward(m.x, m.y);
+        if (!key.empty()) return key;
+    }
+    return "";
 }
 
 }  // namespace
@@ -107,6 +128,7 @@ int main(int argc, char** argv) {
     long games = 0, floors = 0, deaths = 0, wins = 0;
     int last_floor = -1;
     long last_games = -1;
+    long game_start = 0, abandoned = 0;
     for (long t = 0; t < tokens && failure.empty(); t++) {
         std::string key;
         int top = scene::current();
@@ -123,15 +145,27 @@ int main(int argc, char** argv) {
                 key = "^bs";
             else
                 key = "^ret";
+        } else if (top == scene::GAME && t - game_start > GAME_BUDGET) {
+            // A long game (an unreachable ladder, say) ends the way a player
+            // can end it: by standing next to a monster until it kills them,
+            // or, with none in reach, by quitting and starting the game again.
+            key = step_to_a_monster();
+            if (key.empty()) {
+                scene::scenestack.clear();
+                titlemenu::reset();
+                abandoned++;
+                continue;
+            }
         } else if (top == scene::GAME && gen() % 2 == 0) {
             int lx, ly;
-            if (ladder(&lx, &ly)) key = step_toward(lx, ly);
+            if (goal(&lx, &ly)) key = step_toward(lx, ly);
         } else {
             key = TOKENS[gen() % (sizeof TOKENS / sizeof *TOKENS)];
         }
         if (top == scene::TITLE && key == "^ret") {
             name.clear();
             games++;
+            game_start = t;
         }
         srand(static_cast<unsigned>(gen()));
         int before = scene::current();
@@ -142,6 +176,9 @@ int main(int argc, char** argv) {
             step_scene(key);
         }
         int after = scene::current();
+        if (std::getenv("SOAK_TRACE") && t % 5000 == 0)
+            std::fprintf(stderr, "t=%ld top=%d stack=%zu floor=%d hp=%d games=%ld\n", t, after,
+                         scene::scenestack.size(), dungeon_floor, playermob.hp, games);
         if (before == scene::GAME && after == scene::FADEBLACK && playermob.hp <= 0) deaths++;
         if (after == scene::WINSCENE && before != scene::WINSCENE) wins++;
         // A floor has just been built when the game scene shows a floor or
@@ -165,7 +202,7 @@ int main(int argc, char** argv) {
     }
     std::cout.rdbuf(old);
     driver_close();
-    std::printf("soak: %ld tokens, %ld games, %ld floors, %ld deaths, %ld victories: 1 passed, 0 failed\n",
-                tokens, games, floors, deaths, wins);
+    std::printf("soak: %ld tokens, %ld games, %ld floors, %ld deaths, %ld victories, %ld restarts: "
+                "1 passed, 0 failed\n", tokens, games, floors, deaths, wins, abandoned);
     return 0;
 }
