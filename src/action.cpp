@@ -1,5 +1,4 @@
 #include "action.h"
-#include <cassert>
 #include <cmath>
 #include <cstddef>
 #include <cstdio>
@@ -11,6 +10,10 @@
 #include "scenes/fade.h"
 #include "scenes/scenes.h"
 #include "scenes/titlemenu.h"
+
+// A null creature is a programming error: stop the game in every build.
+#undef NDEBUG
+#include <cassert>
 
 namespace {
 const std::string walkable = ".,/";

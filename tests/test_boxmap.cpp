@@ -94,6 +94,12 @@ TEST(Corridors, VerticalRunsFromTheUpperRoom) {
     EXPECT_EQ(boxmap::gmap, want);
 }
 
+// Stops the generator in every build, not only in debug ones.
+TEST(CorridorsDeathTest, OnlyHorizontalOrVertical) {
+    set_floor({{2, 3, 6, 7}, {12, 5, 5, 5}});
+    EXPECT_DEATH(boxmap::make_corridors('x'), "type == 'h' \\|\\| type == 'v'");
+}
+
 TEST(Display, FortyLinesOfTilesAndBlanksFlushedEachLine) {
     struct counting : std::stringbuf {
         int syncs = 0;

@@ -126,3 +126,10 @@ TEST_F(Combat, VictoryCallbackLeavesTheGame) {
     EXPECT_EQ(count_scene(scene::GAME), 0);
     EXPECT_EQ(count_scene(scene::WINSCENE), 1);
 }
+
+// Stops the game in every build, not only in debug ones.
+TEST(CombatDeathTest, BlowNeedsBothCreatures) {
+    mob m;
+    EXPECT_DEATH(doattack(&m, nullptr), "attacker != NULL && defender != NULL");
+    EXPECT_DEATH(doattack(nullptr, &m), "attacker != NULL && defender != NULL");
+}

@@ -193,3 +193,8 @@ TEST_F(Spells, UnknownTypeIsReportedOnStderr) {
     EXPECT_TRUE(combat_log.empty());
     EXPECT_TRUE(effects.empty());
 }
+
+// Stops the game in every build, not only in debug ones.
+TEST(SpellsDeathTest, HealNeedsATarget) {
+    EXPECT_DEATH(doheal(nullptr), "target != NULL");
+}

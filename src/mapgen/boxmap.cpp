@@ -1,12 +1,16 @@
 #include "mapgen/boxmap.h"
 
 #include <algorithm>
-#include <cassert>
 #include <cmath>
 #include <iostream>
 #include <utility>
 #include "mapgen/rng.h"
 #include "world.h"
+
+// A corridor kind other than h or v is a programming error: stop the
+// generator in every build.
+#undef NDEBUG
+#include <cassert>
 
 namespace boxmap {
 
