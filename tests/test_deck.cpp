@@ -14,7 +14,9 @@ class Deck : public ::testing::Test {
 
 TEST_F(Deck, NewGameHoldsOneHeart) {
     rest_with({3, 2, 0, 1, 1});
+    spellmenu::cursorpos = 2;
     spellmenu::clear_deck();
+    EXPECT_EQ(spellmenu::cursor_pos(), 2);  // the cursor is never reset
     EXPECT_EQ(deck, cards({1}));
     EXPECT_EQ(playdeck, cards({1}));
     EXPECT_EQ(hand, cards({1}));

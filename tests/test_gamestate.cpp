@@ -149,6 +149,36 @@ TEST_F(NewGame, FirstFloorFromTheGenerator) {
     expect_only_spotlight_seen();
 }
 
+// A new floor and a rest both drop the numbers but keep the flames, the log,
+// the move count and the player's figures.
+TEST_F(NewGame, FloorChangesKeepFlamesLogMovesAndFigures) {
+    start_game();
+    for (int flag : {1, 0}) {
+        effects.assign(2, mob());
+        gtexts.push_back({1, 1, 0, "3"});
+        combatlog("kept");
+        const auto log = combat_log;
+        movecount = 17;
+        playermob.hp = 7;
+        playermob.maxhp = 24;
+        playermob.atk = 3;
+        playermob.def = 2;
+        playermob.level = 2;
+        playermob.xp = 5;
+        reset_level(flag);
+        EXPECT_EQ(effects.size(), 2u) << flag;
+        EXPECT_TRUE(gtexts.empty()) << flag;
+        EXPECT_EQ(combat_log, log) << flag;
+        EXPECT_EQ(movecount, 17) << flag;
+        EXPECT_EQ(playermob.hp, 7) << flag;
+        EXPECT_EQ(playermob.maxhp, 24) << flag;
+        EXPECT_EQ(playermob.atk, 3) << flag;
+        EXPECT_EQ(playermob.def, 2) << flag;
+        EXPECT_EQ(playermob.level, 2) << flag;
+        EXPECT_EQ(playermob.xp, 5) << flag;
+    }
+}
+
 TEST_F(NewGame, LadderLeadsToTheNextFloorsStart) {
     start_game();
     int lx, ly, nx, ny;
