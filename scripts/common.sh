@@ -5,7 +5,9 @@ JOBS=$(nproc 2>/dev/null || echo 2)
 
 PLAY_PACKAGES=(build-essential cmake pkg-config libsdl2-dev libsdl2-image-dev libtinyxml-dev)
 TEST_PACKAGES=("${PLAY_PACKAGES[@]}" googletest libgtest-dev libbenchmark-dev xvfb xdotool
-    imagemagick x11-utils clang libclang-rt-14-dev appstream desktop-file-utils)
+    imagemagick appstream desktop-file-utils)
+# Only for fuzzing the application-file reader with libFuzzer.
+FUZZ_PACKAGES=(clang libclang-rt-14-dev)
 
 install_packages() {
     local missing=()
