@@ -2,46 +2,14 @@
 
 #include <SDL_image.h>
 
-#include <cstdio>
 #include <iostream>
-
-#ifndef _WIN32
-#include <fcntl.h>
-#include <unistd.h>
-#endif
 
 namespace texture {
 
 std::vector<Texture> textures;
 
-namespace {
-
-// libpng writes its own line to stderr for a damaged file; the registry's
-// line below already names the failure, so the decoder is kept quiet and a
-// failure stays one line. Whatever stream 2 is (a log, a capture) is restored.
-SDL_Texture* load_quietly(SDL_Renderer* ren, const std::string& path) {
-#ifdef _WIN32
-    return IMG_LoadTexture(ren, path.c_str());
-#else
-    std::fflush(stderr);
-    int saved = dup(2);
-    int sink = open("/dev/null", O_WRONLY);
-    if (saved >= 0 && sink >= 0) dup2(sink, 2);
-    SDL_Texture* tex = IMG_LoadTexture(ren, path.c_str());
-    std::fflush(stderr);
-    if (saved >= 0) {
-        dup2(saved, 2);
-        close(saved);
-    }
-    if (sink >= 0) close(sink);
-    return tex;
-#endif
-}
-
-}  // namespace
-
 SDL_Texture* loadtex(SDL_Renderer* ren, std::string path) {
-    SDL_Texture* tex = load_quietly(ren, path);
+    SDL_Texture* tex = IMG_LoadTexture(ren, path.c_str());
     if (!tex) std::cerr << "IMG_LoadTexture Error: " << SDL_GetError() << "\n";
     return tex;
 }

@@ -94,7 +94,7 @@ TEST_F(Registry, LoadsInOrderAndFindsByExactName) {
 TEST_F(Registry, AFailedLoadKeepsTheEarlierOnesUntilUnloaded) {
     std::string garbage = temp_path("cota_garbage.png");
     std::ofstream(garbage) << "not a picture";
-    // A real PNG cut short: the decoder itself would complain too.
+    // A real PNG cut short: the decoder itself complains too.
     std::string cut = temp_path("cota_cut.png");
     {
         SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888);
@@ -109,6 +109,8 @@ TEST_F(Registry, AFailedLoadKeepsTheEarlierOnesUntilUnloaded) {
         CaptureStderr();
         EXPECT_EQ(texture::load_all(ren, {{"a", red}, {"b", bad}, {"c", blue}}), 1);
         std::string err = GetCapturedStderr();
+        // libpng names a damaged file's fault in a line of its own first.
+        if (err.rfind("libpng ", 0) == 0) err.erase(0, err.find('\n') + 1);
         EXPECT_EQ(err.rfind("IMG_LoadTexture Error: ", 0), 0u) << err;
         EXPECT_EQ(err.find('\n'), err.size() - 1) << err;
         ASSERT_EQ(texture::textures.size(), 1u) << bad;
