@@ -9,6 +9,7 @@
 #include "scenes/castmenu.h"
 #include "scenes/scenes.h"
 #include "scenes/spellmenu.h"
+#include "support.h"
 #include "world.h"
 
 constexpr int ROOM = 13;  // 11 x 11 floor cells inside the walls
@@ -20,17 +21,14 @@ inline void open_room(int px = MID, int py = MID) {
         gmap[0][i] = gmap[ROOM - 1][i] = TILE_WALL;
         gmap[i][0] = gmap[i][ROOM - 1] = TILE_WALL;
     }
+    std::vector<std::string> room = gmap;
+    clear_world();
+    gmap = room;
     fogofwar.assign(ROOM, std::string(ROOM, FOG_UNEXPLORED));
-    gmobs.clear();
-    effects.clear();
-    gtexts.clear();
-    combat_log.clear();
-    playermob = mob();
     playermob.name = "bob";
     playermob.x = px;
     playermob.y = py;
     playermob.hp = playermob.maxhp = 20;
-    movecount = 0;
     display::camera = {0, 0, 27, 20};
     scene::scenestack = {scene::GAME, scene::SPELLMENU};
     castmenu::callback = nullptr;

@@ -8,6 +8,7 @@
 #include "scenes/fade.h"
 #include "scenes/scenes.h"
 #include "scenes/spellmenu.h"
+#include "support.h"
 #include "world.h"
 
 // A room of floor cells w by h, walls all round.
@@ -70,23 +71,13 @@ inline int count_scene(int type) {
 class World : public ::testing::Test {
 protected:
     void SetUp() override {
-        gmap.clear();
-        fogofwar.clear();
-        gmobs.clear();
-        effects.clear();
-        gtexts.clear();
-        combat_log.clear();
+        clear_world();
         cheats = {"cota"};
-        playermob = mob();
         playermob.name = "bob";
         playermob.maxhp = playermob.hp = 20;
         playermob.xp = 0;
-        movecount = 0;
-        dungeon_floor = 1;
         seed = 600;
         spellmenu::clear_deck();
-        scene::scenestack.clear();
-        scene::scenestack.push_back(scene::GAME);
         fadeblack::callback = nullptr;
     }
 };

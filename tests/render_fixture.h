@@ -115,19 +115,11 @@ protected:
         display::animstate = 0;
         display::animtt = 0;
         display::showmenu = 1;
-        gmap.clear();
-        fogofwar.clear();
-        gmobs.clear();
-        effects.clear();
-        gtexts.clear();
-        combat_log.clear();
-        playermob = mob();
-        movecount = 0;
+        clear_world();
         spellmenu::deck.clear();
         spellmenu::playdeck.clear();
         spellmenu::hand.clear();
         spellmenu::cursorpos = 0;
-        scene::scenestack = {scene::GAME};
         castmenu::dir = 1;
         clear();
     }

@@ -1,4 +1,7 @@
 #include "support.h"
+#include "gamestate.h"
+#include "scenes/scenes.h"
+#include "world.h"
 #include <cstdio>
 #include <cstdlib>
 #include <sys/wait.h>
@@ -33,4 +36,17 @@ std::string run_command(const std::string& command, int* status) {
     int rc = pclose(p);
     if (status) *status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
     return out;
+}
+
+void clear_world() {
+    gmap.clear();
+    fogofwar.clear();
+    gmobs.clear();
+    effects.clear();
+    gtexts.clear();
+    combat_log.clear();
+    playermob = mob();
+    movecount = 0;
+    dungeon_floor = 1;
+    scene::scenestack = {scene::GAME};
 }

@@ -11,3 +11,8 @@ std::string bin_dir();
 // Runs `command` through the shell; its standard output, and its exit status
 // in *status when given.
 std::string run_command(const std::string& command, int* status = nullptr);
+
+// Empties the world as a fresh program has it: no map, fog, monsters,
+// effects, numbers or log; a default player; the move counter at 0 and the
+// first floor; the scene stack holding only the game scene.
+void clear_world();
