@@ -160,33 +160,31 @@ void allenemyactions() {
     }
 }
 
+namespace {
+
+// One step of a monster onto (tx, ty): it moves onto a free cell or strikes
+// the player there; 0 when anything else is in the way.
+int step_or_strike(mob& monster, int tx, int ty) {
+    int c = collision(tx, ty);
+    if (c == COLLISION_FREE) {
+        monster.x = tx;
+        monster.y = ty;
+        return 1;
+    }
+    if (c == COLLISION_PLAYER) {
+        doattack(&monster, &playermob);
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace
+
 int enemyaction(mob& monster) {
     const int dx = playermob.x - monster.x;
     const int dy = playermob.y - monster.y;
-    if (dy != 0) {
-        int ty = monster.y + (dy < 0 ? -1 : 1);
-        int c = collision(monster.x, ty);
-        if (c == COLLISION_FREE) {
-            monster.y = ty;
-            return 1;
-        }
-        if (c == COLLISION_PLAYER) {
-            doattack(&monster, &playermob);
-            return 1;
-        }
-    }
-    if (dx != 0) {
-        int tx = monster.x + (dx < 0 ? -1 : 1);
-        int c = collision(tx, monster.y);
-        if (c == COLLISION_FREE) {
-            monster.x = tx;
-            return 1;
-        }
-        if (c == COLLISION_PLAYER) {
-            doattack(&monster, &playermob);
-            return 1;
-        }
-    }
+    if (dy != 0 && step_or_strike(monster, monster.x, monster.y + (dy < 0 ? -1 : 1))) return 1;
+    if (dx != 0) return step_or_strike(monster, monster.x + (dx < 0 ? -1 : 1), monster.y);
     return 0;
 }
 
