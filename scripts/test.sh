@@ -6,10 +6,10 @@ set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 install_packages "${TEST_PACKAGES[@]}"
 
-cmake -S "$ROOT" -B "$ROOT/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake -S "$ROOT" -B "$ROOT/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCOTA_TESTS=ON -DCOTA_BENCH=ON >/dev/null
 cmake --build "$ROOT/build" -j"$JOBS"
-(cd "$ROOT/build" && ctest --output-on-failure -j"$JOBS")
+(cd "$ROOT/build" && ctest --output-on-failure --no-tests=error -j"$JOBS")
 
-cmake -S "$ROOT" -B "$ROOT/build-asan" -DCMAKE_BUILD_TYPE=Debug -DCOTA_SANITIZE=ON -DCOTA_BENCH=OFF >/dev/null
+cmake -S "$ROOT" -B "$ROOT/build-asan" -DCMAKE_BUILD_TYPE=Debug -DCOTA_SANITIZE=ON -DCOTA_TESTS=ON -DCOTA_BENCH=OFF >/dev/null
 cmake --build "$ROOT/build-asan" -j"$JOBS"
-(cd "$ROOT/build-asan" && ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure -j"$JOBS" -LE e2e)
+(cd "$ROOT/build-asan" && ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure --no-tests=error -j"$JOBS" -LE e2e)
