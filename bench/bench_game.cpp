@@ -5,9 +5,8 @@
 #include <SDL_image.h>
 #include <benchmark/benchmark.h>
 #include <cstdlib>
-#include <iostream>
-#include <sstream>
 #include <string>
+#include "../tools/floorcheck.h"
 #include "display.h"
 #include "game.h"
 #include "gamestate.h"
@@ -21,17 +20,12 @@
 
 namespace {
 
-struct Quiet {
-    std::stringstream sink;
-    std::streambuf* out = std::cout.rdbuf(sink.rdbuf());
-    ~Quiet() { std::cout.rdbuf(out); }
-};
-
 // The images beside the build's app.xml, found as the game finds them.
 std::string data_dir() { return xmlapp::get_base_path(); }
 
 void BM_GameFrame(benchmark::State& state) {
-    Quiet quiet;
+    floorcheck::nullbuf sink;
+    floorcheck::coutto quiet(&sink);
     setenv("SDL_VIDEODRIVER", "dummy", 0);
     SDL_Init(SDL_INIT_VIDEO);
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 320, 240, 32, SDL_PIXELFORMAT_RGBA8888);
@@ -74,7 +68,8 @@ BENCHMARK(BM_GameFrame)->Unit(benchmark::kMicrosecond);
 // frame, with SDL's dummy video driver: app.xml, SDL, window, renderer,
 // the three images, the font, one drawn frame; then shutdown.
 void BM_StartupToFirstFrame(benchmark::State& state) {
-    Quiet quiet;
+    floorcheck::nullbuf sink;
+    floorcheck::coutto quiet(&sink);
     setenv("SDL_VIDEODRIVER", "dummy", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     for (auto _ : state) {

@@ -1,7 +1,6 @@
 #include "action.h"
 #include <cmath>
 #include <cstddef>
-#include <cstdio>
 #include <iostream>
 #include "display.h"
 #include "gamestate.h"
@@ -130,8 +129,7 @@ void doactionblock(int x, int y) {
         fadewhite::reset();
         break;
     default:
-        std::printf("unknown action block: %c\n", c);
-        std::fflush(stdout);
+        std::cout << "unknown action block: " << c << std::endl;
         break;
     }
 }

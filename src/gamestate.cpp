@@ -1,7 +1,7 @@
 #include "gamestate.h"
 #include <cctype>
 #include <cmath>
-#include <cstdio>
+#include <iostream>
 #include <cstdlib>
 #include <ctime>
 #include <utility>
@@ -31,8 +31,7 @@ int stringtoseed(std::string name) {
     int head = 0, tail = 0;
     for (size_t i = 0; i < key.size(); i++) (i < 3 ? head : tail) += key[i] - 96;
     int result = head * 100 + tail;
-    std::printf("seed: %s  %d\n", key.c_str(), result);
-    std::fflush(stdout);
+    std::cout << "seed: " << key << "  " << result << std::endl;
     return result;
 }
 
@@ -55,16 +54,14 @@ void start_game() {
     combat_log.clear();
     spellmenu::clear_deck();
     if (has_cheat("power5")) {
-        std::printf("enabling cheat: power5\n");
-        std::fflush(stdout);
+        std::cout << "enabling cheat: power5" << std::endl;
         playermob.maxhp = 40;
         playermob.hp = 40;
         playermob.atk += 5;
         playermob.def += 5;
     }
     if (has_cheat("level5")) {
-        std::printf("enabling cheat: level5\n");
-        std::fflush(stdout);
+        std::cout << "enabling cheat: level5" << std::endl;
         dungeon_floor = 5;
     }
     reset_level(1);

@@ -3,7 +3,6 @@
 #include <SDL.h>
 
 #include <cmath>
-#include <cstdio>
 #include <iostream>
 
 #include "action.h"
@@ -110,7 +109,6 @@ std::string keytoken(int sym) {
     if (sym == SDLK_LEFT) return "^l";
     if (sym == SDLK_DOWN) return "^d";
     if (sym == SDLK_UP) return "^u";
-    std::printf("k %d\n", sym);
-    std::fflush(stdout);
+    std::cout << "k " << sym << std::endl;
     return "";
 }

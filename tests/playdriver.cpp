@@ -1,6 +1,7 @@
 #include "playdriver.h"
 #include <SDL.h>
 #include <SDL_image.h>
+#include <cstdlib>
 #include <deque>
 #include <vector>
 #include "display.h"
@@ -112,6 +113,34 @@ std::string step_toward(int tx, int ty) {
             }
             queue.push_back(next);
         }
+    }
+    return "";
+}
+
+bool find_goal(int* gx, int* gy) {
+    for (const mob& m : gmobs)
+        if (m.type == 5) {
+            *gx = m.x;
+            *gy = m.y;
+            return true;
+        }
+    for (size_t y = 0; y < gmap.size(); y++) {
+        size_t x = gmap[y].find('%');
+        if (x != std::string::npos) {
+            *gx = static_cast<int>(x);
+            *gy = static_cast<int>(y);
+            return true;
+        }
+    }
+    return false;
+}
+
+std::string step_to_a_monster() {
+    for (const mob& m : gmobs)
+        if (std::abs(m.x - playermob.x) + std::abs(m.y - playermob.y) <= 1) return "z";
+    for (const mob& m : gmobs) {
+        std::string key = step_toward(m.x, m.y);
+        if (!key.empty()) return key;
     }
     return "";
 }

@@ -17,6 +17,13 @@ bool run_until_scene(int scene, int limit = 400);
 // Types a name on the title and confirms it, then waits for the game scene.
 bool start_from_title(const std::string& name);
 
+// Where a player heading down goes: the boss when it is on the floor, else
+// the ladder; false when the floor has neither.
+bool find_goal(int* gx, int* gy);
+// A token that brings the player to a monster it can reach and then waits
+// there for its blows; "" when no monster can be reached.
+std::string step_to_a_monster();
+
 // The arrow token of the first step of a shortest path from the player to
 // (tx, ty) over walkable cells (monsters count as passable: bumping one
 // attacks it); "" when there is no path or the player is there.

@@ -10,12 +10,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <iostream>
 #include <random>
 #include <set>
-#include <sstream>
 #include <string>
 #include <utility>
+#include "../tools/floorcheck.h"
 #include "display.h"
 #include "gamestate.h"
 #include "mainloop.h"
@@ -68,41 +67,13 @@ std::string random_name(std::mt19937& gen) {
 
 // The start cell of the current floor, rebuilt from the generator.
 void start_cell(int* x, int* y) {
-    std::stringstream sink;
-    std::streambuf* old = std::cout.rdbuf(sink.rdbuf());
     boxmap::buildmap(seed, dungeon_floor);
-    std::cout.rdbuf(old);
     *x = boxmap::gmobs.empty() ? -1 : boxmap::gmobs[0]["x"];
     *y = boxmap::gmobs.empty() ? -1 : boxmap::gmobs[0]["y"];
 }
 
-// Where the path-finding half of the player heads: the boss, else the ladder.
-bool goal(int* lx, int* ly) {
-    for (const mob& m : gmobs)
-        if (m.type == 5) return *lx = m.x, *ly = m.y, true;
-    for (size_t y = 0; y < gmap.size(); y++) {
-        size_t x = gmap[y].find('%');
-        if (x != std::string::npos) return *lx = static_cast<int>(x), *ly = static_cast<int>(y), true;
-    }
-    return false;
-}
-
 // Tokens after which a game is ended on purpose.
 const long GAME_BUDGET = 3000;
-
-// Towards a monster the player can reach, or a wait once beside one; ""
-// when no monster can be reached.
-std::string step_to_a_monster() {
-    for (const mob& m : gmobs) {
-        int d = std::abs(m.x - playermob.x) + std::abs(m.y - playermob.y);
-        if (d <= 1) return "z";
-    }
-    for (const mob& m : gmobs) {
-        std::string key = step_toward(m.x, m.y);
-        if (!key.empty()) return key;
-    }
-    return "";
-}
 
 }  // namespace
 
@@ -118,8 +89,8 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    std::stringstream sink;
-    std::streambuf* old = std::cout.rdbuf(sink.rdbuf());  // floor pictures are noise here
+    floorcheck::nullbuf sink;  // the seed lines and floor pictures are noise here
+    floorcheck::coutto quiet(&sink);
     driver_open();
     std::mt19937 gen(seed_arg);
     scene::scenestack.clear();
@@ -158,7 +129,7 @@ int main(int argc, char** argv) {
             }
         } else if (top == scene::GAME && gen() % 2 == 0) {
             int lx, ly;
-            if (goal(&lx, &ly)) key = step_toward(lx, ly);
+            if (find_goal(&lx, &ly)) key = step_toward(lx, ly);
         } else {
             key = TOKENS[gen() % (sizeof TOKENS / sizeof *TOKENS)];
         }
@@ -194,13 +165,11 @@ int main(int argc, char** argv) {
         if (new_floor) start_cell(&sx, &sy);
         check_invariants(new_floor, sx, sy);
         if (!failure.empty()) {
-            std::cout.rdbuf(old);
             std::fprintf(stderr, "soak failure at token %ld (seed %u, name '%s', key '%s'): %s\n", t, seed_arg,
                          playermob.name.c_str(), key.c_str(), failure.c_str());
             return 1;
         }
     }
-    std::cout.rdbuf(old);
     driver_close();
     std::printf("soak: %ld tokens, %ld games, %ld floors, %ld deaths, %ld victories, %ld restarts: "
                 "1 passed, 0 failed\n", tokens, games, floors, deaths, wins, abandoned);

@@ -1,42 +1,14 @@
 // Whole games, headless, from the title through the floors to the boss or to
 // the player's death, fed key tokens frame by frame as the main loop does.
 #include <gtest/gtest.h>
-#include <cmath>
-#include <iostream>
-#include <sstream>
+#include "../tools/floorcheck.h"
 #include "gamestate.h"
-#include "mapgen/boxmap.h"
 #include "playdriver.h"
 #include "scenes/scenes.h"
 #include "scenes/titlemenu.h"
 #include "world.h"
 
 namespace {
-
-struct QuietOutput {
-    std::stringstream sink;
-    std::streambuf* old = std::cout.rdbuf(sink.rdbuf());
-    ~QuietOutput() { std::cout.rdbuf(old); }
-};
-
-// Where the player heads: the boss when it is on the floor, else the ladder.
-bool find_goal(int* gx, int* gy) {
-    for (const mob& m : gmobs)
-        if (m.type == 5) {
-            *gx = m.x;
-            *gy = m.y;
-            return true;
-        }
-    for (size_t y = 0; y < gmap.size(); y++) {
-        size_t x = gmap[y].find('%');
-        if (x != std::string::npos) {
-            *gx = static_cast<int>(x);
-            *gy = static_cast<int>(y);
-            return true;
-        }
-    }
-    return false;
-}
 
 // One turn of the path-finding player; false when it has nowhere to go.
 bool play_turn() {
@@ -64,7 +36,8 @@ protected:
         titlemenu::reset();
     }
     void TearDown() override { cheats = {"cota"}; }
-    QuietOutput quiet;
+    floorcheck::nullbuf sink;  // the floor pictures
+    floorcheck::coutto quiet{&sink};
 };
 
 TEST_F(WholeGame, FromTheTitleToTheBossAndBack) {
@@ -98,14 +71,8 @@ TEST_F(WholeGame, DeathReturnsToTheTitleWithTheNameKept) {
     bool dead = false;
     for (int turn = 0; turn < 5000 && !dead; turn++) {
         if (scene::current() == scene::GAME) {
-            // Walk to the nearest monster, then stand still and take the blows.
-            const mob* nearest = nullptr;
-            double best = 1e9;
-            for (const mob& m : gmobs) {
-                double d = std::hypot(m.x - playermob.x, m.y - playermob.y);
-                if (d < best) best = d, nearest = &m;
-            }
-            std::string key = nearest && best > 1.5 ? step_toward(nearest->x, nearest->y) : "";
+            // Walk to a monster, then stand still and take the blows.
+            std::string key = step_to_a_monster();
             frame(key.empty() ? "z" : key);
         } else {
             frame(scene::current() == scene::CARDPICKER ? "z" : "");

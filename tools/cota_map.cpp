@@ -1,9 +1,6 @@
 // cota-map: prints the floors of a dungeon as the game prints them, from a
 // player's name or a raw seed; --sweep builds a great many floors and checks
 // every one of them.
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <chrono>
 #include <climits>
@@ -59,16 +56,9 @@ bool parse_floors(int argc, char** argv, int first, std::vector<int>* floors) {
 
 // The seed of a name without its seed line on standard output.
 int quiet_seed(const std::string& name) {
-    std::fflush(stdout);
-    int saved = dup(STDOUT_FILENO);
-    int sink = open("/dev/null", O_WRONLY);
-    if (saved >= 0 && sink >= 0) dup2(sink, STDOUT_FILENO);
-    int s = stringtoseed(name);
-    std::fflush(stdout);
-    if (saved >= 0 && sink >= 0) dup2(saved, STDOUT_FILENO);
-    if (sink >= 0) close(sink);
-    if (saved >= 0) close(saved);
-    return s;
+    floorcheck::nullbuf sink;
+    floorcheck::coutto quiet(&sink);
+    return stringtoseed(name);
 }
 
 struct tally {
