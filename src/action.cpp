@@ -20,6 +20,9 @@ const std::string actionable = "%ijC";
 
 const int SPADE_JUMP = 5;
 
+// A heart heals and a flame burns by the same figure, growing with the level.
+int spell_power(int level) { return level / 2 + 4; }
+
 bool inside(int x, int y) {
     if (y < 0 || y >= static_cast<int>(gmap.size())) return false;
     if (x < 0 || x >= static_cast<int>(gmap[0].size())) return false;
@@ -239,7 +242,7 @@ int dospell(int type) {
 
 void doheal(mob* target) {
     assert(target != NULL);
-    int amount = target->level / 2 + 4;
+    int amount = spell_power(target->level);
     if (target->hp >= target->maxhp)
         amount = 0;
     else if (target->maxhp - target->hp < amount)
@@ -253,7 +256,7 @@ void doheal(mob* target) {
 void dofireball(int x, int y) {
     mob* victim = findmob(x, y);
     if (victim) {
-        int damage = playermob.level / 2 + 4;
+        int damage = spell_power(playermob.level);
         victim->hp -= damage;
         gtexts.push_back({x, y, 0, std::to_string(damage)});
     }

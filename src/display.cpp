@@ -122,6 +122,8 @@ void centred(int y, const std::string& text) {
     textout((game::width - 8 * len) / 2, y, text);
 }
 
+const int BLACK[3] = {0, 0, 0};
+
 // A small label with a one-pixel shadow down and to the right.
 void shadowed(int x, int y, const std::string& text, const int* shade, const int* colour) {
     game::qbcolor(shade[0], shade[1], shade[2]);
@@ -243,22 +245,25 @@ void draw_gamescene() {
     }
 }
 
+const SDL_Rect* card_face(int card) {
+    static const SDL_Rect* const cards[4] = {&spade, &heart, &club, &diamond};
+    return card >= 0 && card < 4 ? cards[card] : nullptr;
+}
+
 void drawcard(int card, int x, int y) {
-    static const SDL_Rect cards[4] = {spade, heart, club, diamond};
     SDL_Rect back = {x, y, cardback.w, cardback.h};
     SDL_RenderCopy(game::ren, sprites, &cardback, &back);
-    if (card < 0 || card > 3) return;
-    const SDL_Rect& face = cards[card];
-    SDL_Rect dst = {x + 1, y + 1, face.w, face.h};
-    SDL_RenderCopy(game::ren, sprites, &face, &dst);
+    const SDL_Rect* face = card_face(card);
+    if (!face) return;  // the draw pile shows backs only
+    SDL_Rect dst = {x + 1, y + 1, face->w, face->h};
+    SDL_RenderCopy(game::ren, sprites, face, &dst);
 }
 
 void menu_text(int row, std::string text, const int* colour) {
-    static const int black[3] = {0, 0, 0};
     // Right-aligned: the last glyph ends one pixel before the screen edge.
     int x = game::width - 8 * static_cast<int>(text.size()) - 1;
     int y = 8 * row + 1;
-    shadowed(x, y, text, black, colour);
+    shadowed(x, y, text, BLACK, colour);
 }
 
 void draw_spellmenu() {
@@ -309,11 +314,10 @@ void draw_spellmenu() {
     menu_text(5, ss(0).str(), red);
 
     // Newest line lowest, older ones stacking upwards.
-    static const int black[3] = {0, 0, 0};
     int lines = static_cast<int>(combat_log.size());
     for (int k = 0; k < COMBAT_LOG_LENGTH && k < lines; k++) {
         const logentry& e = combat_log[lines - 1 - k];
-        shadowed(1, game::height - 10 - 8 * k, e.second, black, e.first == 0 ? yellow : white);
+        shadowed(1, game::height - 10 - 8 * k, e.second, BLACK, e.first == 0 ? yellow : white);
     }
 }
 

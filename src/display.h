@@ -30,6 +30,8 @@ void draw_gamescene();
 void draw_shadow(SDL_Rect r);
 void draw_spellmenu();  // the status panel
 void drawcard(int card, int x, int y);
+// The face of card 0..3 (spade, heart, club, diamond) in the sheet, or null.
+const SDL_Rect* card_face(int card);
 void menu_text(int row, std::string text, const int* colour);
 void draw_titlemenu();
 void draw_winscene();

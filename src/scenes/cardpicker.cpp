@@ -42,16 +42,6 @@ int step(const std::string& key) {
     return 0;
 }
 
-static const SDL_Rect* face_of(int card) {
-    switch (card) {
-        case 0: return &display::spade;
-        case 1: return &display::heart;
-        case 2: return &display::club;
-        case 3: return &display::diamond;
-    }
-    return nullptr;
-}
-
 // Cards are shown at twice the sheet size; every face is squeezed to the
 // heart's size, so the wider club fits the same frame.
 constexpr int BACK_W = 32, BACK_H = 36;
@@ -60,7 +50,7 @@ constexpr int FACE_W = 28, FACE_H = 32;
 static void draw_card(int card, int x, int y) {
     SDL_Rect back = {x, y, BACK_W, BACK_H};
     SDL_RenderCopy(game::ren, display::sprites, &display::cardback, &back);
-    const SDL_Rect* face = face_of(card);
+    const SDL_Rect* face = display::card_face(card);
     if (!face) return;
     SDL_Rect dst = {x + 2, y + 2, FACE_W, FACE_H};
     SDL_RenderCopy(game::ren, display::sprites, face, &dst);
