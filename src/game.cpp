@@ -67,6 +67,10 @@ int sdlinit() {
         std::cerr << "SDL_Init Error: " << SDL_GetError() << "\n";
         return 1;
     }
+    // The software renderer then draws straight into the window instead of
+    // through an OpenGL texture, which on a machine without a graphics card
+    // costs several times the CPU. The environment variable still wins.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_CreateWindowAndRenderer(640, 480, 0, &win, &ren);
     if (!win || !ren) {
         std::cerr << "SDL_CreateWindow Error: " << SDL_GetError() << "\n";
