@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # A short game as a person plays it: a name typed on the title, the first
 # floor, a heart played from the spell menu, a walk to the brazier, the card
-# reward taken. Screenshots of every stage land in the screenshots folder.
+# reward taken, a walk down to a room of cakes and a first blow taken.
+# Screenshots of every stage land in the screenshots folder.
 source "$(dirname "$0")/lib/common.sh"
 install_game
 start_xvfb
@@ -46,6 +47,13 @@ shot cardpicker
 [ "$(count_pixels "$SHOTS/cardpicker.png" 8x88+224+196 'r>0.3&&g<0.2&&b<0.2')" -gt 300 ] || fail "no card offer"
 keys z
 shot card-taken
+
+# Down the corridor south of the brazier's room, three cakes come to meet
+# the player; the first blow lands as a fourth log line.
+keys Down Down Down Down Down Down Down Down Down Down Down Down Down Down Down Down
+shot fight
+[ "$(count_pixels "$SHOTS/fight.png" 24x24+288+204 'r>0.9&&g>0.5&&g<0.7&&b>0.65&&b<0.85')" -gt 10 ] || fail "no cake beside the player"
+[ "$(count_pixels "$SHOTS/fight.png" 300x16+0+456 'r>0.85&&g>0.85')" -gt 30 ] || fail "no blow in the log"
 keys Escape
 wait_exit
 [ "$GAME_STATUS" -eq 0 ] || fail "status $GAME_STATUS"
