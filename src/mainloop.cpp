@@ -23,10 +23,10 @@ int run_game(int argc, char** argv) {
     cheats.assign(argv, argv + argc);
     if (game::init() != 0) return 1;
 
-    // Nothing can be drawn without the sheets: the first one missing ends the
-    // start-up (its lookup has said which) rather than drawing from null.
+    // Nothing can be drawn without the sheets: a missing one ends the start-up
+    // (each lookup says which) rather than drawing from null.
     texture::Texture* images = texture::get("images");
-    texture::Texture* crown = images ? texture::get("crown") : nullptr;
+    texture::Texture* crown = texture::get("crown");
     if (!images || !crown) {
         game::quit();
         return 1;

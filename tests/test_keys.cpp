@@ -273,7 +273,8 @@ TEST(Entry, StartUpFailuresEndWithStatusOne) {
         // Without the sprite sheet or the crown nothing can be drawn; a missing
         // font only takes the text away.
         {"no sprites", screen + "</app>", "",
-         {"get_texture error: texture not found: qbfont\n", "get_texture error: texture not found: images\n"}},
+         {"get_texture error: texture not found: qbfont\n", "get_texture error: texture not found: images\n",
+          "get_texture error: texture not found: crown\n"}},
         {"no crown", screen + "<img src='font.png' name='images'/></app>", "",
          {"get_texture error: texture not found: crown\n"}},
     };
@@ -283,9 +284,5 @@ TEST(Entry, StartUpFailuresEndWithStatusOne) {
         EXPECT_EQ(status, 1) << c.what << "\n" << out;
         EXPECT_EQ(out.rfind("cota start\n", 0), 0u) << c.what << "\n" << out;
         for (const auto& line : c.lines) EXPECT_NE(out.find(line), std::string::npos) << c.what << "\n" << out;
-        // Only the first missing sheet is named.
-        if (std::string(c.what) == "no sprites") {
-            EXPECT_EQ(out.find("found: crown"), std::string::npos) << out;
-        }
     }
 }
