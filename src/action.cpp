@@ -139,6 +139,9 @@ void doactionblock(int x, int y) {
 
 void callback_gototitle() {
     scene::clear(scene::GAME);
+    // A card offered on the turn the player died goes with the game, or it
+    // would stay on the stack under the title and every later game.
+    scene::clear(scene::CARDPICKER);
     titlemenu::reset();
 }
 

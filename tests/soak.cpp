@@ -7,6 +7,7 @@
 //   soak [--tokens N] [--seed S] [--draw-every K]
 // SOAK_TRACE=1 in the environment prints where the run stands every 5000 tokens.
 #include <SDL.h>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -38,6 +39,11 @@ void check(bool ok, const std::string& what) {
 void check_invariants(bool new_floor, int start_x, int start_y) {
     check(!scene::scenestack.empty(), "the scene stack is empty");
     for (int s : scene::scenestack) check(s >= scene::TITLE && s <= scene::WINSCENE, "unknown scene on the stack");
+    // One screen, at the bottom, with only its overlays above it.
+    auto is_screen = [](int s) { return s == scene::TITLE || s == scene::GAME || s == scene::WINSCENE; };
+    long screens = std::count_if(scene::scenestack.begin(), scene::scenestack.end(), is_screen);
+    check(screens == 1 && !scene::scenestack.empty() && is_screen(scene::scenestack.front()),
+          "the stack is not one screen under its overlays");
     const std::vector<int>& pile = spellmenu::playdeck;
     std::vector<int> want(pile.begin(), pile.begin() + std::min<size_t>(3, pile.size()));
     check(spellmenu::hand == want, "the hand is not the top of the draw pile");
@@ -165,8 +171,10 @@ int main(int argc, char** argv) {
         if (new_floor) start_cell(&sx, &sy);
         check_invariants(new_floor, sx, sy);
         if (!failure.empty()) {
-            std::fprintf(stderr, "soak failure at token %ld (seed %u, name '%s', key '%s'): %s\n", t, seed_arg,
-                         playermob.name.c_str(), key.c_str(), failure.c_str());
+            std::string stack;
+            for (int sc : scene::scenestack) stack += " " + std::to_string(sc);
+            std::fprintf(stderr, "soak failure at token %ld (seed %u, name '%s', key '%s'): %s (scenes:%s)\n", t,
+                         seed_arg, playermob.name.c_str(), key.c_str(), failure.c_str(), stack.c_str());
             return 1;
         }
     }

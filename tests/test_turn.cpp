@@ -212,6 +212,21 @@ TEST_F(Turn, BossAndPlayerDyingTogetherRequestVictoryThenDeath) {
     EXPECT_EQ(scene::scenestack, std::vector<int>{scene::TITLE});
 }
 
+TEST_F(Turn, DeathWhileLightingABrazierTakesTheOfferAway) {
+    std::vector<std::string> rows = open_room(9, 9);
+    rows[4][5] = 'i';
+    set_map(rows);
+    place_player(4, 4);
+    playermob.hp = 1;
+    gmobs.push_back(monster(4, 5, 4, 3));
+    EXPECT_EQ(playeraction("^r"), 1);
+    EXPECT_EQ(gmap[4][5], 'j');
+    EXPECT_EQ(scene::scenestack, (std::vector<int>{scene::GAME, scene::CARDPICKER, scene::FADEBLACK}));
+    for (int i = 0; i < 64; i++) fadeblack::step("");
+    // The offer died with the player: the next game must not find it.
+    EXPECT_EQ(scene::scenestack, std::vector<int>{scene::TITLE});
+}
+
 TEST_F(Turn, ChestOpensInPlaceThenBlocks) {
     set_map({
         "#####",
