@@ -26,6 +26,11 @@ start_xvfb
 GAME_PID=$!
 wait_for "qbfont was set correctly"
 wait_window
+# A desktop ties the window to its menu entry, name and icon, by its class.
+wmclass=$(sed -n 's/^StartupWMClass=//p' "$PREFIX/share/applications/org.ashtyrant.Cota.desktop")
+[ -n "$wmclass" ] || fail "no StartupWMClass in the desktop file"
+classes=$(for w in $(xdotool search --pid "$GAME_PID"); do xprop -id "$w" WM_CLASS; done)
+grep -qF "\"$wmclass\"" <<<"$classes" || fail "no window of class '$wmclass': $classes"
 keys Escape
 wait_exit
 [ "$GAME_STATUS" -eq 0 ] || fail "status $GAME_STATUS"
