@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Measures the game's own CPU use while it idles for ten seconds on the title
-# and then on the game scene, under a private X server.
+# and then on the game scene, under a private X server, with SDL's software
+# renderer (COTA_RENDER_DRIVER=opengl, say, for another).
 #     scripts/idle-cpu.sh [BUILD_DIR]     (default: build)
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
