@@ -232,16 +232,12 @@ void draw_gamescene() {
         }
     }
 
+    static const int healed[3] = {0, 240, 0};
+    static const int hurt[3] = {200, 0, 0};
     for (const gtext& t : gtexts) {
         int px = (t.x - camera.x) * CELL + 1;
         int py = (t.y - camera.y) * CELL - 2;
-        game::qbcolor(0, 0, 0);
-        game::qbprint(px + 1, py + 1, t.text);
-        if (t.kind == 1)
-            game::qbcolor(0, 240, 0);
-        else
-            game::qbcolor(200, 0, 0);
-        game::qbprint(px, py, t.text);
+        shadowed(px, py, t.text, BLACK, t.kind == 1 ? healed : hurt);
     }
 }
 
