@@ -55,35 +55,52 @@ int loopt() {
     }
 }
 
+namespace {
+
+// The game scene also draws the status panel, and with it the spell menu's
+// pointer and the aim of the direction chooser above it.
+void draw_game() {
+    display::draw_gamescene();
+    display::draw_spellmenu();
+}
+
+struct scene_entry {
+    int kind;
+    void (*draw)();                       // null: drawn by a scene below it
+    int (*step)(const std::string& key);  // the top scene's step, every frame
+};
+
+const scene_entry SCENES[] = {
+    {scene::TITLE, display::draw_titlemenu, titlemenu::step},
+    {scene::GAME, draw_game, action::playeraction},
+    {scene::SPELLMENU, nullptr, spellmenu::action},
+    {scene::CARDPICKER, cardpicker::draw, cardpicker::step},
+    {scene::CASTMENU, nullptr, castmenu::step},
+    {scene::FADEBLACK, fadeblack::draw, fadeblack::step},
+    {scene::FADEWHITE, fadewhite::draw, fadewhite::step},
+    {scene::WINSCENE, display::draw_winscene, winscene::step},
+};
+
+const scene_entry* scene_of(int kind) {
+    for (const scene_entry& e : SCENES)
+        if (e.kind == kind) return &e;
+    return nullptr;
+}
+
+}  // namespace
+
 void draw_scenes() {
+    // By index: a draw routine never changes the stack, but a copy would
+    // hide that if one ever did.
     for (size_t i = 0; i < scene::scenestack.size(); i++) {
-        switch (scene::scenestack[i]) {
-            case scene::TITLE: display::draw_titlemenu(); break;
-            case scene::GAME:
-                display::draw_gamescene();
-                display::draw_spellmenu();
-                break;
-            case scene::CARDPICKER: cardpicker::draw(); break;
-            case scene::FADEBLACK: fadeblack::draw(); break;
-            case scene::FADEWHITE: fadewhite::draw(); break;
-            case scene::WINSCENE: display::draw_winscene(); break;
-            default: break;  // the spell menu and chooser are drawn by the game scene
-        }
+        const scene_entry* e = scene_of(scene::scenestack[i]);
+        if (e && e->draw) e->draw();
     }
 }
 
 void step_scene(const std::string& key) {
-    switch (scene::current()) {
-        case scene::TITLE: titlemenu::step(key); break;
-        case scene::GAME: action::playeraction(key); break;
-        case scene::SPELLMENU: spellmenu::action(key); break;
-        case scene::CARDPICKER: cardpicker::step(key); break;
-        case scene::CASTMENU: castmenu::step(key); break;
-        case scene::FADEBLACK: fadeblack::step(key); break;
-        case scene::FADEWHITE: fadewhite::step(key); break;
-        case scene::WINSCENE: winscene::step(key); break;
-        default: break;
-    }
+    const scene_entry* e = scene_of(scene::current());
+    if (e && e->step) e->step(key);
 }
 
 std::string getkey() {
