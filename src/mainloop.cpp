@@ -8,6 +8,8 @@
 #include "action.h"
 #include "display.h"
 #include "game.h"
+#include "options.h"
+#include "settings.h"
 #include "scenes/cardpicker.h"
 #include "scenes/castmenu.h"
 #include "scenes/fade.h"
@@ -19,6 +21,14 @@
 #include "world.h"
 
 int run_game(int argc, char** argv) {
+    int opt = options::parse(argc, argv);
+    if (opt == 1) return 0;  // --help or --version said its piece
+    if (opt != 0) return opt;
+    settings::load(settings::config_path());
+    // The command line wins over the file.
+    if (options::scale) settings::scale = options::scale;
+    if (options::fullscreen) settings::fullscreen = 1;
+
     std::cout << "cota start" << std::endl;
     cheats.assign(argv, argv + argc);
     if (game::init() != 0) return 1;

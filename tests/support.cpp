@@ -16,6 +16,9 @@ static const bool headless = [] {
     setenv("SDL_VIDEODRIVER", "dummy", 0);
     setenv("SDL_RENDER_DRIVER", "software", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
+    // Never the player's own settings or records.
+    setenv("XDG_CONFIG_HOME", "/nonexistent/cota-tests/config", 1);
+    setenv("XDG_DATA_HOME", "/nonexistent/cota-tests/data", 1);
     return true;
 }();
 

@@ -7,6 +7,8 @@ TMP=$(mktemp -d)
 XVFB_PID=
 GAME_PID=
 mkdir -p "$SHOTS"
+# The player's own settings and records are never read or written.
+export XDG_CONFIG_HOME=$TMP/config XDG_DATA_HOME=$TMP/data
 
 cleanup() {
     [ -n "$GAME_PID" ] && kill "$GAME_PID" 2>/dev/null || true

@@ -1,0 +1,133 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "options.h"
+#include "settings.h"
+
+using testing::internal::CaptureStderr;
+using testing::internal::GetCapturedStderr;
+
+namespace {
+
+std::string write_file(const std::string& text) {
+    char name[] = "/tmp/cota-settings-XXXXXX";
+    int fd = mkstemp(name);
+    FILE* f = fdopen(fd, "w");
+    std::fputs(text.c_str(), f);
+    std::fclose(f);
+    return name;
+}
+
+struct figures {
+    int scale, fullscreen, confirm_quit, numpad_keys, vi_keys, record_runs, death_summary;
+    bool operator==(const figures& o) const {
+        return scale == o.scale && fullscreen == o.fullscreen && confirm_quit == o.confirm_quit &&
+               numpad_keys == o.numpad_keys && vi_keys == o.vi_keys && record_runs == o.record_runs &&
+               death_summary == o.death_summary;
+    }
+};
+
+figures now() {
+    using namespace settings;
+    return {scale, fullscreen, confirm_quit, numpad_keys, vi_keys, record_runs, death_summary};
+}
+
+const figures DEFAULTS = {0, 0, 0, 0, 0, 1, 0};
+
+}  // namespace
+
+TEST(Settings, LinesGoodAndBad) {
+    struct row {
+        const char* text;
+        figures want;
+        const char* err;  // the whole standard error, with PATH for the file
+    };
+    const std::string long_line = "scale = 3 " + std::string(300, ' ') + "\nvi_keys = 1\n";
+    const row rows[] = {
+        {"", DEFAULTS, ""},
+        {"# only a comment\n\n   \n; another\n", DEFAULTS, ""},
+        {"scale = 3\nfullscreen=1\n", {3, 1, 0, 0, 0, 1, 0}, ""},
+        {"confirm_quit = 1\nnumpad_keys = 1\nvi_keys = 1\nrecord_runs = 0\ndeath_summary = 1\n",
+         {0, 0, 1, 1, 1, 0, 1}, ""},
+        {"scale = 9\nscale = 2\n", {2, 0, 0, 0, 0, 1, 0}, "PATH:1: bad value '9' for scale (1 to 8)\n"},
+        {"fullscreen = yes\n", DEFAULTS, "PATH:1: bad value 'yes' for fullscreen (0 to 1)\n"},
+        {"scale = 3x\n", DEFAULTS, "PATH:1: bad value '3x' for scale (1 to 8)\n"},
+        {"# c\nvolume = 3\nvi_keys = 1\n", {0, 0, 0, 0, 1, 1, 0}, "PATH:2: unknown key 'volume'\n"},
+        {"scale 3\nvi_keys = 1\n", {0, 0, 0, 0, 1, 1, 0}, "PATH:1: no '=' in this line\n"},
+        {"[video\nscale = 2\n", {2, 0, 0, 0, 0, 1, 0}, "PATH:1: no ']' in this line\n"},
+        {"[video]\nscale = 2\n", DEFAULTS, "PATH:2: unknown key 'video.scale'\n"},
+        {"scale = \x1b[2J\n", DEFAULTS, "PATH:1: bad value '\\x1b[2J' for scale (1 to 8)\n"},
+        {long_line.c_str(), {0, 0, 0, 0, 1, 1, 0},
+         "PATH:1: line too long\n"},
+    };
+    for (const row& r : rows) {
+        settings::reset();
+        std::string path = write_file(r.text);
+        CaptureStderr();
+        settings::load(path);
+        std::string err = GetCapturedStderr();
+        std::string want = r.err;
+        for (size_t at; (at = want.find("PATH")) != std::string::npos;) want.replace(at, 4, path);
+        EXPECT_TRUE(now() == r.want) << r.text;
+        EXPECT_EQ(err, want) << r.text;
+        std::remove(path.c_str());
+    }
+}
+
+TEST(Settings, MissingFileIsNoErrorAndPathsFollowXdg) {
+    settings::reset();
+    CaptureStderr();
+    EXPECT_EQ(settings::load("/nonexistent/cota/settings.ini"), 0);
+    EXPECT_EQ(GetCapturedStderr(), "");
+    EXPECT_TRUE(now() == DEFAULTS);
+
+    setenv("XDG_CONFIG_HOME", "/tmp/cfg", 1);
+    setenv("XDG_DATA_HOME", "/tmp/data", 1);
+    EXPECT_EQ(settings::config_path(), "/tmp/cfg/cota/settings.ini");
+    EXPECT_EQ(settings::data_dir(), "/tmp/data/cota");
+    setenv("HOME", "/home/p", 1);
+    for (const char* unset : {"", "relative/dir"}) {
+        setenv("XDG_CONFIG_HOME", unset, 1);
+        setenv("XDG_DATA_HOME", unset, 1);
+        EXPECT_EQ(settings::config_path(), "/home/p/.config/cota/settings.ini");
+        EXPECT_EQ(settings::data_dir(), "/home/p/.local/share/cota");
+    }
+}
+
+TEST(Options, ParseTable) {
+    struct row {
+        std::vector<const char*> words;
+        int rc, scale, fullscreen, speed, headless;
+        const char* replay;
+    };
+    const row rows[] = {
+        {{"cota"}, 0, 0, 0, 1, 0, ""},
+        {{"cota", "power5", "level5", "-x"}, 0, 0, 0, 1, 0, ""},
+        {{"cota", "--scale", "3", "--fullscreen"}, 0, 3, 1, 1, 0, ""},
+        {{"cota", "--replay", "a.rec", "--speed", "32", "--headless"}, 0, 0, 0, 32, 1, "a.rec"},
+        {{"cota", "--scale", "9"}, 2, 0, 0, 1, 0, ""},
+        {{"cota", "--scale"}, 2, 0, 0, 1, 0, ""},
+        {{"cota", "--speed", "0"}, 2, 0, 0, 1, 0, ""},
+        {{"cota", "--replay"}, 2, 0, 0, 1, 0, ""},
+        {{"cota", "--power5"}, 2, 0, 0, 1, 0, ""},
+    };
+    for (const row& r : rows) {
+        std::vector<char*> argv;
+        for (const char* w : r.words) argv.push_back(const_cast<char*>(w));
+        CaptureStderr();
+        int rc = options::parse(static_cast<int>(argv.size()), argv.data());
+        std::string err = GetCapturedStderr();
+        EXPECT_EQ(rc, r.rc) << r.words.back();
+        EXPECT_EQ(err.empty(), rc == 0) << err;
+        if (rc != 0) continue;
+        EXPECT_EQ(options::scale, r.scale);
+        EXPECT_EQ(options::fullscreen, r.fullscreen);
+        EXPECT_EQ(options::speed, r.speed);
+        EXPECT_EQ(options::headless, r.headless);
+        EXPECT_EQ(options::replay, r.replay);
+    }
+}
