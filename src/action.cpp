@@ -4,6 +4,9 @@
 #include <iostream>
 #include "display.h"
 #include "gamestate.h"
+#include "runtrack.h"
+#include "settings.h"
+#include "scenes/deathsummary.h"
 #include "scenes/cardpicker.h"
 #include "scenes/castmenu.h"
 #include "scenes/fade.h"
@@ -142,7 +145,10 @@ void callback_gototitle() {
     // A card offered on the turn the player died goes with the game, or it
     // would stay on the stack under the title and every later game.
     scene::clear(scene::CARDPICKER);
-    titlemenu::reset();
+    if (settings::death_summary)
+        deathsummary::reset();
+    else
+        titlemenu::reset();
 }
 
 void doattack(mob* attacker, mob* defender) {
@@ -150,6 +156,7 @@ void doattack(mob* attacker, mob* defender) {
     int damage = attacker->atk - defender->def;
     if (damage <= 0) damage = 1;
     defender->hp -= damage;
+    if (defender == &playermob) runtrack::struck_by(attacker->name);
     gtexts.push_back({defender->x, defender->y, 0, std::to_string(damage)});
     ss(1) << attacker->name << " hits " << defender->name << ": -" << damage;
     combatlog(ss(0).str());

@@ -13,6 +13,7 @@ SDL_Window* win = nullptr;
 SDL_Renderer* ren = nullptr;
 texture::Texture* qbfont = nullptr;
 int FPS = 0;
+int frames_per_slot = 1;
 
 namespace {
 
@@ -30,6 +31,7 @@ constexpr int ROW_LENGTH = 16;
 int frames = 0;        // frames since the FPS period started
 int period_start = 0;  // ticks at the start of the FPS period
 int target = 0;        // ticks the previous frame was meant to end at
+int slot_frames = 0;   // frames run in the current slot
 
 // Tick differences wrap after ~24 days; go through unsigned to keep that defined.
 int ticks_diff(int a, int b) {
@@ -95,6 +97,11 @@ int sdlquit() {
 int waitscreen() {
     int now = static_cast<int>(SDL_GetTicks());
     framecount(now);
+    if (frames_per_slot != 1) {
+        // A fast replay: several frames share a slot, or none ever waits.
+        if (frames_per_slot <= 0 || ++slot_frames < frames_per_slot) return 0;
+        slot_frames = 0;
+    }
     int late = 0;
     int delay = frame_delay(ticks_diff(now, target), &late);
     SDL_Delay(static_cast<Uint32>(delay));

@@ -22,8 +22,10 @@ int quit();
 int sdlinit();  // 0 on success; prints "SDL_Init Error: " / "SDL_CreateWindow Error: "
 int sdlquit();  // safe with a null window or renderer; always 0
 
+extern int frames_per_slot;  // frames run per 16 ms slot: 1; a replay's --speed; 0 never waits
 // Called once per frame by display::flip after presenting: sleeps to the next
-// 16 ms slot. Returns 1 when the frame came 16 ms or more after its target.
+// 16 ms slot (after every frames_per_slot-th frame). Returns 1 when the frame
+// came 16 ms or more after its target.
 int waitscreen();
 // The pure part of waitscreen: the sleep for a frame that ends `diff` ms after
 // the previous target (1..15); *late set to 1 when diff > 15, else 0.

@@ -3,12 +3,12 @@
 #include <cmath>
 #include <iostream>
 #include <cstdlib>
-#include <ctime>
 #include <utility>
 #include <vector>
 #include "display.h"
 #include "mapgen/boxmap.h"
 #include "mapgen/mobmaker.h"
+#include "runtrack.h"
 #include "scenes/fade.h"
 #include "scenes/scenes.h"
 #include "scenes/spellmenu.h"
@@ -42,6 +42,7 @@ static bool has_cheat(const char* word) {
 }
 
 void start_game() {
+    runtrack::begin();
     playermob.maxhp = 20;
     playermob.hp = playermob.maxhp;
     playermob.level = 1;
@@ -115,7 +116,7 @@ void reset_level(int flag) {
 }
 
 void player_rest() {
-    std::srand(static_cast<unsigned>(std::time(nullptr)));
+    std::srand(runtrack::clock_seed());
     playermob.hp = playermob.maxhp;
     spellmenu::reset_cards();
 }

@@ -3,16 +3,22 @@
 #include <SDL.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <iostream>
 
 #include "action.h"
 #include "display.h"
 #include "game.h"
 #include "options.h"
+#include "recording.h"
+#include "runlog.h"
+#include "runtrack.h"
 #include "settings.h"
 #include "scenes/cardpicker.h"
 #include "scenes/castmenu.h"
+#include "scenes/deathsummary.h"
 #include "scenes/fade.h"
+#include "scenes/runsview.h"
 #include "scenes/scenes.h"
 #include "scenes/spellmenu.h"
 #include "scenes/titlemenu.h"
@@ -28,10 +34,24 @@ int run_game(int argc, char** argv) {
     // The command line wins over the file.
     if (options::scale) settings::scale = options::scale;
     if (options::fullscreen) settings::fullscreen = 1;
+    if (options::runs) return runlog::print_runs(std::cout, runtrack::runs_path());
+    recording::record rec;
+    if (!options::replay.empty() && recording::load(options::replay, &rec) != 0) return 2;
+    // Headless, the game's own lines go nowhere; only the end line is printed.
+    std::streambuf* console = std::cout.rdbuf();
+    std::ostream endout(console);
+    static std::ostream nowhere(nullptr);
+    if (!options::replay.empty() && options::headless) {
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        std::cout.rdbuf(nowhere.rdbuf());
+    }
 
     std::cout << "cota start" << std::endl;
     cheats.assign(argv, argv + argc);
-    if (game::init() != 0) return 1;
+    if (game::init() != 0) {
+        std::cout.rdbuf(console);
+        return 1;
+    }
 
     // Nothing can be drawn without the sheets: a missing one ends the start-up
     // (each lookup says which) rather than drawing from null.
@@ -48,8 +68,17 @@ int run_game(int argc, char** argv) {
     display::camera.h = static_cast<int>(std::ceil(game::height / 12.0));
 
     titlemenu::reset();
+    if (!options::replay.empty()) {
+        runtrack::start_replay(rec);
+        runtrack::end_line_to(&endout);
+        game::frames_per_slot = options::headless ? 0 : options::speed;
+    } else {
+        runtrack::enabled = settings::record_runs;
+    }
     loopt();
+    runtrack::finish();
     game::quit();
+    std::cout.rdbuf(console);
     return 0;
 }
 
@@ -62,6 +91,7 @@ int loopt() {
         std::string key = getkey();
         if (key == "^q") return 0;
         step_scene(key);
+        if (options::headless && runtrack::replay_done()) return 0;
     }
 }
 
@@ -89,6 +119,8 @@ const scene_entry SCENES[] = {
     {scene::FADEBLACK, fadeblack::draw, fadeblack::step},
     {scene::FADEWHITE, fadewhite::draw, fadewhite::step},
     {scene::WINSCENE, display::draw_winscene, winscene::step},
+    {scene::RUNSVIEW, runsview::draw, runsview::step},
+    {scene::DEATHSUMMARY, deathsummary::draw, deathsummary::step},
 };
 
 const scene_entry* scene_of(int kind) {
@@ -109,8 +141,11 @@ void draw_scenes() {
 }
 
 void step_scene(const std::string& key) {
+    // A replay hands its own tokens to the steps, not the keyboard's.
+    std::string token = runtrack::before_step(key);
     const scene_entry* e = scene_of(scene::current());
-    if (e && e->step) e->step(key);
+    if (e && e->step) e->step(token);
+    runtrack::after_step();
 }
 
 std::string getkey() {
@@ -136,6 +171,7 @@ std::string keytoken(int sym) {
     if (sym == SDLK_LEFT) return "^l";
     if (sym == SDLK_DOWN) return "^d";
     if (sym == SDLK_UP) return "^u";
+    if (sym == SDLK_F2) return "^f2";
     std::cout << "k " << sym << std::endl;
     return "";
 }

@@ -13,6 +13,8 @@ enum SCENETYPE {
     FADEBLACK = 6,
     FADEWHITE = 7,
     WINSCENE = 8,
+    RUNSVIEW = 13,      // the best runs over the title
+    DEATHSUMMARY = 14,  // after the death fade, when asked for
 };
 
 extern std::vector<int> scenestack;  // index 0 is the bottom

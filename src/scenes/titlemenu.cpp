@@ -2,6 +2,7 @@
 
 #include "gamestate.h"
 #include "scenes/fade.h"
+#include "scenes/runsview.h"
 #include "scenes/scenes.h"
 
 namespace titlemenu {
@@ -17,6 +18,10 @@ void reset() {
 
 int step(const std::string& key) {
     std::string& name = playermob.name;
+    if (key == "^f2") {
+        runsview::reset();
+        return 0;
+    }
     if (key == "^bs" && !name.empty()) {
         name.pop_back();
         return 0;

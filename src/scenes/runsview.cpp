@@ -1,0 +1,64 @@
+#include "scenes/runsview.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+
+#include "game.h"
+#include "runlog.h"
+#include "runtrack.h"
+#include "scenes/scenes.h"
+
+namespace runsview {
+
+namespace {
+constexpr int FONTW = 8;
+constexpr int ROW_H = 12;
+std::vector<std::string> shown;
+}  // namespace
+
+void reset() {
+    shown.clear();
+    std::vector<runlog::run> best = runlog::best(runlog::read(runtrack::runs_path()));
+    if (best.empty()) {
+        shown.push_back("No runs yet.");
+    } else {
+        shown.push_back(" # NAME     END  FL LV MOVES");
+        for (size_t i = 0; i < best.size(); i++) {
+            const runlog::run& r = best[i];
+            char buf[64];
+            std::snprintf(buf, sizeof buf, "%2d %-8.8s %-4.4s %2d %2d %5d", static_cast<int>(i + 1),
+                          r.name.c_str(), r.outcome.c_str(), r.floor, r.level, r.moves);
+            shown.push_back(buf);
+        }
+    }
+    scene::add(scene::RUNSVIEW);
+}
+
+int step(const std::string& key) {
+    if (!key.empty()) scene::clear(scene::RUNSVIEW);
+    return 0;
+}
+
+std::vector<std::string> rows() { return shown; }
+
+void draw() {
+    SDL_SetRenderDrawColor(game::ren, 0, 0, 0, 220);
+    SDL_Rect panel = {16, 16, game::width - 32, game::height - 32};
+    SDL_RenderFillRect(game::ren, &panel);
+    const int x = 32;
+    game::qbcolor(255, 200, 60);
+    game::qbprint(x, 26, "BEST RUNS");
+    for (size_t i = 0; i < shown.size(); i++) {
+        if (i == 0)
+            game::qbcolor(160, 160, 160);
+        else
+            game::qbcolor(255, 255, 255);
+        game::qbprint(x, 46 + ROW_H * static_cast<int>(i), shown[i]);
+    }
+    game::qbcolor(160, 160, 160);
+    game::qbprint(x, game::height - 34, "any key: back");
+    game::qbcolor(255, 255, 255);
+}
+
+}  // namespace runsview

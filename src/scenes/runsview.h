@@ -1,0 +1,13 @@
+// The best runs, over the title (F2); any key closes it.
+#pragma once
+#include <string>
+#include <vector>
+
+namespace runsview {
+void reset();  // reads the record of past runs and pushes RUNSVIEW
+int step(const std::string& key);
+void draw();
+// The rows shown: a heading and one line per run, or a line saying there
+// are none.
+std::vector<std::string> rows();
+}  // namespace runsview
