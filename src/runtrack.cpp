@@ -254,6 +254,8 @@ void finish() {
     if (active && !replay_on) end("quit");
 }
 
+int run_frame() { return active ? rel() : -1; }
+
 const runlog::run& last_run() { return ended; }
 
 std::string runs_path() {

@@ -29,6 +29,8 @@ void struck_by(const std::string& name);
 // The program is closing: a run still going ends as quit.
 void finish();
 
+// Frames since the current run started (0 on its first); -1 with none.
+int run_frame();
 // The figures of the last run that ended (its killer, the recording's name).
 const runlog::run& last_run();
 // "DATA/runs.tsv" and "DATA/recordings"; "" when there is no data folder.

@@ -1,0 +1,276 @@
+// Recordings: the committed whole games replayed by the real program, a run
+// recorded and replayed in one process, cut and damaged files.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "../tools/floorcheck.h"
+#include "gamestate.h"
+#include "playdriver.h"
+#include "recording.h"
+#include "runtrack.h"
+#include "scenes/scenes.h"
+#include "scenes/spellmenu.h"
+#include "scenes/titlemenu.h"
+#include "support.h"
+#include "world.h"
+
+using testing::internal::CaptureStderr;
+using testing::internal::GetCapturedStderr;
+
+namespace {
+
+std::string recordings() { return source_dir() + "/tests/data/recordings"; }
+
+std::string read_file(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+std::string temp_dir() {
+    char tmpl[] = "/tmp/cota-recording-XXXXXX";
+    return mkdtemp(tmpl) ? tmpl : "";
+}
+
+void write_file(const std::string& path, const std::string& text) {
+    std::ofstream out(path, std::ios::binary);
+    out << text;
+}
+
+// What a replay has to get right: everything the rules keep about a run.
+std::string state() {
+    std::ostringstream s;
+    const mob& p = playermob;
+    s << "floor " << dungeon_floor << " moves " << movecount << " at " << p.x << "," << p.y << " hp " << p.hp
+      << "/" << p.maxhp << " lv " << p.level << " xp " << p.xp << " atk " << p.atk << " def " << p.def
+      << "\ndeck";
+    for (int c : spellmenu::deck) s << " " << c;
+    s << "\npile";
+    for (int c : spellmenu::playdeck) s << " " << c;
+    s << "\nmonsters " << gmobs.size() << "\n";
+    for (const logentry& l : combat_log) s << l.second << "\n";
+    return s.str();
+}
+
+class Recording : public ::testing::Test {
+protected:
+    void SetUp() override {
+        runtrack::reset();
+        runtrack::end_line_to(&ends);
+        dir = temp_dir();
+        ASSERT_FALSE(dir.empty());
+        setenv("XDG_DATA_HOME", dir.c_str(), 1);
+    }
+    void TearDown() override {
+        runtrack::reset();
+        runtrack::enabled = 0;
+        runtrack::end_line_to(nullptr);
+        cheats = {"cota"};
+        setenv("XDG_DATA_HOME", "/nonexistent/cota-tests/data", 1);
+        run_command("rm -rf '" + dir + "'");
+    }
+
+    // A fresh program's title, the recording replayed through the steps;
+    // false when it does not finish.
+    bool replay(const recording::record& r, int limit = 200000) {
+        clear_world();
+        scene::scenestack.clear();
+        spellmenu::clear_deck();
+        spellmenu::cursorpos = 0;
+        runtrack::reset();
+        runtrack::end_line_to(&ends);
+        runtrack::start_replay(r);
+        titlemenu::reset();
+        for (int i = 0; i < limit && !runtrack::replay_done(); i++) frame("");
+        return limit == 0 || runtrack::replay_done();
+    }
+
+    std::string dir;
+    std::ostringstream ends;
+    floorcheck::nullbuf sink;
+    floorcheck::coutto quiet{&sink};
+};
+
+TEST_F(Recording, CommittedGamesEndAsExpected) {
+    std::ifstream list(recordings() + "/expected.tsv");
+    ASSERT_TRUE(list) << "no expected.tsv";
+    std::string line;
+    int games = 0;
+    while (std::getline(list, line)) {
+        if (line.empty() || line[0] == '#') continue;
+        size_t tab = line.find('\t');
+        ASSERT_NE(tab, std::string::npos) << line;
+        std::string file = recordings() + "/" + line.substr(0, tab);
+        int status = -1;
+        std::string out = run_command(bin_dir() + "/cota --replay '" + file + "' --headless", &status);
+        EXPECT_EQ(status, 0) << file;
+        EXPECT_EQ(out, line.substr(tab + 1) + "\n") << file;
+        games++;
+    }
+    EXPECT_EQ(games, 3);
+}
+
+TEST_F(Recording, TheRestsGameHasChestsCardsAndRests) {
+    recording::record r;
+    ASSERT_EQ(recording::load(recordings() + "/rests.rec", &r), 0);
+    ASSERT_TRUE(replay(r, 0));
+    int chests = 0, cards = 0, rests = 0;
+    // The log keeps only its last lines: count them as they come.
+    for (int i = 0; i < 200000 && !runtrack::replay_done(); i++) {
+        size_t before = combat_log.size();
+        frame("");
+        for (size_t j = before < combat_log.size() ? before : 0; j < combat_log.size(); j++) {
+            const std::string& t = combat_log[j].second;
+            chests += t == "opened a chest";
+            cards += t.rfind("got a new card", 0) == 0;
+            rests += t == "brazier: reset level";
+        }
+    }
+    EXPECT_GT(chests, 0);
+    EXPECT_GT(cards, 0);
+    EXPECT_GT(rests, 0);
+}
+
+TEST_F(Recording, ARunWithRandomTokensReplaysToTheSameState) {
+    for (unsigned trial = 1; trial <= 3; trial++) {
+        runtrack::reset();
+        runtrack::enabled = 1;
+        clear_world();
+        scene::scenestack.clear();
+        cheats = {"cota", "power5"};
+        // A cursor left over from an earlier game must come back on replay.
+        spellmenu::cursorpos = 2;
+        titlemenu::reset();
+        ASSERT_TRUE(start_from_title("rnd" + std::to_string(trial)));
+        std::mt19937 random(trial);
+        const char* tokens[] = {"^l", "^r", "^u", "^d", "z", "s", "x", "", "", "a"};
+        for (int i = 0; i < 3000 && scene::current() != scene::TITLE && scene::current() != scene::WINSCENE; i++)
+            frame(tokens[random() % 10]);
+        runtrack::finish();
+        std::string played = state();
+        std::string file = runtrack::recordings_dir() + "/" + runtrack::last_run().recording;
+        runtrack::enabled = 0;
+        recording::record r;
+        ASSERT_EQ(recording::load(file, &r), 0) << file;
+        ASSERT_TRUE(replay(r));
+        EXPECT_EQ(state(), played) << "trial " << trial;
+        EXPECT_NE(runtrack::end_line().substr(0, 7), "stopped") << runtrack::end_line();
+    }
+}
+
+TEST_F(Recording, ACutRecordingReplaysUpToTheCut) {
+    std::string text = read_file(recordings() + "/rests.rec");
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string l; std::getline(in, l);) lines.push_back(l + "\n");
+    ASSERT_GT(lines.size(), 20u);
+    // The state after every frame of the whole run.
+    recording::record whole;
+    ASSERT_EQ(recording::parse(text, "rests.rec", &whole), 0);
+    ASSERT_TRUE(replay(whole, 0));
+    std::vector<std::string> after;
+    for (int i = 0; i < 200000 && !runtrack::replay_done(); i++) {
+        frame("");
+        int f = runtrack::run_frame();
+        if (f >= 0) {
+            after.resize(f + 1);
+            after[f] = state();
+        }
+    }
+    for (size_t cut = 4; cut < lines.size(); cut++) {
+        std::string part;
+        for (size_t i = 0; i < cut; i++) part += lines[i];
+        part += lines[cut].substr(0, lines[cut].size() / 2);  // a line half written
+        recording::record r;
+        ASSERT_EQ(recording::parse(part, "cut", &r), 0) << "cut at line " << cut;
+        ASSERT_TRUE(replay(r)) << "cut at line " << cut;
+        size_t last = r.entries.empty() ? 0 : r.entries.back().frame;
+        ASSERT_LT(last, after.size());
+        EXPECT_EQ(state(), after[last]) << "cut at line " << cut;
+    }
+}
+
+TEST(RecordingFile, DamagedLinesAndVersions) {
+    const std::string head = "cota-recording 1\nargs cota power5\nname hero\ncursor 0\n";
+    struct row {
+        std::string text;
+        std::string err;  // empty: the file is good
+    };
+    const row rows[] = {
+        {head + "s 0 17\nk 3 ^r\nk 4 z\nend 4 died\n", ""},
+        {head + "k 3 ^r\nk 4 z", ""},  // cut in its last line
+        {"", "F: empty recording\n"},
+        {"cota-recording 2\n" + head.substr(17), "F:1: unknown recording version '2'\n"},
+        {"cota recording 1\n", "F:1: expected 'cota-recording', found: cota recording 1\n"},
+        {head.substr(0, 34), "F:2: no 'name' line\n"},
+        {head + "k 3 ^r\nk 3 z\n", "F:6: two key tokens on frame 3\n"},
+        {head + "k 5 ^r\nk 3 z\n", "F:6: frame 3 comes before an earlier one\n"},
+        {head + "k 3 ^R\n", "F:5: bad key token '^R'\n"},
+        {head + "k x z\n", "F:5: bad frame 'x'\n"},
+        {head + "s 0 -4\n", "F:5: bad seed '-4'\n"},
+        {head + "q 1 z\n", "F:5: not an entry: q 1 z\n"},
+        {head + "k 1 z extra\n", "F:5: not an entry: k 1 z extra\n"},
+        {head + "end 3 lost\n", "F:5: unknown outcome 'lost'\n"},
+        {head + "end 3 died\nk 4 z\n", "F:6: a line after the end of the run\n"},
+        {"cota-recording 1\nargs cota\nname Hero!\ncursor 0\n", "F:3: bad name 'Hero!'\n"},
+        {"cota-recording 1\nargs cota\nname hero\ncursor 7\n", "F:4: bad cursor '7'\n"},
+        {"cota-recording 1\nargs a%2\nname hero\ncursor 0\n", "F:2: bad word 'a%2'\n"},
+    };
+    for (const row& r : rows) {
+        recording::record rec;
+        rec.name = "left over";
+        CaptureStderr();
+        int status = recording::parse(r.text, "F", &rec);
+        EXPECT_EQ(GetCapturedStderr(), r.err) << r.text;
+        EXPECT_EQ(status, r.err.empty() ? 0 : 2) << r.text;
+        if (!r.err.empty()) {
+            EXPECT_TRUE(rec.name.empty() && rec.entries.empty()) << "half-read: " << r.text;
+        }
+    }
+}
+
+TEST(RecordingFile, WordsWithSpacesComeBack) {
+    recording::record r;
+    r.args = {"/opt/my games/cota", "100%", "power5"};
+    r.name = "ab12";
+    r.cursor = 1;
+    recording::record back;
+    ASSERT_EQ(recording::parse(recording::header(r), "F", &back), 0);
+    EXPECT_EQ(back.args, r.args);
+    EXPECT_EQ(back.name, "ab12");
+    EXPECT_EQ(back.cursor, 1);
+}
+
+TEST(RecordingFile, TheProgramRefusesABadFileBeforeDrawing) {
+    std::string dir = temp_dir();
+    const std::string head = "cota-recording 1\nargs cota\nname hero\ncursor 0\n";
+    write_file(dir + "/v9.rec", "cota-recording 9\n");
+    write_file(dir + "/bad.rec", head + "k 1 z\nk 1 z\n");
+    struct row {
+        std::string file, err;
+    } rows[] = {
+        {dir + "/v9.rec", dir + "/v9.rec:1: unknown recording version '9'\n"},
+        {dir + "/bad.rec", dir + "/bad.rec:6: two key tokens on frame 1\n"},
+        {dir + "/none.rec", dir + "/none.rec: No such file or directory\n"},
+    };
+    for (const row& r : rows) {
+        for (const char* extra : {"", " --headless"}) {
+            int status = 0;
+            std::string out =
+                run_command(bin_dir() + "/cota --replay '" + r.file + "'" + extra + " 2>" + dir + "/err", &status);
+            EXPECT_EQ(status, 2) << r.file;
+            EXPECT_EQ(out, "") << "started anyway: " << r.file;
+            EXPECT_EQ(read_file(dir + "/err"), r.err);
+        }
+    }
+    run_command("rm -rf '" + dir + "'");
+}
+
+}  // namespace
