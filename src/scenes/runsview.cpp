@@ -43,7 +43,7 @@ int step(const std::string& key) {
 std::vector<std::string> rows() { return shown; }
 
 void draw() {
-    SDL_SetRenderDrawColor(game::ren, 0, 0, 0, 220);
+    SDL_SetRenderDrawColor(game::ren, 0, 0, 0, 235);
     SDL_Rect panel = {16, 16, game::width - 32, game::height - 32};
     SDL_RenderFillRect(game::ren, &panel);
     const int x = 32;

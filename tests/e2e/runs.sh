@@ -1,0 +1,72 @@
+#!/usr/bin/env bash
+# A real game played to its death leaves one record and one recording; the
+# recording played again in the window comes to the same summary screen, and
+# headless it prints how the run ended.
+source "$(dirname "$0")/lib/common.sh"
+install_game
+start_xvfb
+mkdir -p "$XDG_CONFIG_HOME/cota"
+echo "death_summary = 1" >"$XDG_CONFIG_HOME/cota/settings.ini"
+RUNS=$XDG_DATA_HOME/cota/runs.tsv
+
+# The keys of the committed early death: the same name walks the same way to
+# the same monsters and waits for their blows.
+REC=$(dirname "$0")/../data/recordings/early-death.rec
+name=$(sed -n 's/^name //p' "$REC")
+mapfile -t tokens < <(sed -n 's/^k [0-9]* //p' "$REC")
+
+start_game
+wait_for "qbfont was set correctly"
+wait_window
+sleep 0.5
+keys $(echo "$name" | sed 's/./& /g') Return
+wait_for "^seed: $name "
+sleep 1.2
+for t in "${tokens[@]}"; do
+    case $t in
+        ^u) keys Up ;; ^d) keys Down ;; ^l) keys Left ;; ^r) keys Right ;;
+        *) keys "$t" ;;
+    esac
+done
+for _ in $(seq 100); do grep -q "	died	" "$RUNS" 2>/dev/null && break; sleep 0.05; done
+grep -q "	died	" "$RUNS" 2>/dev/null || fail "no record of the death"
+sleep 1.5
+shot runs-summary
+# Return goes to the title, where F2 shows the run among the best.
+keys Return
+sleep 1.2
+keys F2
+shot runs-best
+rows=$(convert "$SHOTS/runs-best.png" -crop 560x24+64+110 +repage -fx "(r>0.9&&g>0.9&&b>0.9)?1:0" -format '%[fx:round(mean*w*h)]' info:)
+[ "$rows" -gt 100 ] || fail "no run in the best runs ($rows pixels)"
+keys a
+keys Escape
+wait_exit
+[ "$GAME_STATUS" -eq 0 ] || fail "status $GAME_STATUS"
+
+[ "$(wc -l <"$RUNS")" -eq 2 ] || fail "runs.tsv: $(cat "$RUNS")"
+head -n1 "$RUNS" | grep -q "^date	name	seed	outcome" || fail "no header in runs.tsv"
+recordings=("$XDG_DATA_HOME"/cota/recordings/*.rec)
+[ "${#recordings[@]}" -eq 1 ] || fail "${#recordings[@]} recordings"
+made=${recordings[0]}
+[ "$(basename "$made")" = "$(tail -n1 "$RUNS" | cut -f13)" ] || fail "the record names another recording"
+IFS=$'\t' read -r _ rname _ outcome floor level _ _ _ moves killer _ _ < <(tail -n1 "$RUNS")
+[ "$rname" = "$name" ] && [ "$killer" != "-" ] || fail "record: $(tail -n1 "$RUNS")"
+want="$outcome floor $floor level $level moves $moves"
+
+# In the window: the same end, the same screen.
+start_game --replay "$made"
+wait_window
+wait_for "^$want\$" 400
+sleep 1.5
+shot runs-replay
+diff=$(compare -metric AE "$SHOTS/runs-summary.png" "$SHOTS/runs-replay.png" null: 2>&1 || true)
+[ "$diff" = "0" ] || fail "the replay's end screen differs in $diff pixels"
+keys Escape
+wait_exit
+[ "$GAME_STATUS" -eq 0 ] || fail "replay status $GAME_STATUS"
+[ "$(wc -l <"$RUNS")" -eq 2 ] || fail "the replay added a record"
+
+got=$("$PREFIX/bin/cota" --replay "$made" --headless)
+[ "$got" = "$want" ] || fail "headless: '$got', want '$want'"
+echo "runs: all checks passed"

@@ -1,0 +1,125 @@
+// The death summary and the best runs over the title: what they show, how
+// they are drawn, and how a player leaves them.
+#include <unistd.h>
+
+#include <fstream>
+
+#include "action.h"
+#include "mainloop.h"
+#include "render_fixture.h"
+#include "runlog.h"
+#include "runtrack.h"
+#include "scenes/deathsummary.h"
+#include "scenes/fade.h"
+#include "scenes/runsview.h"
+#include "scenes/titlemenu.h"
+#include "settings.h"
+
+namespace {
+
+class RunScreens : public Render {
+protected:
+    void SetUp() override {
+        Render::SetUp();
+        ASSERT_TRUE(font_draws()) << "the font routines draw nothing yet";
+        settings::reset();
+        runtrack::reset();
+        scene::scenestack.clear();
+    }
+    void TearDown() override {
+        settings::reset();
+        runtrack::reset();
+        setenv("XDG_DATA_HOME", "/nonexistent/cota-tests/data", 1);
+        Render::TearDown();
+    }
+    // Frames through the step dispatch until `kind` is on top.
+    static bool until(int kind, const std::string& first = "") {
+        step_scene(first);
+        for (int i = 0; i < 100 && scene::current() != kind; i++) step_scene("");
+        return scene::current() == kind;
+    }
+};
+
+TEST_F(RunScreens, ADeathShowsTheSummaryWhenAskedAndReturnGoesToTheTitle) {
+    for (int asked : {0, 1}) {
+        settings::death_summary = asked;
+        scene::scenestack = {scene::GAME};
+        action::callback_gototitle();
+        EXPECT_EQ(scene::scenestack,
+                  (std::vector<int>{asked ? scene::DEATHSUMMARY : scene::TITLE, scene::FADEBLACK}));
+    }
+    scene::scenestack = {scene::DEATHSUMMARY};
+    for (const char* key : {"a", "z", "^l", ""}) {
+        step_scene(key);
+        EXPECT_EQ(scene::current(), scene::DEATHSUMMARY) << key;
+    }
+    ASSERT_TRUE(until(scene::TITLE, "^ret"));
+    EXPECT_EQ(scene::scenestack, std::vector<int>{scene::TITLE});
+}
+
+TEST_F(RunScreens, TheSummarySaysWhoDiedOfWhatAndHowFar) {
+    playermob.name = "doomed";
+    playermob.level = 3;
+    dungeon_floor = 4;
+    movecount = 212;
+    spellmenu::deck = {1, 0, 2};
+    runtrack::begin();
+    runtrack::struck_by("cakey");
+    playermob.hp = 0;
+    runtrack::after_step();
+    EXPECT_EQ(deathsummary::lines(), (std::vector<std::string>{"DOOMED HAS DIED", "killed by a cakey",
+                                                                "floor 4   level 3", "moves 212   cards 3",
+                                                                "Return: title"}));
+    clear();
+    deathsummary::draw();
+    Snapshot got = snap();
+    // The name line outlined, the rest plain white, each centred.
+    clear();
+    outlined(100, 40, "DOOMED HAS DIED");
+    text(92, 90, "killed by a cakey", {255, 255, 255});
+    text(92, 120, "floor 4   level 3", {255, 255, 255});
+    text(84, 140, "moves 212   cards 3", {255, 255, 255});
+    text(108, 200, "Return: title", {255, 255, 255});
+    EXPECT_EQ(differences(got, snap(), SCREEN), "");
+}
+
+TEST_F(RunScreens, F2OnTheTitleShowsTheBestRunsAndAnyKeyClosesIt) {
+    char tmpl[] = "/tmp/cota-runscreens-XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    std::string dir = tmpl;
+    setenv("XDG_DATA_HOME", dir.c_str(), 1);
+    ASSERT_EQ(keytoken(SDLK_F2), "^f2");
+
+    scene::scenestack = {scene::TITLE};
+    step_scene("^f2");
+    ASSERT_EQ(scene::current(), scene::RUNSVIEW);
+    EXPECT_EQ(runsview::rows(), std::vector<std::string>{"No runs yet."});
+    step_scene("a");
+    EXPECT_EQ(scene::scenestack, std::vector<int>{scene::TITLE});
+    EXPECT_EQ(playermob.name, "") << "the closing key was typed into the name";
+
+    ASSERT_EQ(mkdir((dir + "/cota").c_str(), 0755), 0);
+    runlog::run r;
+    r.date = "2026-12-21T03:50:13Z";
+    r.killer = r.recording = "-";
+    r.name = "early", r.outcome = "died", r.floor = 1, r.level = 1, r.moves = 30;
+    ASSERT_EQ(runlog::append(dir + "/cota/runs.tsv", r), 0);
+    r.name = "tyrant", r.outcome = "won", r.floor = 6, r.level = 3, r.moves = 38;
+    ASSERT_EQ(runlog::append(dir + "/cota/runs.tsv", r), 0);
+    step_scene("^f2");
+    EXPECT_EQ(runsview::rows(), (std::vector<std::string>{" # NAME     END  FL LV MOVES",
+                                                          " 1 tyrant   won   6  3    38",
+                                                          " 2 early    died  1  1    30"}));
+    clear();
+    draw_scenes();
+    Snapshot got = snap();
+    // The dark panel over the title, the rows in white on it.
+    EXPECT_EQ(got.at(20, 200), (Rgb{0, 0, 0}));
+    EXPECT_GT(ink(got, {32, 58, 224, 8}), 40) << "no first row";
+    EXPECT_EQ(got.at(8, 8), (Rgb{0, 0, 0}));
+    step_scene("^ret");
+    EXPECT_EQ(scene::scenestack, std::vector<int>{scene::TITLE});
+    run_command("rm -rf '" + dir + "'");
+}
+
+}  // namespace
