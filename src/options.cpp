@@ -85,6 +85,8 @@ int parse(int argc, char** argv) {
             return usage_error();
         }
     }
+    // Without a recording there is nothing to run without a window.
+    if (headless && replay.empty()) return usage_error();
     return 0;
 }
 

@@ -14,7 +14,8 @@ extern int runs;          // --runs
 
 // Reads the options of argv. 0 to go on; 1 when --help or --version has
 // printed its text (exit 0); 2 when a word starting with "--" is not an
-// option or lacks its value (one usage line printed on standard error).
+// option or lacks its value, or --headless comes without --replay (one usage
+// line printed on standard error).
 int parse(int argc, char** argv);
 // The text of --help.
 std::string help_text();

@@ -15,6 +15,22 @@ namespace {
 const char* const MAGIC = "cota-recording";
 const char* const OUTCOMES[] = {"won", "died", "quit"};
 
+// A piece of the file as a message may show it: control bytes escaped, cut
+// short when long.
+std::string shown(const std::string& text) {
+    std::string out;
+    for (unsigned char c : text.substr(0, 40)) {
+        if (c < 32 || c >= 127) {
+            char buf[8];
+            std::snprintf(buf, sizeof buf, "\\x%02x", c);
+            out += buf;
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return text.size() > 40 ? out + "..." : out;
+}
+
 bool is_lower_or_digit(char c) { return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'); }
 
 // A whole non-negative decimal number below 2^32.
@@ -47,29 +63,29 @@ struct reader {
 
 int parse_entry(reader& rd, const std::string& text, int last_frame, int last_key, entry* e) {
     std::vector<std::string> w = split(text);
-    if (w.size() != 3) return rd.fail("not an entry: " + text);
+    if (w.size() != 3) return rd.fail("not an entry: " + shown(text));
     unsigned long frame = 0;
-    if (!parse_number(w[1], &frame) || frame > 0x7fffffffUL) return rd.fail("bad frame '" + w[1] + "'");
+    if (!parse_number(w[1], &frame) || frame > 0x7fffffffUL) return rd.fail("bad frame '" + shown(w[1]) + "'");
     e->frame = static_cast<int>(frame);
     if (e->frame < last_frame) return rd.fail("frame " + w[1] + " comes before an earlier one");
     if (w[0] == "k") {
-        if (!good_token(w[2])) return rd.fail("bad key token '" + w[2] + "'");
+        if (!good_token(w[2])) return rd.fail("bad key token '" + shown(w[2]) + "'");
         if (e->frame <= last_key) return rd.fail("two key tokens on frame " + w[1]);
         e->kind = 'k';
         e->token = w[2];
     } else if (w[0] == "s") {
         unsigned long v = 0;
-        if (!parse_number(w[2], &v)) return rd.fail("bad seed '" + w[2] + "'");
+        if (!parse_number(w[2], &v)) return rd.fail("bad seed '" + shown(w[2]) + "'");
         e->kind = 's';
         e->seed = static_cast<unsigned>(v);
     } else if (w[0] == "end") {
         bool known = false;
         for (const char* o : OUTCOMES) known = known || w[2] == o;
-        if (!known) return rd.fail("unknown outcome '" + w[2] + "'");
+        if (!known) return rd.fail("unknown outcome '" + shown(w[2]) + "'");
         e->kind = 'e';
         e->token = w[2];
     } else {
-        return rd.fail("not an entry: " + text);
+        return rd.fail("not an entry: " + shown(text));
     }
     return 0;
 }
@@ -156,26 +172,26 @@ int parse(const std::string& text, const std::string& path, record* out) {
         const std::string& l = lines[rd.lineno - 1];
         size_t n = std::strlen(key);
         if (l.compare(0, n, key) != 0 || (l.size() > n && l[n] != ' '))
-            return rd.fail(std::string("expected '") + key + "', found: " + l);
+            return rd.fail(std::string("expected '") + key + "', found: " + shown(l));
         *rest = l.size() > n ? l.substr(n + 1) : "";
         return 0;
     };
     std::string rest;
     if (next(MAGIC, &rest)) return 2;
-    if (rest != std::to_string(VERSION)) return rd.fail("unknown recording version '" + rest + "'");
+    if (rest != std::to_string(VERSION)) return rd.fail("unknown recording version '" + shown(rest) + "'");
     if (next("args", &rest)) return 2;
     for (const std::string& w : split(rest)) {
         std::string word;
-        if (!unquote(w, &word)) return rd.fail("bad word '" + w + "'");
+        if (!unquote(w, &word)) return rd.fail("bad word '" + shown(w) + "'");
         r.args.push_back(word);
     }
     if (next("name", &rest)) return 2;
     bool good_name = !rest.empty() && rest.size() <= 8;
     for (char c : rest) good_name = good_name && is_lower_or_digit(c);
-    if (!good_name) return rd.fail("bad name '" + rest + "'");
+    if (!good_name) return rd.fail("bad name '" + shown(rest) + "'");
     r.name = rest;
     if (next("cursor", &rest)) return 2;
-    if (rest.size() != 1 || rest[0] < '0' || rest[0] > '2') return rd.fail("bad cursor '" + rest + "'");
+    if (rest.size() != 1 || rest[0] < '0' || rest[0] > '2') return rd.fail("bad cursor '" + shown(rest) + "'");
     r.cursor = rest[0] - '0';
     int last_frame = 0, last_key = -1;
     bool ended = false;

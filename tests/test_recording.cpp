@@ -209,6 +209,7 @@ TEST(RecordingFile, DamagedLinesAndVersions) {
         {"", "F: empty recording\n"},
         {"cota-recording 2\n" + head.substr(17), "F:1: unknown recording version '2'\n"},
         {"cota recording 1\n", "F:1: expected 'cota-recording', found: cota recording 1\n"},
+        {"\x7f" "ELF\x02\x01\n", "F:1: expected 'cota-recording', found: \\x7fELF\\x02\\x01\n"},
         {head.substr(0, 34), "F:2: no 'name' line\n"},
         {head + "k 3 ^r\nk 3 z\n", "F:6: two key tokens on frame 3\n"},
         {head + "k 5 ^r\nk 3 z\n", "F:6: frame 3 comes before an earlier one\n"},

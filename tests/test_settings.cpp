@@ -113,6 +113,7 @@ TEST(Options, ParseTable) {
         {{"cota", "--scale"}, 2, 0, 0, 1, 0, ""},
         {{"cota", "--speed", "0"}, 2, 0, 0, 1, 0, ""},
         {{"cota", "--replay"}, 2, 0, 0, 1, 0, ""},
+        {{"cota", "--headless"}, 2, 0, 0, 1, 0, ""},
         {{"cota", "--power5"}, 2, 0, 0, 1, 0, ""},
     };
     for (const row& r : rows) {
