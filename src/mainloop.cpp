@@ -38,20 +38,22 @@ int run_game(int argc, char** argv) {
     recording::record rec;
     if (!options::replay.empty() && recording::load(options::replay, &rec) != 0) return 2;
     // Headless, the game's own lines go nowhere; only the end line is printed.
-    std::streambuf* console = std::cout.rdbuf();
-    std::ostream endout(console);
-    static std::ostream nowhere(nullptr);
+    struct console_back {
+        std::streambuf* buf = std::cout.rdbuf();
+        ~console_back() {
+            std::cout.rdbuf(buf);
+            runtrack::end_line_to(nullptr);
+        }
+    } console;
+    std::ostream endout(console.buf);
     if (!options::replay.empty() && options::headless) {
         setenv("SDL_VIDEODRIVER", "dummy", 1);
-        std::cout.rdbuf(nowhere.rdbuf());
+        std::cout.rdbuf(nullptr);  // every write then fails quietly
     }
 
     std::cout << "cota start" << std::endl;
     cheats.assign(argv, argv + argc);
-    if (game::init() != 0) {
-        std::cout.rdbuf(console);
-        return 1;
-    }
+    if (game::init() != 0) return 1;
 
     // Nothing can be drawn without the sheets: a missing one ends the start-up
     // (each lookup says which) rather than drawing from null.
@@ -78,7 +80,6 @@ int run_game(int argc, char** argv) {
     loopt();
     runtrack::finish();
     game::quit();
-    std::cout.rdbuf(console);
     return 0;
 }
 

@@ -12,7 +12,6 @@
 namespace runsview {
 
 namespace {
-constexpr int FONTW = 8;
 constexpr int ROW_H = 12;
 std::vector<std::string> shown;
 }  // namespace
