@@ -10,8 +10,9 @@
 //     k 5 ^r                (key token, at frame 5)
 //     end 187 died          (only when the run ended while recorded)
 //
-// Frames count from the frame the run started on; the file is written and
-// flushed line by line, so a killed game leaves all but nothing unreadable.
+// Frames count from the frame the run started on. The file is written and
+// flushed line by line, so the recording of a killed game replays up to its
+// last whole line.
 #pragma once
 #include <cstdio>
 #include <string>

@@ -17,6 +17,7 @@
 namespace runtrack {
 
 int enabled = 0;
+unsigned fixed_clock = 0;
 
 namespace {
 
@@ -86,8 +87,7 @@ int rel() { return frame - start_frame; }
 void put(const recording::entry& e) {
     if (!out) return;
     std::string text = recording::line(e);
-    // Flushed line by line: a killed game leaves every token but the last
-    // frame's behind.
+    // Flushed line by line, so a killed game leaves a recording that replays.
     if (std::fputs(text.c_str(), out) < 0 || std::fflush(out) != 0) {
         warn("cannot write " + out_name);
         std::fclose(out);
@@ -235,7 +235,7 @@ void after_step() {
 }
 
 unsigned clock_seed() {
-    unsigned v = static_cast<unsigned>(std::time(nullptr));
+    unsigned v = fixed_clock ? fixed_clock++ : static_cast<unsigned>(std::time(nullptr));
     if (replay_on) {
         v = next_seed < seeds.size() ? seeds[next_seed++] : 0;
     } else if (active) {

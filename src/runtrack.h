@@ -11,6 +11,9 @@
 namespace runtrack {
 
 extern int enabled;  // 1: each run writes a recording and a record
+// 0: seeds come from the clock; else the first seed, each later one a second
+// after it (a scripted player's recordings then come out the same each time).
+extern unsigned fixed_clock;
 
 // Called by start_game before anything else: a run still going ends as quit,
 // a new one starts (its recording is opened when enabled).

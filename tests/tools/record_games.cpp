@@ -4,10 +4,7 @@
 // Run by scripts/update-recordings.sh after a deliberate rules change.
 //
 //     record-games OUT_DIR
-#include <sys/stat.h>
-#include <unistd.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
@@ -139,6 +136,8 @@ int main(int argc, char** argv) {
     floorcheck::coutto quiet(&sink);
     driver_open();
     runtrack::enabled = 1;
+    // Made again without a change to the rules, the recordings stay the same.
+    runtrack::fixed_clock = 1766289013;
     // Recordings hold the whole command line; these hold only the game's words.
     int bad = record(argv[1], "early-death.rec", "doomed", {"cota"}, play_death) +
               record(argv[1], "victory.rec", "tyrant", {"cota", "power5", "level5"}, play_victory) +
