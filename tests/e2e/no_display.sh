@@ -3,7 +3,10 @@
 # drivers that show nothing still work when asked for by name. Needs no X
 # server, so the sanitizer build runs it too.
 source "$(dirname "$0")/lib/common.sh"
-export LSAN_OPTIONS="exitcode=23${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+# SDL's look for an X server that is not there leaves libdbus's own
+# allocation behind; the game's leaks still count.
+printf 'leak:libdbus-1.so\n' >"$TMP/lsan.supp"
+export LSAN_OPTIONS="exitcode=23:print_suppressions=0:suppressions=$TMP/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 # A runtime folder without a Wayland socket: libwayland stays quiet about it.
 mkdir -m 700 "$TMP/run"
 WANT="SDL_CreateWindow Error: no display found (is DISPLAY or WAYLAND_DISPLAY set?)"
