@@ -36,7 +36,7 @@ field() { dpkg-deb -f "$DEB" "$1"; }
 [[ "$(field Maintainer)" == *"<"*"@"*">" ]] || fail "maintainer $(field Maintainer)"
 [[ "$(field Depends)" == *libsdl2-2.0-0* && "$(field Depends)" == *libsdl2-image* &&
    "$(field Depends)" == *libtinyxml* ]] || fail "dependencies not computed: $(field Depends)"
-field Description | grep -q "dungeon crawler" || fail "description: $(field Description)"
+[[ "$(field Description)" == *"dungeon crawler"* ]] || fail "description: $(field Description)"
 
 # lintian finds no errors and no warnings.
 lintian --tag-display-limit 0 "$DEB" >"$TMP/lintian" 2>&1 || true
@@ -46,9 +46,14 @@ dpkg-deb -x "$DEB" "$TMP/root"
 ROOT=$TMP/root/usr
 
 # The release is the same everywhere it is named.
-zcat "$ROOT/share/doc/cota/changelog.gz" | head -n 1 | grep -qF "cota ($VERSION)" || fail "changelog version"
+[[ "$(zcat "$ROOT/share/doc/cota/changelog.gz")" == "cota ($VERSION) "* ]] || fail "changelog version"
 grep -m1 '<release ' "$ROOT/share/metainfo/org.ashtyrant.Cota.metainfo.xml" | grep -qF "version=\"$VERSION\"" \
     || fail "metainfo release version"
+released=$(grep -m1 '<release ' "$ROOT/share/metainfo/org.ashtyrant.Cota.metainfo.xml" | sed -n 's/.*date="\([0-9-]*\)".*/\1/p')
+for page in cota cota-map; do
+    zcat "$ROOT/share/man/man6/$page.6.gz" >"$TMP/$page.6"
+    grep -qxF ".TH \"$page\" \"6\" \"$released\"" "$TMP/$page.6" || fail "$page(6) is not dated $released"
+done
 appstreamcli validate --no-net "$ROOT/share/metainfo/org.ashtyrant.Cota.metainfo.xml" >"$TMP/as" 2>&1 \
     || { cat "$TMP/as" >&2; fail "metainfo invalid"; }
 ! grep -E '^[EW]: ' "$TMP/as" >&2 || fail "metainfo warnings"
