@@ -26,6 +26,10 @@
 #include "texture.h"
 #include "world.h"
 
+namespace {
+int unseen = 0;  // 1: a headless replay, whose frames nobody sees
+}  // namespace
+
 int run_game(int argc, char** argv) {
     int opt = options::parse(argc, argv);
     if (opt == 1) return 0;  // --help or --version said its piece
@@ -46,7 +50,8 @@ int run_game(int argc, char** argv) {
         }
     } console;
     std::ostream endout(console.buf);
-    if (!options::replay.empty() && options::headless) {
+    unseen = !options::replay.empty() && options::headless;
+    if (unseen) {
         setenv("SDL_VIDEODRIVER", "dummy", 1);
         std::cout.rdbuf(nullptr);  // every write then fails quietly
     }
@@ -92,7 +97,7 @@ int loopt() {
         std::string key = getkey();
         if (key == "^q") return 0;
         step_scene(key);
-        if (options::headless && runtrack::replay_done()) return 0;
+        if (unseen && runtrack::replay_done()) return 0;
     }
 }
 
@@ -133,6 +138,9 @@ const scene_entry* scene_of(int kind) {
 }  // namespace
 
 void draw_scenes() {
+    // Drawing never changes the game, and costs nine tenths of a headless
+    // replay's time.
+    if (unseen) return;
     // By index: a draw routine never changes the stack, but a copy would
     // hide that if one ever did.
     for (size_t i = 0; i < scene::scenestack.size(); i++) {
