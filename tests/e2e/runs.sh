@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # A real game played to its death leaves one record and one recording; the
 # recording played again in the window comes to the same summary screen, and
-# headless it prints how the run ended.
+# headless it prints how the run ended. With record_runs = 0 a game leaves
+# nothing.
 source "$(dirname "$0")/lib/common.sh"
 install_game
 start_xvfb
@@ -69,4 +70,19 @@ wait_exit
 
 got=$("$PREFIX/bin/cota" --replay "$made" --headless)
 [ "$got" = "$want" ] || fail "headless: '$got', want '$want'"
+
+# A game quit with record_runs = 0 leaves neither file.
+echo "record_runs = 0" >>"$XDG_CONFIG_HOME/cota/settings.ini"
+start_game
+wait_for "qbfont was set correctly"
+wait_window
+sleep 0.5
+keys q u i t Return
+wait_for "^seed: quit "
+sleep 1.2
+keys Up Up Escape
+wait_exit
+[ "$GAME_STATUS" -eq 0 ] || fail "status $GAME_STATUS with record_runs = 0"
+[ "$(wc -l <"$RUNS")" -eq 2 ] || fail "record_runs = 0 added a record"
+[ "$(ls "$XDG_DATA_HOME"/cota/recordings | wc -l)" -eq 1 ] || fail "record_runs = 0 made a recording"
 echo "runs: all checks passed"
