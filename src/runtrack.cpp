@@ -122,8 +122,11 @@ void open_recording() {
     head.name = playermob.name;
     head.cursor = spellmenu::cursorpos;
     std::string text = recording::header(head);
-    std::fputs(text.c_str(), out);
-    std::fflush(out);
+    if (std::fputs(text.c_str(), out) < 0 || std::fflush(out) != 0) {
+        warn("cannot write " + out_name);
+        std::fclose(out);
+        out = nullptr;
+    }
 }
 
 void end(const std::string& how) {
@@ -281,7 +284,6 @@ void start_replay(const recording::record& r) {
     }
 }
 
-int replaying() { return replay_on; }
 int replay_done() { return done; }
 
 std::string end_line() {

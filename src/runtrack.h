@@ -43,7 +43,6 @@ std::string recordings_dir();
 // Replays `r` from the title: its words go into cheats, the name is typed,
 // then its tokens go to the steps on their frames and its seeds to srand.
 void start_replay(const recording::record& r);
-int replaying();     // 1 from start_replay on
 int replay_done();   // 1 once the replayed run ended or the recording ran out
 // "OUTCOME floor F level L moves M"; OUTCOME is "stopped" when the recording
 // ran out before its run ended.
