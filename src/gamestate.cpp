@@ -52,6 +52,9 @@ void start_game() {
     dungeon_floor = 1;
     seed = stringtoseed(playermob.name);
     combat_log.clear();
+    // The last game's final flames and numbers must not show in this one.
+    effects.clear();
+    gtexts.clear();
     spellmenu::clear_deck();
     if (has_cheat("power5")) {
         std::cout << "enabling cheat: power5" << std::endl;

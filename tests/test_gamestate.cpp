@@ -109,6 +109,9 @@ TEST_F(NewGame, StartResetsThePreviousGame) {
     dungeon_floor = 6;
     seed = 1;
     combatlog("old line");
+    // The last spell of the previous game: a flame and its number.
+    action::dofireball(playermob.x + 1, playermob.y);
+    gtexts.push_back({playermob.x + 1, playermob.y, 0, "4"});
     start_game();
     EXPECT_EQ(playermob.name, "abc");
     EXPECT_EQ(playermob.level, 1);
@@ -120,6 +123,8 @@ TEST_F(NewGame, StartResetsThePreviousGame) {
     EXPECT_EQ(dungeon_floor, 1);
     EXPECT_EQ(seed, 600);
     EXPECT_TRUE(combat_log.empty());
+    EXPECT_TRUE(effects.empty());
+    EXPECT_TRUE(gtexts.empty());
     EXPECT_EQ(spellmenu::deck, std::vector<int>{1});
     EXPECT_EQ(spellmenu::hand, std::vector<int>{1});
     EXPECT_EQ(scene::scenestack, (std::vector<int>{scene::GAME, scene::FADEBLACK}));
