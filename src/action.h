@@ -17,8 +17,8 @@ enum COLLISION {
 int playeraction(const std::string& key);
 // Ends a turn: monsters act, the dead go, moves counted, fog, camera, death.
 int taketurn();
-// Casts spell 0 spade (direction castmenu::dir), 1 heart, 2 club, 3 diamond;
-// 1 when cast and the turn taken.
+// Casts the spell of a CARD (the spade towards castmenu::dir); 1 when cast and
+// the turn taken, 0 for a refused jump or an unknown card.
 int dospell(int type);
 
 // Internal to the action module; declared for the tests.

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <iomanip>
 
+#include "cards.h"
+#include "directions.h"
 #include "game.h"
 #include "gamestate.h"
 #include "scenes/castmenu.h"
@@ -39,6 +41,16 @@ const SDL_Rect ghost = {72, 76, 12, 12};
 const SDL_Rect fdisk = {0, 91, 12, 12};
 const SDL_Rect gking = {24, 91, 12, 12};
 const SDL_Rect crown = {0, 0, 32, 32};
+
+const sprite SHEET[] = {
+    {"parchment", parchment}, {"cardback", cardback}, {"spade", spade},
+    {"heart", heart},         {"club", club},         {"diamond", diamond},
+    {"flame", flame},         {"stairs", stairs},     {"chest", chest},
+    {"chest_open", chest_open}, {"brazier_unlit", brazier_unlit}, {"brazier", brazier},
+    {"man", man},             {"scorpion", scorpion}, {"cake", cake},
+    {"ghost", ghost},         {"fdisk", fdisk},       {"gking", gking},
+};
+const int SHEET_SIZE = static_cast<int>(sizeof SHEET / sizeof SHEET[0]);
 
 namespace {
 
@@ -100,15 +112,22 @@ void set_fill(char tile) {
     }
 }
 
+struct kind_sprite {
+    int kind;
+    const SDL_Rect* rect;
+};
+const kind_sprite MONSTER_SPRITES[] = {
+    {KIND_CAKEY, &cake}, {KIND_SCORP, &scorpion}, {KIND_GHOST, &ghost},
+    {KIND_FDISK, &fdisk}, {KIND_GKING, &gking},
+};
+static_assert(sizeof MONSTER_SPRITES / sizeof MONSTER_SPRITES[0] == KIND_COUNT - 1,
+              "every monster kind has a sprite");
+
+// An unknown kind shows as a flame, plainly wrong on the map.
 const SDL_Rect& monster_sprite(int type) {
-    switch (type) {
-        case 1: return cake;
-        case 2: return scorpion;
-        case 3: return ghost;
-        case 4: return fdisk;
-        case 5: return gking;
-        default: return flame;
-    }
+    for (const kind_sprite& k : MONSTER_SPRITES)
+        if (k.kind == type) return *k.rect;
+    return flame;
 }
 
 std::string upper(std::string s) {
@@ -210,7 +229,7 @@ void draw_gamescene() {
 
     for (const mob& e : effects) {
         SDL_Rect dst = cell_square(e.x, e.y);
-        if (e.type == 1) {
+        if (e.type == EFFECT_FLAME) {
             draw_sprite(flame, dst);
         } else {
             SDL_SetRenderDrawColor(game::ren, 255, 0, 0, 100);
@@ -219,14 +238,13 @@ void draw_gamescene() {
     }
 
     if (scene::current() == scene::CASTMENU) {
-        static const int step[4][2] = {{0, -1}, {1, 0}, {0, 1}, {-1, 0}};
         int dx = 0, dy = 0;
-        if (castmenu::dir >= 0 && castmenu::dir < 4) {
-            dx = step[castmenu::dir][0];
-            dy = step[castmenu::dir][1];
+        if (castmenu::dir >= 0 && castmenu::dir < DIR_COUNT) {
+            dx = DIR_STEP[castmenu::dir][0];
+            dy = DIR_STEP[castmenu::dir][1];
         }
         SDL_SetRenderDrawColor(game::ren, 80, 80, 255, 150);
-        for (int k = 0; k < 5; k++) {
+        for (int k = 0; k < SPADE_JUMP; k++) {
             SDL_Rect dst = cell_square(playermob.x + dx * k, playermob.y + dy * k);
             SDL_RenderFillRect(game::ren, &dst);
         }
@@ -242,8 +260,9 @@ void draw_gamescene() {
 }
 
 const SDL_Rect* card_face(int card) {
-    static const SDL_Rect* const cards[4] = {&spade, &heart, &club, &diamond};
-    return card >= 0 && card < 4 ? cards[card] : nullptr;
+    static const SDL_Rect* const cards[] = {&spade, &heart, &club, &diamond};
+    static_assert(sizeof cards / sizeof cards[0] == CARD_COUNT, "every card has a face");
+    return card >= 0 && card < CARD_COUNT ? cards[card] : nullptr;
 }
 
 void drawcard(int card, int x, int y) {
@@ -282,7 +301,7 @@ void draw_spellmenu() {
     int remaining = spellmenu::deck_remaining();
     int backs = remaining < 3 ? remaining : 3;
     for (int j = 0; j < backs; j++) {
-        drawcard(4, px + 73 + 2 * j, py + 6 - 2 * j);
+        drawcard(CARD_BACK, px + 73 + 2 * j, py + 6 - 2 * j);
         if (j == backs - 1) {
             ss(1) << remaining;
             shadowed(px + 77 + 2 * j, py + 11 - 2 * j, ss(0).str(), grey, blue);

@@ -19,6 +19,15 @@ extern const SDL_Rect parchment, cardback, spade, heart, club, diamond;
 extern const SDL_Rect flame, stairs, chest, chest_open, brazier_unlit, brazier;
 extern const SDL_Rect man, scorpion, cake, ghost, fdisk, gking, crown;
 
+// Every rectangle cut from the sheet, under its sprite name in the sheet's
+// source; map sprites have their second frame 12 px to the right.
+struct sprite {
+    const char* name;
+    SDL_Rect rect;
+};
+extern const sprite SHEET[];
+extern const int SHEET_SIZE;
+
 // Presents the frame, waits for the next slot, advances the animation clock.
 void flip();
 void advance_anim();  // flips animstate every 30 frames

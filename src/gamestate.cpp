@@ -97,7 +97,7 @@ void reset_level(int flag) {
             t = TILE_BRAZIER_LIT;
     }
 
-    if (!boxmap::gmobs.empty() && boxmap::gmobs.front()["type"] == -1) {
+    if (!boxmap::gmobs.empty() && boxmap::gmobs.front()["type"] == KIND_START) {
         if (flag) {
             playermob.x = boxmap::gmobs.front()["x"];
             playermob.y = boxmap::gmobs.front()["y"];
@@ -139,7 +139,7 @@ void cleardead() {
         }
         combatlog(ss(0).str());
         level_up();
-        if (dead.type == 5) bossdied = true;
+        if (dead.type == KIND_BOSS) bossdied = true;
         gmobs.erase(gmobs.begin() + i);
     }
     // Only after the pass, so every death of the turn is logged first.

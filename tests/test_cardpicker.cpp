@@ -55,12 +55,12 @@ TEST_F(Picker, OffersTwoDifferentSuits) {
 }
 
 TEST_F(Picker, TakesThePointedCard) {
-    struct Row { std::vector<const char*> keys; int card; };
+    struct Row { std::vector<const char*> keys; int card; const char* name; };
     const Row rows[] = {
-        {{}, 3},
-        {{"^r"}, 0},
-        {{"^r", "^l"}, 3},
-        {{"^r", "x", "s", ""}, 0},  // no way to decline
+        {{}, 3, "DIAMOND"},
+        {{"^r"}, 0, "SPADE"},
+        {{"^r", "^l"}, 3, "DIAMOND"},
+        {{"^r", "x", "s", ""}, 0, "SPADE"},  // no way to decline
     };
     for (const Row& r : rows) {
         open_room();
@@ -75,7 +75,7 @@ TEST_F(Picker, TakesThePointedCard) {
         EXPECT_EQ(scene::scenestack, ints({scene::GAME}));
         EXPECT_EQ(spellmenu::deck, ints({1, r.card}));
         EXPECT_EQ(spellmenu::hand, ints({1, r.card}));
-        EXPECT_EQ(last_log(), std::string("got a new card: ") + spellmenu::CARD_NAMES[r.card]);
+        EXPECT_EQ(last_log(), std::string("got a new card: ") + r.name);
     }
 }
 

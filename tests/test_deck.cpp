@@ -141,14 +141,13 @@ TEST_F(Deck, FullDeckRefusesACard) {
 }
 
 TEST_F(Deck, CardNamesInTheLog) {
+    const char* const names[] = {"SPADE", "HEART", "CLUB", "DIAMOND"};
     rest_with({});
     for (int c = 0; c < 4; c++) {
         spellmenu::give_card(c);
-        EXPECT_EQ(last_log(), std::string("got a new card: ") + spellmenu::CARD_NAMES[c]);
+        EXPECT_EQ(last_log(), std::string("got a new card: ") + names[c]);
     }
     EXPECT_EQ(deck, cards({0, 1, 2, 3}));
-    EXPECT_STREQ(spellmenu::CARD_NAMES[0], "SPADE");
-    EXPECT_STREQ(spellmenu::CARD_NAMES[3], "DIAMOND");
 }
 
 TEST_F(Deck, RemainingCountsCardsBehindTheHand) {

@@ -4,8 +4,10 @@
 #include <cmath>
 #include <iostream>
 #include <utility>
+#include "directions.h"
+#include "kinds.h"
 #include "mapgen/rng.h"
-#include "world.h"
+#include "tiles.h"
 
 // A corridor kind other than h or v is a programming error: stop the
 // generator in every build.
@@ -56,8 +58,7 @@ bool fits(const box& candidate) {
 // Room floor with no corridor floor above, below, left or right.
 bool free_room_cell(int x, int y) {
     if (gmap[y][x] != TILE_FLOOR) return false;
-    static const int step[4][2] = {{0, -1}, {0, 1}, {-1, 0}, {1, 0}};
-    for (const auto& d : step) {
+    for (const auto& d : DIR_STEP) {
         int nx = x + d[0], ny = y + d[1];
         if (ny < 0 || ny >= static_cast<int>(gmap.size())) continue;
         if (nx < 0 || nx >= static_cast<int>(gmap[ny].size())) continue;
@@ -274,7 +275,7 @@ void make_mobs(int floor) {
     if (has_ladder) start.away.emplace_back(ladder[0], ladder[1]);
     int sx, sy;
     bool has_start = find_cell(start, &sx, &sy) != nullptr;
-    if (has_start) gmobs.push_back(describe(sx, sy, -1));
+    if (has_start) gmobs.push_back(describe(sx, sy, KIND_START));
 
     int count = rng::rand() % 7 + 7;
     cellrule keep;
@@ -286,19 +287,21 @@ void make_mobs(int floor) {
         int x, y;
         if (!find_cell(keep, &x, &y)) break;  // not a room floor cell left
         int r = rng::rand();
-        int kind = 1;
+        // Cakes alone on the first floor; below, two neighbouring kinds, the
+        // later one in one draw of three; from floor 5 on, ghosts and disks.
+        int kind = KIND_CAKEY;
         if (floor >= 5)
-            kind = 3 + (r % 3 == 2);
+            kind = KIND_GHOST + (r % 3 == 2);
         else if (floor >= 2)
-            kind = floor - 1 + (r % 3 == 2);
+            kind = KIND_CAKEY + floor - 2 + (r % 3 == 2);
         gmobs.push_back(describe(x, y, kind));
     }
 }
 
 void make_boss_room() {
     draw_room(box{0, 0, 10, 10});
-    gmobs.push_back(describe(2, 2, -1));
-    gmobs.push_back(describe(7, 7, 5));
+    gmobs.push_back(describe(2, 2, KIND_START));
+    gmobs.push_back(describe(7, 7, KIND_BOSS));
 }
 
 double getdist(int x1, int y1, int x2, int y2) {

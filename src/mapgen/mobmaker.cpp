@@ -8,14 +8,15 @@ struct kind {
     const char* name;
     int level, xp, maxhp, atk, def;
 };
-// The monster kinds; 5 is the boss.
+// The figures of every monster kind.
 const kind KINDS[] = {
-    {1, "cakey", 1, 3, 4, 1, 0},
-    {2, "scorp", 2, 6, 2, 2, 2},
-    {3, "ghost", 3, 10, 5, 2, 5},
-    {4, "fdisk", 4, 25, 15, 3, 2},
-    {5, "gking", 5, 100, 30, 3, 3},
+    {KIND_CAKEY, "cakey", 1, 3, 4, 1, 0},
+    {KIND_SCORP, "scorp", 2, 6, 2, 2, 2},
+    {KIND_GHOST, "ghost", 3, 10, 5, 2, 5},
+    {KIND_FDISK, "fdisk", 4, 25, 15, 3, 2},
+    {KIND_GKING, "gking", 5, 100, 30, 3, 3},
 };
+static_assert(sizeof KINDS / sizeof KINDS[0] == KIND_COUNT - 1, "every monster kind has figures");
 }  // namespace
 
 mob make(std::map<std::string, int>& desc) {

@@ -9,7 +9,6 @@ extern std::vector<int> deck;      // owned cards, in the order gained
 extern std::vector<int> playdeck;  // draw pile; its first cards are the hand
 extern std::vector<int> hand;      // first min(3, pile size) cards of the pile
 extern int cursorpos;              // 0..2, kept between openings and games
-extern const char* const CARD_NAMES[4];
 constexpr int DECK_SIZE_MAX = 10;
 constexpr int HAND_SIZE_MAX = 3;
 
