@@ -123,17 +123,28 @@ TEST(Display, FortyLinesOfTilesAndBlanksFlushedEachLine) {
     EXPECT_EQ(out.str(), want);
 }
 
-TEST(Display, RowsAreCutAtEightyTiles) {
-    boxmap::gmap.assign(1, std::string(100, '#'));
-    boxmap::gmobs = {{{"x", 79}, {"y", 0}, {"type", 1}}};
-    std::stringstream out;
-    {
-        floorcheck::coutto to(out.rdbuf());
-        boxmap::display();
+// Cut at 80 tiles; creatures as "*", or with kinds as the start "@" and the
+// digit of each monster's kind.
+TEST(Display, RowsAreCutAtEightyTilesAndShowCreatures) {
+    struct Case { bool kinds; const char* row; };
+    const Case cases[] = {
+        {false, "* # * # * * "},
+        {true, "@ # 1 # 5 ? "},
+    };
+    for (const Case& c : cases) {
+        boxmap::gmap.assign(1, std::string(100, '#'));
+        boxmap::gmobs = {{{"x", 74}, {"y", 0}, {"type", -1}}, {{"x", 76}, {"y", 0}, {"type", 1}},
+                         {{"x", 78}, {"y", 0}, {"type", 5}}, {{"x", 79}, {"y", 0}, {"type", 9}},
+                         {{"x", 85}, {"y", 0}, {"type", 2}}};
+        std::stringstream out;
+        {
+            floorcheck::coutto to(out.rdbuf());
+            boxmap::display(c.kinds);
+        }
+        std::string want;
+        for (int i = 0; i < 74; i++) want += "# ";
+        EXPECT_EQ(out.str(), want + c.row + "\n") << c.kinds;
     }
-    std::string want;
-    for (int i = 0; i < 79; i++) want += "# ";
-    EXPECT_EQ(out.str(), want + "* \n");
 }
 
 TEST(Buildmap, SameSeedAndFloorGiveTheSameFloor) {

@@ -34,8 +34,36 @@ TEST(CotaMap, PrintsTheSeedLineAndTheGamesPictures) {
     EXPECT_EQ(out, game_pictures(-4793, {1}));
 }
 
-// The golden file is cota-map's output for each name whose seed line it
-// holds, floors 1 to 12, under two header lines.
+// With --kinds each creature of the game's picture shows its kind: "@" the
+// start, the digit of the kind a monster; the seed line and the tiles stay.
+TEST(CotaMap, KindsMarkEveryCreatureOfTheGamesPicture) {
+    for (int floor : {2, 7}) {
+        int status = -1;
+        std::string out = run_command(cota_map() + " --kinds hero " + std::to_string(floor), &status);
+        EXPECT_EQ(status, 0);
+        std::string want = "seed: hero  3115\n" + game_pictures(3115, {floor});
+        ASSERT_EQ(out.size(), want.size());
+        const size_t line = 2 * boxmap::width + 1;
+        const size_t top = want.find('\n') + 1;
+        int marked = 0;
+        for (const auto& desc : boxmap::gmobs) {
+            size_t at = top + desc.at("y") * line + 2 * desc.at("x");
+            int type = desc.at("type");
+            EXPECT_EQ(out[at], type == -1 ? '@' : static_cast<char>('0' + type)) << floor;
+            EXPECT_EQ(want[at], '*');
+            want[at] = out[at];
+            marked++;
+        }
+        EXPECT_GE(marked, 2);
+        EXPECT_EQ(out, want) << floor;
+    }
+    int status = -1;
+    EXPECT_EQ(run_command(cota_map() + " --kinds 2>/dev/null", &status), "");
+    EXPECT_EQ(status, 2);
+}
+
+// The golden file is cota-map's output with the kinds marked for each name
+// whose seed line it holds, floors 1 to 12, under two header lines.
 TEST(CotaMap, MatchesTheGoldenFloors) {
     std::ifstream in(source_dir() + "/tests/golden/floors.txt");
     ASSERT_TRUE(in) << "tests/golden/floors.txt missing";
@@ -49,7 +77,7 @@ TEST(CotaMap, MatchesTheGoldenFloors) {
     ASSERT_FALSE(names.empty());
     std::string out;
     for (const std::string& name : names)
-        out += run_command(cota_map() + " " + name + " 1 2 3 4 5 6 7 8 9 10 11 12");
+        out += run_command(cota_map() + " --kinds " + name + " 1 2 3 4 5 6 7 8 9 10 11 12");
     if (out == golden) return;
     // Name the first line that differs rather than dumping both files.
     std::istringstream got(out), want(golden);

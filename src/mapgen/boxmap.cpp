@@ -151,6 +151,12 @@ box* find_cell(cellrule rule, int* x, int* y) {
     }
 }
 
+// The start as '@', a monster as the digit of its kind, anything else '?'.
+char kind_mark(int kind) {
+    if (kind == KIND_START) return '@';
+    return kind > KIND_PLAYER && kind < KIND_COUNT ? static_cast<char>('0' + kind) : '?';
+}
+
 void draw_room(const box& room) {
     for (int y = room.y; y < room.y + room.h; y++)
         for (int x = room.x; x < room.x + room.w; x++) {
@@ -340,17 +346,17 @@ int buildmap(int seed, int floor) {
         make_furniture();
         make_mobs(floor);
     }
-    display();
+    display(false);
     return 0;
 }
 
-void display() {
+void display(bool kinds) {
     std::vector<std::string> picture = gmap;
     for (const auto& desc : gmobs) {
         int x = key(desc, "x"), y = key(desc, "y");
         if (y >= 0 && y < static_cast<int>(picture.size()) && x >= 0 &&
             x < static_cast<int>(picture[y].size()))
-            picture[y][x] = '*';
+            picture[y][x] = kinds ? kind_mark(key(desc, "type")) : '*';
     }
     std::string line;
     for (const std::string& row : picture) {

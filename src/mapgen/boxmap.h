@@ -28,8 +28,10 @@ extern long hopeless;
 
 // Builds floor `floor` of dungeon `seed` and prints its picture; always 0.
 int buildmap(int seed, int floor);
-// Writes the floor picture ("*" on every creature) to standard output.
-void display();
+// Writes the floor picture to standard output: each tile followed by a space,
+// "*" on every creature; with kinds, "@" on the start and the digit of its
+// kind on each monster instead.
+void display(bool kinds);
 
 // Internal; declared for the tests.
 int intersect(const box& a, const box& b);  // 1 when too close
