@@ -1,4 +1,9 @@
 // The animation clock, the camera and the drawing of the playing field.
+#include <algorithm>
+#include <fstream>
+#include <map>
+#include <set>
+
 #include "render_fixture.h"
 
 namespace {
@@ -42,25 +47,69 @@ TEST(Camera, CentresThePlayerWithTheLeftOrUpperMiddleForEvenSizes) {
     playermob = mob();
 }
 
-TEST(SpriteTable, RectanglesSitWhereTheSheetHasThem) {
-    struct Case { const SDL_Rect& r; SDL_Rect want; } cases[] = {
-        {display::parchment, {0, 0, 100, 28}}, {display::cardback, {0, 29, 16, 18}},
-        {display::spade, {17, 30, 14, 16}},    {display::heart, {31, 30, 14, 16}},
-        {display::club, {47, 30, 15, 16}},     {display::diamond, {62, 30, 14, 16}},
-        {display::flame, {0, 48, 12, 12}},     {display::stairs, {24, 48, 12, 12}},
-        {display::chest, {48, 48, 12, 12}},    {display::chest_open, {72, 48, 12, 12}},
-        {display::brazier_unlit, {0, 61, 12, 12}}, {display::brazier, {24, 61, 12, 12}},
-        {display::man, {0, 76, 12, 12}},       {display::scorpion, {24, 76, 12, 12}},
-        {display::cake, {48, 76, 12, 12}},     {display::ghost, {72, 76, 12, 12}},
-        {display::fdisk, {0, 91, 12, 12}},     {display::gking, {24, 91, 12, 12}},
-        {display::crown, {0, 0, 32, 32}},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(c.r.x, c.want.x);
-        EXPECT_EQ(c.r.y, c.want.y);
-        EXPECT_EQ(c.r.w, c.want.w);
-        EXPECT_EQ(c.r.h, c.want.h);
+// The rectangles of the pixel maps in an image source of assets/: the
+// "sprite NAME X Y" line gives the corner, the rows below it the size; a map
+// sprite's rows hold two frames split by '|', and the first is its size.
+std::map<std::string, SDL_Rect> source_sprites(const std::string& file) {
+    std::ifstream in(source_dir() + "/assets/" + file);
+    EXPECT_TRUE(in) << file;
+    std::map<std::string, SDL_Rect> out;
+    SDL_Rect* open = nullptr;
+    for (std::string line; std::getline(in, line);) {
+        line.erase(0, line.find_first_not_of(" \t"));
+        line.erase(line.find_last_not_of(" \t\r") + 1);
+        if (line.empty() || line[0] == ';') continue;
+        if (line.find(' ') != std::string::npos) {
+            std::istringstream words(line);
+            std::string kw, name;
+            SDL_Rect r = {0, 0, 0, 0};
+            words >> kw;
+            open = nullptr;
+            if (kw != "sprite") continue;
+            words >> name >> r.x >> r.y;
+            EXPECT_FALSE(out.count(name)) << file << ": " << name << " twice";
+            open = &(out[name] = r);
+            continue;
+        }
+        if (!open) continue;
+        open->w = static_cast<int>(std::min(line.find('|'), line.size()));
+        open->h++;
     }
+    return out;
+}
+
+bool same(const SDL_Rect& a, const SDL_Rect& b) {
+    return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
+}
+
+std::string show(const SDL_Rect& r) {
+    std::ostringstream s;
+    s << r.x << "," << r.y << " " << r.w << "x" << r.h;
+    return s.str();
+}
+
+// What the drawing code cuts from the sheets is what their sources draw, and
+// every sprite drawn is cut by name.
+TEST(SpriteTable, MatchesTheSheetsSource) {
+    std::map<std::string, SDL_Rect> source = source_sprites("sprites.txt");
+    ASSERT_FALSE(source.empty());
+    std::set<std::string> table;
+    for (int i = 0; i < display::SHEET_SIZE; i++) {
+        const display::sprite& s = display::SHEET[i];
+        table.insert(s.name);
+        auto it = source.find(s.name);
+        if (it == source.end()) {
+            ADD_FAILURE() << s.name << " is not in assets/sprites.txt";
+            continue;
+        }
+        EXPECT_TRUE(same(s.rect, it->second))
+            << s.name << ": drawn from " << show(s.rect) << ", the sheet has " << show(it->second);
+    }
+    for (const auto& entry : source) EXPECT_TRUE(table.count(entry.first)) << entry.first << " is never drawn";
+
+    std::map<std::string, SDL_Rect> crown = source_sprites("crown.txt");
+    ASSERT_EQ(crown.size(), 1u);
+    EXPECT_TRUE(same(display::crown, crown["crown"])) << show(crown["crown"]);
 }
 
 class Field : public Render {
