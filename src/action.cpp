@@ -1,4 +1,4 @@
-#include "action.h"
+#include "action_internal.h"
 #include <cmath>
 #include <cstddef>
 #include <iostream>

@@ -22,12 +22,13 @@ void player_rest();
 // Removes the dead monsters with their experience; the boss's death starts
 // the victory fade.
 void cleardead();
-int level_up();    // 1 if a level was gained
-int chest_item();  // 1 for a weapon or armour upgrade, 0 for the bean
-void callback_gotowinscene();
+// A chest's gift: 1 for a weapon or armour upgrade (never above the level),
+// 0 for the bean (+4 hp, over the maximum too).
+int chest_item();
 
 void revealfog();  // opens the spotlight around the player
 void reflowfog();  // demotes every visible cell to remembered
 
-// Appends one line to the combat log (colour alternates per turn, cap 50).
+// Appends one line to the combat log: the colour flag turns over with each
+// turn that logs (never reset, not even by a new game); the latest 50 kept.
 void combatlog(const std::string& text);

@@ -8,7 +8,7 @@
 #include "gamestate.h"
 #include "scenes/castmenu.h"
 #include "scenes/scenes.h"
-#include "scenes/spellmenu.h"
+#include "scenes/spellmenu_internal.h"
 #include "support.h"
 #include "world.h"
 

@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
-#include "action.h"
-#include "gamestate.h"
-#include "scenes/fade.h"
+#include "action_internal.h"
+#include "gamestate_internal.h"
+#include "scenes/fade_internal.h"
 #include "scenes/scenes.h"
-#include "scenes/spellmenu.h"
+#include "scenes/spellmenu_internal.h"
 #include "support.h"
 #include "world.h"
 

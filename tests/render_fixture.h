@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "display.h"
+#include "display_internal.h"
 #include "game.h"
 #include "gamestate.h"
 #include "scenes/castmenu.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 #include "../tools/floorcheck.h"
-#include "mapgen/boxmap.h"
+#include "mapgen/boxmap_internal.h"
 #include "mapgen/rng.h"
 
 namespace {
@@ -261,31 +261,23 @@ TEST(Relaxation, HopelessSearchesTakeTheFirstFreeCell) {
     EXPECT_EQ(boxmap::gmobs[0].at("type"), -1);
     EXPECT_EQ(boxmap::relaxed - relaxed, 8);  // start, six monsters, no cell left
     EXPECT_EQ(boxmap::hopeless - hopeless, 8);
-
-    int x, y;
-    box* room;
-    boxmap::mob_pos(&x, &y);
-    EXPECT_EQ(x, -1);
-    boxmap::room_pos(&x, &y, &room);  // no creature rule: a free cell remains
-    EXPECT_EQ(room, &boxmap::roomlist[0]);
 }
 
 // Seeded with 0xFFFFFFFF the second sequence sits at zero, so every draw is
-// a multiple of 32768 and `% 4` always gives 0: in a room four cells wide
-// the search only ever looks at the first column, which is taken. A free
-// cell exists, so only the attempt bound ends the search.
+// a multiple of 32768 and `% 4` always gives 0: two chests, and in a room four
+// cells wide each search only ever looks at the first column, which is
+// taken. Free cells exist, so only the attempt bound ends each search, and
+// the relaxed search takes the free cells in row order.
 TEST(Relaxation, AttemptBoundEndsASearchThatNeverHits) {
     set_floor({{0, 0, 6, 5}});
     for (int y = 1; y <= 3; y++) boxmap::gmap[y][1] = boxmap::gmap[y][2] = 'C';
     long relaxed = boxmap::relaxed, hopeless = boxmap::hopeless;
     rng::seed(0xFFFFFFFFu);
-    int x, y;
-    box* room;
-    boxmap::room_pos(&x, &y, &room);
-    EXPECT_EQ(x, 3);
-    EXPECT_EQ(y, 1);
-    EXPECT_EQ(room, &boxmap::roomlist[0]);
-    EXPECT_EQ(boxmap::relaxed - relaxed, 1);
+    boxmap::make_furniture();
+    EXPECT_EQ(boxmap::gmap[1].substr(0, 6), "#CCCC#");
+    EXPECT_EQ(boxmap::gmap[2].substr(0, 6), "#CCi%#");
+    EXPECT_EQ(boxmap::gmap[3].substr(0, 6), "#CC..#");
+    EXPECT_EQ(boxmap::relaxed - relaxed, 4);
     EXPECT_EQ(boxmap::hopeless - hopeless, 0);
 }
 

@@ -9,7 +9,7 @@
 
 #include "cards_fixture.h"
 #include "game.h"
-#include "scenes/cardpicker.h"
+#include "scenes/cardpicker_internal.h"
 #include "support.h"
 
 typedef std::vector<int> ints;

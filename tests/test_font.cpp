@@ -4,7 +4,7 @@
 #include <fstream>
 #include <string>
 
-#include "game.h"
+#include "game_internal.h"
 #include "support.h"
 #include "texture.h"
 

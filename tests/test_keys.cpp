@@ -10,7 +10,7 @@
 #include "display.h"
 #include "game.h"
 #include "gamestate.h"
-#include "mainloop.h"
+#include "mainloop_internal.h"
 #include "scenes/scenes.h"
 #include "support.h"
 #include "texture.h"
@@ -120,45 +120,6 @@ TEST_F(Keys, OtherEventsAreDropped) {
     push(SDL_TEXTINPUT);
     EXPECT_EQ(token(), "");
     EXPECT_EQ(token(), "");  // and nothing waits in the queue
-}
-
-TEST_F(Keys, SpareEventRoutinesStopAtQuitOrAKey) {
-    EXPECT_EQ(game::clearevents(), 0);  // empty queue
-    press(SDLK_a);
-    push(SDL_KEYUP, SDLK_a);
-    EXPECT_EQ(game::clearevents(), 0);
-    EXPECT_EQ(token(), "");  // all of it drained
-    press(SDLK_a);
-    push(SDL_QUIT);
-    press(SDLK_b);
-    EXPECT_EQ(game::clearevents(), 1);
-    EXPECT_EQ(token(), "b");  // what came after the quit is still queued
-
-    push(SDL_KEYUP, SDLK_a);
-    push(SDL_MOUSEBUTTONDOWN);
-    press(SDLK_c);
-    press(SDLK_d);
-    EXPECT_EQ(game::waitkey(), 0);
-    EXPECT_EQ(token(), "d");
-    push(SDL_KEYUP, SDLK_a);
-    push(SDL_QUIT);
-    EXPECT_EQ(game::waitkey(), 1);
-
-    // An empty queue is waited on until a key arrives.
-    SDL_TimerID timer = SDL_AddTimer(
-        40,
-        [](Uint32, void*) -> Uint32 {
-            SDL_Event e = {};
-            e.type = SDL_KEYDOWN;
-            e.key.keysym.sym = SDLK_e;
-            SDL_PushEvent(&e);
-            return 0;
-        },
-        nullptr);
-    Uint32 start = SDL_GetTicks();
-    EXPECT_EQ(game::waitkey(), 0);
-    EXPECT_GE(SDL_GetTicks() - start, 30u);
-    SDL_RemoveTimer(timer);
 }
 
 namespace {

@@ -7,7 +7,7 @@
 #include "game.h"
 #include "gamestate.h"
 #include "mainloop.h"
-#include "scenes/fade.h"
+#include "scenes/fade_internal.h"
 #include "scenes/scenes.h"
 #include "scenes/titlemenu.h"
 #include "scenes/winscene.h"

@@ -1,4 +1,4 @@
-#include "mapgen/boxmap.h"
+#include "mapgen/boxmap_internal.h"
 
 #include <algorithm>
 #include <cmath>
@@ -246,17 +246,6 @@ void make_corridors(char type) {
                 if (gmap[y][col] != TILE_FLOOR) gmap[y][col] = TILE_CORRIDOR;
         }
     }
-}
-
-void room_pos(int* x, int* y, box** room) {
-    *room = find_cell(cellrule(), x, y);
-    if (!*room) *x = *y = -1;
-}
-
-void mob_pos(int* x, int* y) {
-    cellrule rule;
-    rule.creature = true;
-    if (!find_cell(rule, x, y)) *x = *y = -1;
 }
 
 void make_furniture() {

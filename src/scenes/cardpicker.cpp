@@ -1,4 +1,4 @@
-#include "scenes/cardpicker.h"
+#include "scenes/cardpicker_internal.h"
 
 #include <SDL.h>
 #include <algorithm>

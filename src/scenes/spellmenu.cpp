@@ -1,4 +1,4 @@
-#include "scenes/spellmenu.h"
+#include "scenes/spellmenu_internal.h"
 
 #include <algorithm>
 
