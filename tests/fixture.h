@@ -11,19 +11,6 @@
 #include "support.h"
 #include "world.h"
 
-// A room of floor cells w by h, walls all round.
-inline std::vector<std::string> open_room(int w, int h) {
-    std::vector<std::string> rows(h, std::string(w, '.'));
-    for (int x = 0; x < w; x++) rows[0][x] = rows[h - 1][x] = '#';
-    for (int y = 0; y < h; y++) rows[y][0] = rows[y][w - 1] = '#';
-    return rows;
-}
-
-inline void set_map(const std::vector<std::string>& rows) {
-    gmap = rows;
-    fogofwar.assign(rows.size(), std::string(rows.empty() ? 0 : rows[0].size(), FOG_UNEXPLORED));
-}
-
 inline void place_player(int x, int y) {
     playermob.x = x;
     playermob.y = y;
@@ -66,18 +53,18 @@ inline int count_scene(int type) {
     return n;
 }
 
-// Resets every piece of world state a rule reads; the player is "bob" at
-// the start of a game, the scene stack holds the game scene.
+// A fresh program with the player "bob" at the start of a game, the scene
+// stack holding the game scene.
 class World : public ::testing::Test {
 protected:
     void SetUp() override {
-        clear_world();
+        reset_game_state();
+        scene::scenestack = {scene::GAME};
         cheats = {"cota"};
         playermob.name = "bob";
         playermob.maxhp = playermob.hp = 20;
         playermob.xp = 0;
         seed = 600;
         spellmenu::clear_deck();
-        fadeblack::callback = nullptr;
     }
 };

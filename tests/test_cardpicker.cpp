@@ -7,6 +7,7 @@
 #include <set>
 #include <utility>
 
+#include "canvas.h"
 #include "cards_fixture.h"
 #include "game.h"
 #include "scenes/cardpicker_internal.h"
@@ -17,7 +18,7 @@ typedef std::vector<int> ints;
 class Picker : public ::testing::Test {
   protected:
     void SetUp() override {
-        open_room();
+        card_room();
         scene::scenestack = {scene::GAME};
         rest_with({1});
     }
@@ -63,7 +64,7 @@ TEST_F(Picker, TakesThePointedCard) {
         {{"^r", "x", "s", ""}, 0, "SPADE"},  // no way to decline
     };
     for (const Row& r : rows) {
-        open_room();
+        card_room();
         scene::scenestack = {scene::GAME};
         rest_with({1});
         cardpicker::reset();
@@ -114,17 +115,16 @@ TEST_F(Picker, OfferKeepsThePulseGoing) {
 class PickerDrawing : public ::testing::Test {
   protected:
     static constexpr int W = 320, H = 240;
-    SDL_Surface* surface = nullptr;
+    Canvas* canvas = nullptr;
     SDL_Renderer* ren = nullptr;
     SDL_Texture* sheet = nullptr;
 
     void SetUp() override {
+        reset_game_state();
         ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
-        surface = SDL_CreateRGBSurfaceWithFormat(0, W, H, 32, SDL_PIXELFORMAT_ARGB8888);
-        ASSERT_NE(surface, nullptr);
-        ren = SDL_CreateSoftwareRenderer(surface);
-        ASSERT_NE(ren, nullptr);
-        SDL_SetRenderDrawBlendMode(ren, SDL_BLENDMODE_BLEND);
+        canvas = new Canvas(W, H);
+        ren = canvas->ren;
+        ASSERT_NE(ren, nullptr) << SDL_GetError();
         std::string path = data_dir() + "/sprites.png";
         sheet = IMG_LoadTexture(ren, path.c_str());
         ASSERT_NE(sheet, nullptr) << path << ": " << IMG_GetError();
@@ -137,19 +137,11 @@ class PickerDrawing : public ::testing::Test {
         game::ren = nullptr;
         display::sprites = nullptr;
         if (sheet) SDL_DestroyTexture(sheet);
-        if (ren) SDL_DestroyRenderer(ren);
-        if (surface) SDL_FreeSurface(surface);
+        delete canvas;
         SDL_Quit();
     }
-    void clear() {
-        SDL_SetRenderDrawColor(ren, 0, 0, 0, 255);
-        SDL_RenderClear(ren);
-    }
-    std::vector<Uint32> pixels() {
-        std::vector<Uint32> out(W * H);
-        SDL_RenderReadPixels(ren, nullptr, SDL_PIXELFORMAT_ARGB8888, out.data(), W * 4);
-        return out;
-    }
+    void clear() { canvas->clear(0, 0, 0); }
+    std::vector<Uint32> pixels() { return canvas->pixels(); }
     static SDL_Color at(const std::vector<Uint32>& px, int x, int y) {
         Uint32 p = px[y * W + x];
         return SDL_Color{Uint8(p >> 16), Uint8(p >> 8), Uint8(p), 255};

@@ -7,6 +7,7 @@
 #include "../tools/floorcheck.h"
 #include "mapgen/boxmap.h"
 #include "support.h"
+#include "fresh_fixture.h"
 
 namespace {
 
@@ -23,7 +24,9 @@ std::string game_pictures(int seed, const std::vector<int>& floors) {
     return out.str();
 }
 
-TEST(CotaMap, PrintsTheSeedLineAndTheGamesPictures) {
+using CotaMap = Fresh;
+
+TEST_F(CotaMap, PrintsTheSeedLineAndTheGamesPictures) {
     int status = -1;
     std::string out = run_command(cota_map() + " hero 3 7", &status);
     EXPECT_EQ(status, 0);
@@ -36,7 +39,7 @@ TEST(CotaMap, PrintsTheSeedLineAndTheGamesPictures) {
 
 // With --kinds each creature of the game's picture shows its kind: "@" the
 // start, the digit of the kind a monster; the seed line and the tiles stay.
-TEST(CotaMap, KindsMarkEveryCreatureOfTheGamesPicture) {
+TEST_F(CotaMap, KindsMarkEveryCreatureOfTheGamesPicture) {
     for (int floor : {2, 7}) {
         int status = -1;
         std::string out = run_command(cota_map() + " --kinds hero " + std::to_string(floor), &status);
@@ -64,7 +67,7 @@ TEST(CotaMap, KindsMarkEveryCreatureOfTheGamesPicture) {
 
 // The golden file is cota-map's output with the kinds marked for each name
 // whose seed line it holds, floors 1 to 12, under two header lines.
-TEST(CotaMap, MatchesTheGoldenFloors) {
+TEST_F(CotaMap, MatchesTheGoldenFloors) {
     std::ifstream in(source_dir() + "/tests/golden/floors.txt");
     ASSERT_TRUE(in) << "tests/golden/floors.txt missing";
     std::vector<std::string> names;
@@ -91,7 +94,7 @@ TEST(CotaMap, MatchesTheGoldenFloors) {
                   << w << "'\n got  '" << g << "'\nafter a deliberate change run scripts/update-golden.sh";
 }
 
-TEST(CotaMap, BadArgumentsGiveStatusTwoAndTheUsageLine) {
+TEST_F(CotaMap, BadArgumentsGiveStatusTwoAndTheUsageLine) {
     const char* bad[] = {
         "",           "hero 0",      "hero -1",     "hero 1.5", "hero x",   "hero 2 +",
         "hero 1 2x",  "--seed",      "--seed x",    "--seed 1 0", "--frob", "--sweep 1",
@@ -106,7 +109,7 @@ TEST(CotaMap, BadArgumentsGiveStatusTwoAndTheUsageLine) {
     }
 }
 
-TEST(CotaMap, HelpGoesToStandardOutput) {
+TEST_F(CotaMap, HelpGoesToStandardOutput) {
     int status = -1;
     std::string out = run_command(cota_map() + " --help 2>/dev/null", &status);
     EXPECT_EQ(status, 0);

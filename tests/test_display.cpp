@@ -5,10 +5,15 @@
 #include <set>
 
 #include "render_fixture.h"
+#include "fresh_fixture.h"
 
 namespace {
 
-TEST(AnimClock, PhaseTurnsInsideThe30thAnd60thFrame) {
+using AnimClock = Fresh;
+using Camera = Fresh;
+using SpriteTable = Fresh;
+
+TEST_F(AnimClock, PhaseTurnsInsideThe30thAnd60thFrame) {
     display::animstate = 0;
     display::animtt = 0;
     for (int frame = 1; frame <= 90; frame++) {
@@ -20,14 +25,14 @@ TEST(AnimClock, PhaseTurnsInsideThe30thAnd60thFrame) {
     }
 }
 
-TEST(AnimClock, AnyPhaseOtherThanZeroFlipsToZero) {
+TEST_F(AnimClock, AnyPhaseOtherThanZeroFlipsToZero) {
     display::animstate = 7;
     display::animtt = 29;
     display::advance_anim();
     EXPECT_EQ(display::animstate, 0);
 }
 
-TEST(Camera, CentresThePlayerWithTheLeftOrUpperMiddleForEvenSizes) {
+TEST_F(Camera, CentresThePlayerWithTheLeftOrUpperMiddleForEvenSizes) {
     struct Case { int px, py, w, h, x, y; } cases[] = {
         {0, 0, 27, 20, -13, -9},
         {0, 0, 26, 20, -12, -9},
@@ -44,7 +49,6 @@ TEST(Camera, CentresThePlayerWithTheLeftOrUpperMiddleForEvenSizes) {
         EXPECT_EQ(display::camera.w, c.w);
         EXPECT_EQ(display::camera.h, c.h);
     }
-    playermob = mob();
 }
 
 // The rectangles of the pixel maps in an image source of assets/: the
@@ -90,7 +94,7 @@ std::string show(const SDL_Rect& r) {
 
 // What the drawing code cuts from the sheets is what their sources draw, and
 // every sprite drawn is cut by name.
-TEST(SpriteTable, MatchesTheSheetsSource) {
+TEST_F(SpriteTable, MatchesTheSheetsSource) {
     std::map<std::string, SDL_Rect> source = source_sprites("sprites.txt");
     ASSERT_FALSE(source.empty());
     std::set<std::string> table;
@@ -140,7 +144,7 @@ protected:
 };
 
 TEST_F(Field, CellsOutsideTheMapStayBlackWhenTheCameraHangsOver) {
-    set_map({"######", "#..C.#", "#.,%.#", "######"});
+    set_map({"######", "#..C.#", "#.,%.#", "######"}, FOG_VISIBLE);
     playermob.x = 4;
     playermob.y = 2;
     display::camera = {-2, -1, 27, 20};
@@ -167,7 +171,7 @@ TEST_F(Field, FillColourOfEveryTile) {
     };
     std::string row;
     for (const Case& c : cases) row += c.tile;
-    set_map({row});
+    set_map({row}, FOG_VISIBLE);
     park_player();
     Snapshot s = scene();
     for (size_t i = 0; i < row.size(); i++) {
@@ -192,10 +196,10 @@ TEST_F(Field, FurnitureStandsOnItsShadowInTheCurrentPhase) {
     for (int phase : {0, 1})
         for (const Case& c : cases) {
             display::animstate = phase;
-            set_map({"...", std::string(".") + c.tile + ".", "..."});
+            set_map({"...", std::string(".") + c.tile + ".", "..."}, FOG_VISIBLE);
             park_player();
             Snapshot got = scene();
-            set_map({"...", "...", "..."});
+            set_map({"...", "...", "..."}, FOG_VISIBLE);
             clear();
             display::draw_gamescene();
             standing(c.sprite, 12, 12);
@@ -206,7 +210,7 @@ TEST_F(Field, FurnitureStandsOnItsShadowInTheCurrentPhase) {
 }
 
 TEST_F(Field, RememberedChestIsDarkenedSpriteAndAll) {
-    set_map({"...", ".C.", "..."});
+    set_map({"...", ".C.", "..."}, FOG_VISIBLE);
     park_player();
     clear();
     display::draw_gamescene();
@@ -220,7 +224,7 @@ TEST_F(Field, RememberedChestIsDarkenedSpriteAndAll) {
 }
 
 TEST_F(Field, MonsterShownOnlyOnAVisibleCell) {
-    set_map({".....", ".....", "....."});
+    set_map({".....", ".....", "....."}, FOG_VISIBLE);
     fogofwar[1][1] = FOG_REMEMBERED;
     park_player();
     Snapshot bare = scene();
@@ -243,7 +247,7 @@ TEST_F(Field, MonsterSpriteByType) {
         {5, display::gking}, {0, display::flame}, {6, display::flame},
     };
     for (const Case& c : cases) {
-        set_map({"...", "...", "..."});
+        set_map({"...", "...", "..."}, FOG_VISIBLE);
         park_player();
         gmobs = {mob()};
         gmobs[0].x = gmobs[0].y = 1;
@@ -258,7 +262,7 @@ TEST_F(Field, MonsterSpriteByType) {
 }
 
 TEST_F(Field, MonstersOutsideTheViewAreSkipped) {
-    set_map({"....", "...."});
+    set_map({"....", "...."}, FOG_VISIBLE);
     park_player();
     display::camera = {0, 0, 2, 1};
     Snapshot bare = scene();
@@ -271,7 +275,7 @@ TEST_F(Field, MonstersOutsideTheViewAreSkipped) {
 TEST_F(Field, PlayerIsRaisedThreePixelsOverItsShadow) {
     for (int phase : {0, 1}) {
         display::animstate = phase;
-        set_map({"....", "....", "...."});
+        set_map({"....", "....", "...."}, FOG_VISIBLE);
         playermob.x = 2;
         playermob.y = 1;
         Snapshot got = scene();
@@ -296,7 +300,7 @@ TEST_F(Field, PlayerIsDrawnWithoutCameraOrFog) {
 }
 
 TEST_F(Field, EffectsFlameOrRedSquareWithoutShadow) {
-    set_map({"....", "....", "...."});
+    set_map({"....", "....", "...."}, FOG_VISIBLE);
     park_player();
     display::animstate = 1;
     effects = {mob(), mob()};
@@ -314,7 +318,7 @@ TEST_F(Field, EffectsFlameOrRedSquareWithoutShadow) {
 TEST_F(Field, DirectionMarkerTintsFiveCellsOnlyUnderTheChooser) {
     struct Case { int dir, dx, dy; } cases[] = {{0, 0, -1}, {1, 1, 0}, {2, 0, 1}, {3, -1, 0}, {9, 0, 0}};
     for (const Case& c : cases) {
-        set_map(std::vector<std::string>(13, std::string(13, '.')));
+        set_map(std::vector<std::string>(13, std::string(13, '.')), FOG_VISIBLE);
         playermob.x = playermob.y = 6;
         castmenu::dir = c.dir;
         scene::scenestack = {scene::GAME, scene::SPELLMENU};
@@ -339,7 +343,7 @@ TEST_F(Field, DirectionMarkerTintsFiveCellsOnlyUnderTheChooser) {
 TEST_F(Field, FloatingNumbersOneRightTwoUpWithBlackShadow) {
     struct Case { int kind; Rgb colour; } cases[] = {{0, {200, 0, 0}}, {1, {0, 240, 0}}, {5, {200, 0, 0}}};
     for (const Case& c : cases) {
-        set_map({"....", "....", "...."});
+        set_map({"....", "....", "...."}, FOG_VISIBLE);
         park_player();
         display::camera = {-1, 0, 27, 20};
         gtexts = {gtext{1, 1, c.kind, "17"}};

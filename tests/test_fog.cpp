@@ -15,7 +15,7 @@ static void expect_spotlight(int px, int py) {
 }
 
 TEST_F(Fog, SpotlightInOpenSpace) {
-    set_map(open_room(20, 20));
+    set_map(walled_room(20, 20), FOG_UNEXPLORED);
     place_player(10, 10);
     revealfog();
     EXPECT_EQ(count_fog(FOG_VISIBLE), 25);
@@ -25,14 +25,14 @@ TEST_F(Fog, SpotlightInOpenSpace) {
 }
 
 TEST_F(Fog, SpotlightInTheCorner) {
-    set_map(open_room(12, 12));
+    set_map(walled_room(12, 12), FOG_UNEXPLORED);
     place_player(0, 0);
     revealfog();
     EXPECT_EQ(count_fog(FOG_VISIBLE), 10);
     EXPECT_EQ(count_fog(FOG_REMEMBERED), 5);
     expect_spotlight(0, 0);
     // The far corner clips the other way.
-    set_map(open_room(12, 12));
+    set_map(walled_room(12, 12), FOG_UNEXPLORED);
     place_player(11, 11);
     revealfog();
     EXPECT_EQ(count_fog(FOG_VISIBLE), 10);
@@ -40,7 +40,7 @@ TEST_F(Fog, SpotlightInTheCorner) {
 }
 
 TEST_F(Fog, OneStepRightLeavesARememberedTrail) {
-    set_map(open_room(20, 20));
+    set_map(walled_room(20, 20), FOG_UNEXPLORED);
     place_player(10, 10);
     revealfog();
     ASSERT_EQ(action::playeraction("^r"), 1);
@@ -55,7 +55,7 @@ TEST_F(Fog, OneStepRightLeavesARememberedTrail) {
 }
 
 TEST_F(Fog, ReflowDemotesOnlyVisibleCells) {
-    set_map(open_room(20, 20));
+    set_map(walled_room(20, 20), FOG_UNEXPLORED);
     place_player(10, 10);
     revealfog();
     reflowfog();
@@ -65,7 +65,7 @@ TEST_F(Fog, ReflowDemotesOnlyVisibleCells) {
 }
 
 TEST_F(Fog, SeenCellsNeverReturnToUnexplored) {
-    set_map(open_room(20, 20));
+    set_map(walled_room(20, 20), FOG_UNEXPLORED);
     place_player(5, 5);
     revealfog();
     for (const char* key : {"^r", "^r", "^d", "^d", "^l", "^u"}) {

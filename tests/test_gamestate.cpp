@@ -2,10 +2,13 @@
 #include "fixture.h"
 #include "mapgen/boxmap.h"
 #include "mapgen/mobmaker.h"
+#include "fresh_fixture.h"
 
 using namespace action;
 
-TEST(Seed, NameToSeedAndItsLine) {
+using Seed = Fresh;
+
+TEST_F(Seed, NameToSeedAndItsLine) {
     struct Case { const char* name; const char* key; int seed; };
     const Case cases[] = {
         {"abc", "abc", 600},       {"Abc", "abc", 600},          {"hero", "hero", 3115},

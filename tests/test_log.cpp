@@ -22,7 +22,7 @@ TEST_F(Log, OneTurnOneColourNextTurnTheOther) {
 }
 
 TEST_F(Log, LinesOfAPlayedTurnShareTheirColour) {
-    set_map(open_room(9, 9));
+    set_map(walled_room(9, 9), FOG_UNEXPLORED);
     place_player(4, 4);
     gmobs.push_back(monster(5, 4, 1));
     gmobs.push_back(monster(4, 5, 9));

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "canvas.h"
 #include "game.h"
 #include "gamestate.h"
 #include "mainloop.h"
@@ -11,6 +12,8 @@
 #include "scenes/scenes.h"
 #include "scenes/titlemenu.h"
 #include "scenes/winscene.h"
+#include "support.h"
+#include "fresh_fixture.h"
 
 using testing::internal::CaptureStdout;
 using testing::internal::GetCapturedStdout;
@@ -26,7 +29,14 @@ void frames(int n, const std::string& key = "") {
 
 }  // namespace
 
-TEST(SceneStack, PushTopAndRemoveTheTopmostMatch) {
+using SceneStack = Fresh;
+using FadeBlack = Fresh;
+using FadeBlackDeathTest = Fresh;
+using FadeWhite = Fresh;
+using Title = Fresh;
+using Victory = Fresh;
+
+TEST_F(SceneStack, PushTopAndRemoveTheTopmostMatch) {
     scenestack.clear();
     EXPECT_EQ(current(), 0);
 
@@ -50,7 +60,7 @@ TEST(SceneStack, PushTopAndRemoveTheTopmostMatch) {
     EXPECT_EQ(GetCapturedStdout(), "scenes: 2 7 \n");
 }
 
-TEST(SceneStack, NoStepForAnEmptyStackOrUnknownValues) {
+TEST_F(SceneStack, NoStepForAnEmptyStackOrUnknownValues) {
     playermob.name = "";
     for (const stack& s : {stack{}, stack{TITLE, 0}, stack{TITLE, 9}}) {
         scenestack = s;
@@ -60,7 +70,7 @@ TEST(SceneStack, NoStepForAnEmptyStackOrUnknownValues) {
     }
 }
 
-TEST(FadeBlack, FadesOutInThirtyTwoStepsThenRunsItsFollowUp) {
+TEST_F(FadeBlack, FadesOutInThirtyTwoStepsThenRunsItsFollowUp) {
     static stack seen;
     static int calls;
     seen.clear();
@@ -85,7 +95,7 @@ TEST(FadeBlack, FadesOutInThirtyTwoStepsThenRunsItsFollowUp) {
     EXPECT_EQ(scenestack, stack{GAME});
 }
 
-TEST(FadeBlack, FadesInInThirtyTwoStepsWithoutAFollowUp) {
+TEST_F(FadeBlack, FadesInInThirtyTwoStepsWithoutAFollowUp) {
     scenestack = {TITLE};
     fadeblack::reset(-1, nullptr);
     EXPECT_EQ(fadeblack::fadeval, 255);
@@ -101,7 +111,7 @@ TEST(FadeBlack, FadesInInThirtyTwoStepsWithoutAFollowUp) {
     EXPECT_EQ(scenestack, stack{TITLE});
 }
 
-TEST(FadeBlack, AFollowUpThatReplacesTheSceneStaysDark) {
+TEST_F(FadeBlack, AFollowUpThatReplacesTheSceneStaysDark) {
     scenestack = {GAME};
     fadeblack::reset(1, [] {
         scene::clear(GAME);
@@ -112,7 +122,7 @@ TEST(FadeBlack, AFollowUpThatReplacesTheSceneStaysDark) {
     EXPECT_EQ(fadeblack::fadeval, 255);
 }
 
-TEST(FadeBlack, ASecondRequestTakesTheRunningFadeOver) {
+TEST_F(FadeBlack, ASecondRequestTakesTheRunningFadeOver) {
     static int firsts, seconds;
     firsts = seconds = 0;
     scenestack = {GAME};
@@ -125,7 +135,7 @@ TEST(FadeBlack, ASecondRequestTakesTheRunningFadeOver) {
     EXPECT_EQ(seconds, 1);
 }
 
-TEST(FadeBlack, KeysGoToTheFadeNotTheSceneBeneath) {
+TEST_F(FadeBlack, KeysGoToTheFadeNotTheSceneBeneath) {
     playermob.name = "abc";
     scenestack = {TITLE};
     fadeblack::reset(-1, nullptr);
@@ -135,11 +145,11 @@ TEST(FadeBlack, KeysGoToTheFadeNotTheSceneBeneath) {
     EXPECT_EQ(fadeblack::fadeval, 255 - 80);
 }
 
-TEST(FadeBlackDeathTest, OnlyTwoDirections) {
+TEST_F(FadeBlackDeathTest, OnlyTwoDirections) {
     EXPECT_DEATH(fadeblack::reset(0, nullptr), "dir == -1 \\|\\| dir == 1");
 }
 
-TEST(FadeWhite, PeaksAtOneSixtyAndEndsOnStepEighty) {
+TEST_F(FadeWhite, PeaksAtOneSixtyAndEndsOnStepEighty) {
     scenestack = {GAME};
     fadewhite::reset();
     EXPECT_EQ(scenestack, (stack{GAME, FADEWHITE}));
@@ -171,22 +181,21 @@ namespace {
 // the logical screen, so the fill's extent shows.
 class FadeDrawing : public testing::Test {
 protected:
-    SDL_Surface* screen = nullptr;
+    Canvas* screen = nullptr;
     void SetUp() override {
+        reset_game_state();
         ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0);
-        screen = SDL_CreateRGBSurfaceWithFormat(0, 32, 24, 32, SDL_PIXELFORMAT_ARGB8888);
-        game::ren = SDL_CreateSoftwareRenderer(screen);
+        screen = new Canvas(32, 24);
+        game::ren = screen->ren;
         ASSERT_NE(game::ren, nullptr);
-        SDL_SetRenderDrawBlendMode(game::ren, SDL_BLENDMODE_BLEND);
         game::width = 16;
         game::height = 12;
     }
     void TearDown() override {
         game::width = 320;
         game::height = 240;
-        SDL_DestroyRenderer(game::ren);
         game::ren = nullptr;
-        SDL_FreeSurface(screen);
+        delete screen;
         SDL_Quit();
     }
     void clear_to(Uint8 grey) {
@@ -195,13 +204,10 @@ protected:
     }
     // The red channel at (x, y); the overlays are grey, so one channel tells.
     int at(int x, int y) {
-        SDL_RenderFlush(game::ren);
-        Uint8 r, g, b;
-        SDL_GetRGB(static_cast<Uint32*>(screen->pixels)[y * screen->pitch / 4 + x], screen->format, &r, &g,
-                   &b);
-        EXPECT_EQ(r, g);
-        EXPECT_EQ(g, b);
-        return r;
+        SDL_Color c = screen->at(x, y);
+        EXPECT_EQ(c.r, c.g);
+        EXPECT_EQ(c.g, c.b);
+        return c.r;
     }
 };
 
@@ -235,7 +241,7 @@ TEST_F(FadeDrawing, ScenesDrawFromTheBottomUp) {
     EXPECT_NEAR(at(4, 4), 160, 1);
 }
 
-TEST(Title, OpensWithAFadeInAndKeepsTheLastName) {
+TEST_F(Title, OpensWithAFadeInAndKeepsTheLastName) {
     playermob.name = "ann";
     scenestack.clear();
     titlemenu::reset();
@@ -246,7 +252,7 @@ TEST(Title, OpensWithAFadeInAndKeepsTheLastName) {
     EXPECT_EQ(playermob.name, "ann");
 }
 
-TEST(Title, NameRules) {
+TEST_F(Title, NameRules) {
     scenestack = {TITLE};
     playermob.name = "";
     const struct {
@@ -267,7 +273,7 @@ TEST(Title, NameRules) {
     }
 }
 
-TEST(Title, ReturnStartsOneFadeAndThenTheGame) {
+TEST_F(Title, ReturnStartsOneFadeAndThenTheGame) {
     scenestack = {TITLE};
     playermob.name = "bob";
     step_scene("^ret");
@@ -288,7 +294,7 @@ TEST(Title, ReturnStartsOneFadeAndThenTheGame) {
     EXPECT_NE(out.find("seed: bob"), std::string::npos);
 }
 
-TEST(Victory, OnlyReturnLeavesAndItFadesBackToTheTitle) {
+TEST_F(Victory, OnlyReturnLeavesAndItFadesBackToTheTitle) {
     playermob.name = "kim";
     scenestack.clear();
     winscene::reset();

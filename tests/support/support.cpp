@@ -1,6 +1,16 @@
 #include "support.h"
-#include "gamestate.h"
+#include "cards.h"
+#include "directions.h"
+#include "display_internal.h"
+#include "game.h"
+#include "gamestate_internal.h"
+#include "mapgen/boxmap.h"
+#include "mapgen/rng.h"
+#include "scenes/cardpicker_internal.h"
+#include "scenes/castmenu.h"
+#include "scenes/fade_internal.h"
 #include "scenes/scenes.h"
+#include "scenes/spellmenu.h"
 #include "world.h"
 #include <cstdio>
 #include <cstdlib>
@@ -38,15 +48,67 @@ std::string run_command(const std::string& command, int* status) {
     return out;
 }
 
-void clear_world() {
+void reset_game_state() {
     gmap.clear();
     fogofwar.clear();
     gmobs.clear();
     effects.clear();
     gtexts.clear();
     combat_log.clear();
+    cheats.clear();
     playermob = mob();
     movecount = 0;
     dungeon_floor = 1;
-    scene::scenestack = {scene::GAME};
+    seed = 6000;
+    log_colour = 0;
+    log_colour_move = 0;
+
+    scene::scenestack.clear();
+    spellmenu::deck.clear();
+    spellmenu::playdeck.clear();
+    spellmenu::hand.clear();
+    spellmenu::cursorpos = 0;
+    cardpicker::card_1 = CARD_SPADE;
+    cardpicker::card_2 = CARD_CLUB;
+    cardpicker::pos = 0;
+    cardpicker::colormod = 0;
+    cardpicker::dir = 1;
+    castmenu::dir = DIR_RIGHT;
+    castmenu::callback = nullptr;
+    fadeblack::fadeval = 0;
+    fadeblack::mdir = 1;
+    fadeblack::speed = 8;
+    fadeblack::callback = nullptr;
+    fadewhite::fadeval = 0;
+    fadewhite::mdir = 1;
+    fadewhite::speed = 4;
+
+    display::camera = {0, 0, 10, 10};
+    display::animstate = 0;
+    display::animtt = 0;
+    display::showmenu = 1;
+    game::width = 320;
+    game::height = 240;
+
+    boxmap::width = 40;
+    boxmap::height = 40;
+    boxmap::gmap.clear();
+    boxmap::roomlist.clear();
+    boxmap::gmobs.clear();
+    boxmap::relaxed = 0;
+    boxmap::hopeless = 0;
+    rng::m_z = 100;
+    rng::m_w = 200;
+}
+
+std::vector<std::string> walled_room(int w, int h) {
+    std::vector<std::string> rows(h, std::string(w, TILE_FLOOR));
+    for (int x = 0; x < w; x++) rows[0][x] = rows[h - 1][x] = TILE_WALL;
+    for (int y = 0; y < h; y++) rows[y][0] = rows[y][w - 1] = TILE_WALL;
+    return rows;
+}
+
+void set_map(const std::vector<std::string>& rows, char fog) {
+    gmap = rows;
+    fogofwar.assign(rows.size(), std::string(rows.empty() ? 0 : rows[0].size(), fog));
 }

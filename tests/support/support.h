@@ -1,6 +1,7 @@
 // Helpers shared by the tests.
 #pragma once
 #include <string>
+#include <vector>
 
 // Directory holding app.xml and the built images.
 std::string data_dir();
@@ -12,7 +13,13 @@ std::string bin_dir();
 // in *status when given.
 std::string run_command(const std::string& command, int* status = nullptr);
 
-// Empties the world as a fresh program has it: no map, fog, monsters,
-// effects, numbers or log; a default player; the move counter at 0 and the
-// first floor; the scene stack holding only the game scene.
-void clear_world();
+// Puts every module's state back as a fresh program has it: world, player,
+// counters, log colour, scene stack (empty), deck, card reward, chooser,
+// fades, camera and animation clock, logical screen size, generator and its
+// random sequence. What a fixture owns (renderer, textures, font) is left.
+void reset_game_state();
+
+// The rows of a room w by h: floor cells, walls all round.
+std::vector<std::string> walled_room(int w, int h);
+// The map becomes `rows`, the fog map its size with every cell `fog`.
+void set_map(const std::vector<std::string>& rows, char fog);
