@@ -199,7 +199,12 @@ TEST_F(NewGame, LadderLeadsToTheNextFloorsStart) {
     EXPECT_EQ(dungeon_floor, 2);
     EXPECT_EQ(movecount, 1);
     EXPECT_EQ(log_texts()[0], "descended the ladder");
-    EXPECT_TRUE(gtexts.empty() || gtexts[0].text != "3");
+    // The old floor's number is gone; the only ones left are this turn's
+    // blows on the player.
+    for (const gtext& t : gtexts) {
+        EXPECT_EQ(t.x, playermob.x);
+        EXPECT_EQ(t.y, playermob.y);
+    }
     int px = playermob.x, py = playermob.y;
     std::vector<std::string> floor2 = gmap;
     boxmap::buildmap(600, 2);
