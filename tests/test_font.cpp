@@ -193,7 +193,7 @@ TEST_F(Font, SelectingAnAbsentNameKeepsTheCurrentFont) {
 
 TEST_F(Font, TheShippedFontDrawsItsGlyphs) {
     std::string path = data_dir() + "/font.png";
-    if (!std::ifstream(path)) GTEST_SKIP() << "font not drawn yet";
+    ASSERT_TRUE(std::ifstream(path)) << path << " missing: the images are part of the build";
     texture::unload_all();
     ASSERT_EQ(texture::load_all(game::ren, {{"qbfont", path}}), 0);
     select();

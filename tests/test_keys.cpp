@@ -179,10 +179,11 @@ TEST_F(Loop, EachFrameHandsItsTokenToTheTopScene) {
 
 namespace {
 
-bool have_images() {
+// The name of the first of the game's images not in the data folder, or "".
+std::string missing_image() {
     for (const char* f : {"font.png", "sprites.png", "crown.png"})
-        if (!std::ifstream(data_dir() + "/" + f)) return false;
-    return true;
+        if (!std::ifstream(data_dir() + "/" + f)) return f;
+    return "";
 }
 
 // A copy of the game beside an app.xml of our own; its output and status.
@@ -202,7 +203,7 @@ std::string run_copy(const std::string& app_xml, int* status, const std::string&
 using Entry = Fresh;
 
 TEST_F(Entry, StartsTheTitleAndShutsDownAfterQuit) {
-    if (!have_images()) GTEST_SKIP() << "images not drawn yet";
+    ASSERT_EQ(missing_image(), "") << "the images are part of the build";
     SDL_TimerID timer = SDL_AddTimer(50, push_quit, nullptr);
     char prog[] = "cota", word[] = "power5";
     char* argv[] = {prog, word, nullptr};

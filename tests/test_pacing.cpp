@@ -89,7 +89,7 @@ TEST_F(Window, FixedWindowOverTheLogicalScreen) {
 
 TEST_F(Window, InitBringsEverythingUpAndQuitTakesItDown) {
     for (const char* f : {"font.png", "sprites.png", "crown.png"})
-        if (!std::ifstream(data_dir() + "/" + f)) GTEST_SKIP() << "images not drawn yet";
+        ASSERT_TRUE(std::ifstream(data_dir() + "/" + f)) << f << " missing: the images are part of the build";
     CaptureStdout();
     CaptureStderr();
     int r = game::init();
