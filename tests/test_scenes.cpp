@@ -70,45 +70,40 @@ TEST_F(SceneStack, NoStepForAnEmptyStackOrUnknownValues) {
     }
 }
 
-TEST_F(FadeBlack, FadesOutInThirtyTwoStepsThenRunsItsFollowUp) {
+// Out to black with a follow-up, in from black without one: 32 steps of 8
+// each way, the last one clamped.
+TEST_F(FadeBlack, FadesInThirtyTwoStepsThenRunsItsFollowUp) {
     static stack seen;
     static int calls;
-    seen.clear();
-    calls = 0;
-    scenestack = {GAME};
-    fadeblack::reset(1, [] {
-        seen = scenestack;
-        calls++;
-    });
-    EXPECT_EQ(scenestack, (stack{GAME, FADEBLACK}));
-    for (int i = 1; i <= 31; i++) {
+    struct Case { int dir, beneath, from, to; bool follow; };
+    const Case cases[] = {{1, GAME, 0, 255, true}, {-1, TITLE, 255, 0, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "dir " << c.dir);
+        seen.clear();
+        calls = 0;
+        scenestack = {c.beneath};
+        fadeblack::reset(c.dir, c.follow ? +[] {
+            seen = scenestack;
+            calls++;
+        } : nullptr);
+        EXPECT_EQ(scenestack, (stack{c.beneath, FADEBLACK}));
+        EXPECT_EQ(fadeblack::fadeval, c.from);
+        EXPECT_EQ(fadeblack::mdir, c.dir);
+        for (int i = 1; i <= 31; i++) {
+            step_scene("");
+            EXPECT_EQ(fadeblack::fadeval, c.from + c.dir * 8 * i);
+        }
+        EXPECT_EQ(current(), FADEBLACK);
+        EXPECT_EQ(calls, 0);
         step_scene("");
-        EXPECT_EQ(fadeblack::fadeval, 8 * i);
+        EXPECT_EQ(fadeblack::fadeval, c.to);
+        EXPECT_EQ(calls, c.follow ? 1 : 0);
+        // The fade was gone before its follow-up ran.
+        if (c.follow) {
+            EXPECT_EQ(seen, stack{c.beneath});
+        }
+        EXPECT_EQ(scenestack, stack{c.beneath});
     }
-    EXPECT_EQ(current(), FADEBLACK);
-    EXPECT_EQ(calls, 0);
-    step_scene("");
-    EXPECT_EQ(fadeblack::fadeval, 255);
-    EXPECT_EQ(calls, 1);
-    // The fade was gone before its follow-up ran.
-    EXPECT_EQ(seen, stack{GAME});
-    EXPECT_EQ(scenestack, stack{GAME});
-}
-
-TEST_F(FadeBlack, FadesInInThirtyTwoStepsWithoutAFollowUp) {
-    scenestack = {TITLE};
-    fadeblack::reset(-1, nullptr);
-    EXPECT_EQ(fadeblack::fadeval, 255);
-    EXPECT_EQ(fadeblack::mdir, -1);
-    for (int i = 1; i <= 31; i++) {
-        step_scene("");
-        EXPECT_EQ(fadeblack::fadeval, 255 - 8 * i);
-    }
-    EXPECT_EQ(fadeblack::fadeval, 7);
-    EXPECT_EQ(current(), FADEBLACK);
-    step_scene("");
-    EXPECT_EQ(fadeblack::fadeval, 0);
-    EXPECT_EQ(scenestack, stack{TITLE});
 }
 
 TEST_F(FadeBlack, AFollowUpThatReplacesTheSceneStaysDark) {

@@ -169,27 +169,29 @@ TEST_F(Turn, MonsterKilledByTheBlowStillStrikesBack) {
               (std::vector<std::string>{"bob hits cakey: -1", "cakey hits bob: -1", "cakey died. +3xp"}));
 }
 
+// A blow that kills clamps the hit points at 0 and fades to the title; one
+// that leaves a point changes no scene.
 TEST_F(Turn, PlayerDeathFadesToTheTitle) {
-    set_map(walled_room(9, 9), FOG_UNEXPLORED);
-    place_player(4, 4);
-    playermob.hp = 2;
-    gmobs.push_back(monster(5, 4, 4, 7));
-    playeraction("z");
-    EXPECT_EQ(playermob.hp, 0);
-    EXPECT_EQ(movecount, 1);
-    EXPECT_EQ(scene::scenestack, (std::vector<int>{scene::GAME, scene::FADEBLACK}));
-    EXPECT_EQ(fadeblack::mdir, 1);
-    EXPECT_EQ(fadeblack::callback, &callback_gototitle);
-}
-
-TEST_F(Turn, NoFadeWhileThePlayerLives) {
-    set_map(walled_room(9, 9), FOG_UNEXPLORED);
-    place_player(4, 4);
-    playermob.hp = 2;
-    gmobs.push_back(monster(5, 4, 4, 1));
-    playeraction("z");
-    EXPECT_EQ(playermob.hp, 1);
-    EXPECT_EQ(scene::scenestack, std::vector<int>{scene::GAME});
+    struct Case { int atk, hp; std::vector<int> stack; };
+    const Case cases[] = {
+        {7, 0, {scene::GAME, scene::FADEBLACK}},
+        {1, 1, {scene::GAME}},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        set_map(walled_room(9, 9), FOG_UNEXPLORED);
+        place_player(4, 4);
+        playermob.hp = 2;
+        gmobs.push_back(monster(5, 4, 4, c.atk));
+        EXPECT_EQ(playeraction("z"), 1);
+        EXPECT_EQ(playermob.hp, c.hp) << c.atk;
+        EXPECT_EQ(movecount, 1) << c.atk;
+        EXPECT_EQ(scene::scenestack, c.stack) << c.atk;
+        if (c.hp == 0) {
+            EXPECT_EQ(fadeblack::mdir, 1);
+            EXPECT_EQ(fadeblack::callback, &callback_gototitle);
+        }
+    }
 }
 
 TEST_F(Turn, BossAndPlayerDyingTogetherRequestVictoryThenDeath) {
