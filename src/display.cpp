@@ -2,11 +2,13 @@
 
 #include <cctype>
 #include <cmath>
+#include <cstring>
 #include <iomanip>
 
 #include "cards.h"
 #include "directions.h"
 #include "game.h"
+#include "kinds.h"
 #include "gamestate.h"
 #include "scenes/castmenu.h"
 #include "scenes/scenes.h"
@@ -112,22 +114,11 @@ void set_fill(char tile) {
     }
 }
 
-struct kind_sprite {
-    int kind;
-    const SDL_Rect* rect;
-};
-const kind_sprite MONSTER_SPRITES[] = {
-    {KIND_CAKEY, &cake}, {KIND_SCORP, &scorpion}, {KIND_GHOST, &ghost},
-    {KIND_FDISK, &fdisk}, {KIND_GKING, &gking},
-};
-static_assert(sizeof MONSTER_SPRITES / sizeof MONSTER_SPRITES[0] == KIND_COUNT - 1,
-              "every monster kind has a sprite");
-
 // An unknown kind shows as a flame, plainly wrong on the map.
 const SDL_Rect& monster_sprite(int type) {
-    for (const kind_sprite& k : MONSTER_SPRITES)
-        if (k.kind == type) return *k.rect;
-    return flame;
+    const monster_kind* k = monster_kind_of(type);
+    const SDL_Rect* r = k ? sheet_sprite(k->sprite) : nullptr;
+    return r ? *r : flame;
 }
 
 std::string upper(std::string s) {
@@ -259,10 +250,14 @@ void draw_gamescene() {
     }
 }
 
+const SDL_Rect* sheet_sprite(const char* name) {
+    for (const sprite& s : SHEET)
+        if (std::strcmp(s.name, name) == 0) return &s.rect;
+    return nullptr;
+}
+
 const SDL_Rect* card_face(int card) {
-    static const SDL_Rect* const cards[] = {&spade, &heart, &club, &diamond};
-    static_assert(sizeof cards / sizeof cards[0] == CARD_COUNT, "every card has a face");
-    return card >= 0 && card < CARD_COUNT ? cards[card] : nullptr;
+    return card >= 0 && card < CARD_COUNT ? sheet_sprite(CARDS[card].face) : nullptr;
 }
 
 void drawcard(int card, int x, int y) {

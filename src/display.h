@@ -25,6 +25,8 @@ struct sprite {
 };
 extern const sprite SHEET[];
 extern const int SHEET_SIZE;
+// The rectangle of the SHEET sprite of that name, or null.
+const SDL_Rect* sheet_sprite(const char* name);
 
 // Presents the frame, waits for the next slot, advances the animation clock.
 void flip();

@@ -18,7 +18,7 @@ inline void place_player(int x, int y) {
 
 // A monster with the given figures; the defaults are those of a cakey.
 inline mob monster(int x, int y, int hp = 4, int atk = 1, int def = 0, int level = 1, int xp = 3,
-                   const std::string& name = "cakey", int type = 1) {
+                   const std::string& name = "cakey", int type = KIND_CAKEY) {
     mob m;
     m.x = x;
     m.y = y;
@@ -32,7 +32,7 @@ inline mob monster(int x, int y, int hp = 4, int atk = 1, int def = 0, int level
     return m;
 }
 
-inline mob boss(int x, int y) { return monster(x, y, 30, 3, 3, 5, 100, "gking", 5); }
+inline mob boss(int x, int y) { return monster(x, y, 30, 3, 3, 5, 100, "gking", KIND_GKING); }
 
 inline int count_fog(char value) {
     int n = 0;

@@ -4,6 +4,8 @@
 #include <map>
 #include <set>
 
+#include "cards.h"
+#include "kinds.h"
 #include "render_fixture.h"
 #include "fresh_fixture.h"
 
@@ -114,6 +116,23 @@ TEST_F(SpriteTable, MatchesTheSheetsSource) {
     std::map<std::string, SDL_Rect> crown = source_sprites("crown.txt");
     ASSERT_EQ(crown.size(), 1u);
     EXPECT_TRUE(same(display::crown, crown["crown"])) << show(crown["crown"]);
+}
+
+// A new kind or card needs its row and its sprite: each row is found by its
+// value and names a sprite the sheet has.
+TEST_F(SpriteTable, EveryMonsterKindAndCardHasASheetSprite) {
+    for (int k = KIND_CAKEY; k < KIND_COUNT; k++) {
+        const monster_kind* row = monster_kind_of(k);
+        ASSERT_NE(row, nullptr) << k;
+        EXPECT_EQ(row->kind, k);
+        ASSERT_NE(row->name, nullptr) << k;
+        EXPECT_NE(display::sheet_sprite(row->sprite), nullptr) << row->name << ": " << row->sprite;
+    }
+    for (int k : {KIND_START, KIND_PLAYER, KIND_COUNT}) EXPECT_EQ(monster_kind_of(k), nullptr) << k;
+    for (int c = 0; c < CARD_COUNT; c++) EXPECT_NE(display::card_face(c), nullptr) << CARDS[c].name;
+    EXPECT_EQ(display::card_face(CARD_BACK), nullptr);
+    EXPECT_EQ(display::card_face(-1), nullptr);
+    EXPECT_EQ(display::sheet_sprite("nosuch"), nullptr);
 }
 
 class Field : public Render {

@@ -33,7 +33,7 @@ void give_card(int card) {
     // Gained cards join the pile at once, so they can be drawn before a rest.
     playdeck.push_back(card);
     remake_hand();
-    ss(1) << "got a new card: " << CARD_NAMES[card];
+    ss(1) << "got a new card: " << CARDS[card].name;
     combatlog(ss(0).str());
 }
 
