@@ -17,8 +17,9 @@ void reset(void (*cb)(int)) {
 }
 
 int step(const std::string& key) {
-    if (key_direction(key) >= 0) {
-        dir = key_direction(key);
+    const int aim = key_direction(key);
+    if (aim >= 0) {
+        dir = aim;
     } else if (key == "x") {
         scene::clear(scene::CASTMENU);
         if (callback) callback(0);
