@@ -236,15 +236,23 @@ TEST_F(FadeDrawing, ScenesDrawFromTheBottomUp) {
     EXPECT_NEAR(at(4, 4), 160, 1);
 }
 
+// The title and the victory screen each open under a fade-in with no
+// follow-up, and keep the last name.
 TEST_F(Title, OpensWithAFadeInAndKeepsTheLastName) {
-    playermob.name = "ann";
-    scenestack.clear();
-    titlemenu::reset();
-    EXPECT_EQ(scenestack, (stack{TITLE, FADEBLACK}));
-    EXPECT_EQ(fadeblack::fadeval, 255);
-    EXPECT_EQ(fadeblack::mdir, -1);
-    EXPECT_EQ(fadeblack::callback, nullptr);
-    EXPECT_EQ(playermob.name, "ann");
+    struct Case { void (*reset)(); int scene; };
+    const Case cases[] = {{titlemenu::reset, TITLE}, {winscene::reset, WINSCENE}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.scene);
+        playermob.name = "ann";
+        scenestack.clear();
+        fadeblack::callback = [] {};
+        c.reset();
+        EXPECT_EQ(scenestack, (stack{c.scene, FADEBLACK}));
+        EXPECT_EQ(fadeblack::fadeval, 255);
+        EXPECT_EQ(fadeblack::mdir, -1);
+        EXPECT_EQ(fadeblack::callback, nullptr);
+        EXPECT_EQ(playermob.name, "ann");
+    }
 }
 
 TEST_F(Title, NameRules) {
@@ -293,8 +301,6 @@ TEST_F(Victory, OnlyReturnLeavesAndItFadesBackToTheTitle) {
     playermob.name = "kim";
     scenestack.clear();
     winscene::reset();
-    EXPECT_EQ(scenestack, (stack{WINSCENE, FADEBLACK}));
-    EXPECT_EQ(fadeblack::fadeval, 255);
     frames(32);
     EXPECT_EQ(scenestack, stack{WINSCENE});
 
