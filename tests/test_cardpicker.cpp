@@ -148,10 +148,10 @@ class PickerDrawing : public ::testing::Test {
     }
 };
 
-// The sheet's card rectangles, by value; the faces are drawn at the heart's
-// doubled size.
-static const SDL_Rect BACK = {0, 29, 16, 18};
-static const SDL_Rect FACES[4] = {{17, 30, 14, 16}, {31, 30, 14, 16}, {47, 30, 15, 16}, {62, 30, 14, 16}};
+// The face of each card by its sprite's name; the faces are drawn at the
+// heart's doubled size.
+static const SDL_Rect* const FACES[4] = {&display::spade, &display::heart, &display::club,
+                                         &display::diamond};
 
 TEST_F(PickerDrawing, MatchesTheSheetAtTheStatedPlaces) {
     struct Row { int pos, left, right, colormod; };
@@ -174,9 +174,9 @@ TEST_F(PickerDrawing, MatchesTheSheetAtTheStatedPlaces) {
         const int faces[2] = {r.left, r.right};
         for (int i = 0; i < 2; i++) {
             SDL_Rect back = {xs[i], 102, 32, 36};
-            SDL_RenderCopy(ren, sheet, &BACK, &back);
+            SDL_RenderCopy(ren, sheet, &display::cardback, &back);
             SDL_Rect face = {xs[i] + 2, 104, 28, 32};
-            SDL_RenderCopy(ren, sheet, &FACES[faces[i]], &face);
+            SDL_RenderCopy(ren, sheet, FACES[faces[i]], &face);
         }
         std::vector<Uint32> want = pixels();
         int differing = 0;

@@ -329,7 +329,8 @@ TEST_F(Field, EffectsFlameOrRedSquareWithoutShadow) {
     effects.clear();
     clear();
     display::draw_gamescene();
-    copy(sheet, {12, 48, 12, 12}, {12, 12, 12, 12});
+    const SDL_Rect& f = display::flame;
+    copy(sheet, {f.x + 12, f.y, f.w, f.h}, {12, 12, 12, 12});  // frame 1
     fill({36, 24, 12, 12}, 255, 0, 0, 100);
     EXPECT_EQ(differences(got, snap(), SCREEN), "");
 }
