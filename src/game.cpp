@@ -1,4 +1,4 @@
-#include "game.h"
+#include "game_internal.h"
 
 #include <iostream>
 
@@ -131,25 +131,6 @@ void framecount(int now) {
         FPS = frames;
         frames = 0;
         period_start = now;
-    }
-}
-
-int clearevents() {
-    SDL_Event e;
-    while (SDL_PollEvent(&e))
-        if (e.type == SDL_QUIT) return 1;
-    return 0;
-}
-
-int waitkey() {
-    SDL_Event e;
-    for (;;) {
-        if (!SDL_PollEvent(&e)) {
-            SDL_Delay(17);
-            continue;
-        }
-        if (e.type == SDL_QUIT) return 1;
-        if (e.type == SDL_KEYDOWN) return 0;
     }
 }
 
