@@ -134,6 +134,25 @@ void framecount(int now) {
     }
 }
 
+int clearevents() {
+    SDL_Event e;
+    while (SDL_PollEvent(&e))
+        if (e.type == SDL_QUIT) return 1;
+    return 0;
+}
+
+int waitkey() {
+    SDL_Event e;
+    for (;;) {
+        if (!SDL_PollEvent(&e)) {
+            SDL_Delay(17);
+            continue;
+        }
+        if (e.type == SDL_QUIT) return 1;
+        if (e.type == SDL_KEYDOWN) return 0;
+    }
+}
+
 int setqbfont(std::string name) {
     texture::Texture* t = texture::get(name);
     if (!t) return 1;

@@ -24,6 +24,11 @@ int quit();
 // 16 ms slot. Returns 1 when the frame came 16 ms or more after its target.
 int waitscreen();
 
+// Spare event routines, kept for tools and debugging; the loop reads its
+// events through getkey.
+int clearevents();  // drains the queue; 1 as soon as an SDL_QUIT is met, else 0
+int waitkey();      // blocks until a key (0) or SDL_QUIT (1), sleeping 17 ms on an empty queue
+
 // Font: 8x8 glyph cells, 16 per row, cell of code c at (c%16, c/16).
 void qbcolor(int r, int g, int b);  // tint of the current font, each component mod 256
 // Draws text in the current font, glyph i at x + 8 i; nothing without a font.

@@ -125,6 +125,45 @@ TEST_F(Keys, OtherEventsAreDropped) {
     EXPECT_EQ(token(), "");  // and nothing waits in the queue
 }
 
+TEST_F(Keys, SpareEventRoutinesStopAtQuitOrAKey) {
+    EXPECT_EQ(game::clearevents(), 0);  // empty queue
+    press(SDLK_a);
+    push(SDL_KEYUP, SDLK_a);
+    EXPECT_EQ(game::clearevents(), 0);
+    EXPECT_EQ(token(), "");  // all of it drained
+    press(SDLK_a);
+    push(SDL_QUIT);
+    press(SDLK_b);
+    EXPECT_EQ(game::clearevents(), 1);
+    EXPECT_EQ(token(), "b");  // what came after the quit is still queued
+
+    push(SDL_KEYUP, SDLK_a);
+    push(SDL_MOUSEBUTTONDOWN);
+    press(SDLK_c);
+    press(SDLK_d);
+    EXPECT_EQ(game::waitkey(), 0);
+    EXPECT_EQ(token(), "d");
+    push(SDL_KEYUP, SDLK_a);
+    push(SDL_QUIT);
+    EXPECT_EQ(game::waitkey(), 1);
+
+    // An empty queue is waited on until a key arrives.
+    SDL_TimerID timer = SDL_AddTimer(
+        40,
+        [](Uint32, void*) -> Uint32 {
+            SDL_Event e = {};
+            e.type = SDL_KEYDOWN;
+            e.key.keysym.sym = SDLK_e;
+            SDL_PushEvent(&e);
+            return 0;
+        },
+        nullptr);
+    Uint32 start = SDL_GetTicks();
+    EXPECT_EQ(game::waitkey(), 0);
+    EXPECT_GE(SDL_GetTicks() - start, 30u);
+    SDL_RemoveTimer(timer);
+}
+
 namespace {
 
 // The main loop over a software renderer; display::flip presents into it.
