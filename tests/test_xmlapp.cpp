@@ -6,9 +6,10 @@
 #include <fstream>
 #include <string>
 
-#include "game.h"
+#include "get_bin_path.h"
 #include "support.h"
 #include "xmlapp.h"
+#include "xmlapp_internal.h"
 
 using testing::internal::CaptureStderr;
 using testing::internal::CaptureStdout;
@@ -191,7 +192,7 @@ TEST(AppFile, MissingOrMalformedFile) {
     EXPECT_EQ(broken.err.substr(0, prefix.size()), prefix);
     EXPECT_EQ(broken.err.back(), '\n');
     EXPECT_EQ(broken.err.find('\n'), broken.err.size() - 1);
-    EXPECT_EQ(xmlapp::app, nullptr);
+    EXPECT_TRUE(xmlapp::images.empty());
 }
 
 TEST(AppFile, IntegerAttributes) {
