@@ -1,5 +1,6 @@
 #include "display.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <iomanip>
@@ -336,6 +337,20 @@ void draw_winscene() {
     centred(80, s2);
     centred(100, s3);
     centred(140, s4);
+}
+
+SDL_Point sheet_size() {
+    static const SDL_Rect* const still[] = {&parchment, &cardback, &spade, &heart, &club, &diamond};
+    static const SDL_Rect* const animated[] = {&flame, &stairs,   &chest, &chest_open, &brazier_unlit, &brazier,
+                                               &man,   &scorpion, &cake,  &ghost,      &fdisk,         &gking};
+    SDL_Point size = {0, 0};
+    auto hold = [&size](const SDL_Rect& r, int extra_w) {
+        size.x = std::max(size.x, r.x + r.w + extra_w);
+        size.y = std::max(size.y, r.y + r.h);
+    };
+    for (const SDL_Rect* r : still) hold(*r, 0);
+    for (const SDL_Rect* r : animated) hold(*r, CELL);  // the second frame sits one cell right
+    return size;
 }
 
 }  // namespace display

@@ -35,5 +35,8 @@ const SDL_Rect* card_face(int card);
 void menu_text(int row, std::string text, const int* colour);
 void draw_titlemenu();
 void draw_winscene();
+// The smallest sprite sheet holding every rectangle drawn from it, each map
+// sprite's second animation frame included.
+SDL_Point sheet_size();
 
 }  // namespace display

@@ -7,6 +7,7 @@
 #include "game.h"
 #include "support.h"
 #include "texture.h"
+#include "texture_internal.h"
 
 using testing::internal::CaptureStderr;
 using testing::internal::CaptureStdout;

@@ -14,6 +14,7 @@
 #include "scenes/scenes.h"
 #include "support.h"
 #include "texture.h"
+#include "texture_internal.h"
 #include "world.h"
 
 using testing::internal::CaptureStdout;

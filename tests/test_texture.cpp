@@ -11,7 +11,9 @@
 
 #include "support.h"
 #include "texture.h"
+#include "texture_internal.h"
 #include "xmlapp.h"
+#include "xmlapp_internal.h"
 
 using testing::internal::CaptureStderr;
 using testing::internal::GetCapturedStderr;
