@@ -143,6 +143,15 @@ int sweep(int from, int to) {
     return seeds.failed + names.failed == 0 ? 0 : 1;
 }
 
+// A run's status once everything it printed has reached its output; a write
+// error (a full disk, a closed pipe or descriptor) makes it 1.
+int flushed(int status) {
+    std::cout.flush();
+    if (std::fflush(stdout) == 0 && !std::ferror(stdout) && std::cout) return status;
+    std::cerr << "cota-map: write error: " << std::strerror(errno ? errno : EIO) << std::endl;
+    return 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -150,7 +159,7 @@ int main(int argc, char** argv) {
     std::string first = argv[1];
     if (first == "--help") {
         std::cout << USAGE << "\n" << HELP;
-        return 0;
+        return flushed(0);
     }
     if (first == "--sweep") {
         int from = -1000000, to = 1000000;
@@ -161,7 +170,7 @@ int main(int argc, char** argv) {
         } else if (argc != 2) {
             return usage_error();
         }
-        return sweep(from, to);
+        return flushed(sweep(from, to));
     }
 
     int seed = 0;
@@ -177,5 +186,5 @@ int main(int argc, char** argv) {
 
     if (first != "--seed") seed = stringtoseed(first);
     for (int f : floors) boxmap::buildmap(seed, f);
-    return 0;
+    return flushed(0);
 }
