@@ -30,8 +30,10 @@ expect() {
     local cmd=("${@:4}")
     [ ${#cmd[@]} -gt 0 ] || cmd=("$GAME/bin/cota")
     (cd / && exec timeout -k 5 30 /usr/bin/time -f '%M' -o "$TMP/peak" \
-        env SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "${cmd[@]}" >"$TMP/out" 2>"$TMP/err") \
+        env SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "${cmd[@]}" >"$TMP/out" 2>"$TMP/raw") \
         || status=$?
+    # The sanitizer runtime also fails to read a too long executable path; that line is not ours.
+    grep -Ev '^==[0-9]+==WARNING: reading executable name failed' "$TMP/raw" >"$TMP/err" || true
     ROWS=$((ROWS + 1))
     [ "$status" -ne 124 ] && [ "$status" -ne 137 ] || fail "$what: did not end within 30 s"
     [ "$status" -eq 1 ] || fail "$what: status $status"
