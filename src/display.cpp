@@ -1,6 +1,5 @@
 #include "display.h"
 
-#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <iomanip>
@@ -345,8 +344,8 @@ SDL_Point sheet_size() {
                                                &man,   &scorpion, &cake,  &ghost,      &fdisk,         &gking};
     SDL_Point size = {0, 0};
     auto hold = [&size](const SDL_Rect& r, int extra_w) {
-        size.x = std::max(size.x, r.x + r.w + extra_w);
-        size.y = std::max(size.y, r.y + r.h);
+        if (r.x + r.w + extra_w > size.x) size.x = r.x + r.w + extra_w;
+        if (r.y + r.h > size.y) size.y = r.y + r.h;
     };
     for (const SDL_Rect* r : still) hold(*r, 0);
     for (const SDL_Rect* r : animated) hold(*r, CELL);  // the second frame sits one cell right

@@ -144,7 +144,7 @@ int sweep(int from, int to) {
 }
 
 // A run's status once everything it printed has reached its output; a write
-// error (a full disk, a closed pipe or descriptor) makes it 1.
+// error (a full disk, a closed descriptor) makes it 1.
 int flushed(int status) {
     std::cout.flush();
     if (std::fflush(stdout) == 0 && !std::ferror(stdout) && std::cout) return status;
