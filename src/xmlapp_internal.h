@@ -1,4 +1,4 @@
-// The application-file reader's inner parts, for its tests and fuzzer.
+// The application-file reader's inner parts, for its tests, fuzzer and benchmarks.
 #pragma once
 #include <string>
 #include <utility>
