@@ -124,4 +124,16 @@ expect "an executable path of over 5000 characters" \
     "get_bin_path error: cannot read /proc/self/exe: File name too long" 1 bash "$TMP/run_deep.sh"
 rm -rf "$deep"
 
+# No /proc at all: an empty one mounted in a namespace of its own. The
+# sanitizer runtimes cannot work without /proc, so their build leaves this out.
+fresh_copy
+if grep -q __asan_init "$GAME/bin/cota"; then
+    echo "left out: no /proc (a sanitizer build)"
+elif ! unshare -r -m true 2>/dev/null; then
+    echo "left out: no /proc (this system allows no user namespaces)"
+else
+    expect "no /proc" "get_bin_path error: cannot read /proc/self/exe: No such file or directory" 1 \
+        unshare -r -m sh -c 'mount -t tmpfs none /proc && exec "$0"' "$GAME/bin/cota"
+fi
+
 echo "hostile files: all $ROWS rows passed"
