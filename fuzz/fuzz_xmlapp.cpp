@@ -86,11 +86,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // Inputs here are a few kilobytes, so the library's recursion is safe to
     // run unguarded; whatever tree it built, even before an error, counts.
     std::string text(reinterpret_cast<const char*>(data), size);
+    int counted = xmlapp::nesting_depth(text, 1 << 20);
+    text.append(3, '\0');  // as the reader does, for a UTF-8 lead byte at the end
     TiXmlDocument doc;
     doc.Parse(text.c_str());
-    int counted = xmlapp::nesting_depth(text, 1 << 20), built = tree_depth(&doc);
+    int built = tree_depth(&doc);
     if (built > counted) {
         std::fprintf(stderr, "nesting counted %d, the library built %d levels\n", counted, built);
+        std::abort();
+    }
+    if (counted > xmlapp::MAX_DEPTH && err.str() != "error loading app.xml file: elements nested deeper than 64\n") {
+        std::fprintf(stderr, "nested %d deep, yet not refused for it\n", counted);
         std::abort();
     }
     return 0;

@@ -136,10 +136,16 @@ public:
     DepthScan(const std::string& text, int limit) : s(text), n(text.size()), limit(limit) {}
 
     int run() {
+        const size_t bad = first_broken_sequence();
         while (i < n && deepest <= limit) {
             size_t lt = s.find('<', i);
             if (lt == std::string::npos) break;
+            if (lt > bad) {  // the broken sequence is in the text before this markup
+                opens_only(bad);
+                break;
+            }
             i = lt;
+            const int before = depth;
             if (at_nocase("<?xml")) {
                 declaration();
             } else if (at("<!--")) {
@@ -153,6 +159,11 @@ public:
                 element();
             } else {
                 skip_past(1, ">");  // anything else is kept as an unknown node up to '>'
+            }
+            if (i > bad) {  // ... or inside this markup: count it again, the safe way
+                depth = before;
+                opens_only(lt);
+                break;
             }
         }
         return deepest > limit ? limit + 1 : deepest;
@@ -252,14 +263,32 @@ private:
     void declaration() {
         size_t plain = declaration_end(i + 5, false);
         size_t marked = declaration_end(i + 5, true);
-        if (plain == marked) {
-            i = plain;
-            return;
+        if (plain == marked) i = plain;
+        else opens_only(i + 5);  // the library may read on in either way
+    }
+
+    // Where the text stops being read the same in every encoding: in a
+    // document it takes as UTF-8 the library steps over a lead byte's whole
+    // sequence, so a lead byte without its continuation bytes can swallow the
+    // '<', quote or '>' after it. Valid UTF-8 only swallows bytes of 0x80 and
+    // up, which mean nothing to the markup. n when there is no such byte.
+    size_t first_broken_sequence() const {
+        for (size_t k = 0; k < n; k++) {
+            unsigned char u = static_cast<unsigned char>(s[k]);
+            size_t length = u >= 0xf0 ? 4 : u >= 0xe0 ? 3 : u >= 0xc0 ? 2 : 1;
+            for (size_t j = 1; j < length; j++)
+                if (k + j >= n || (static_cast<unsigned char>(s[k + j]) & 0xc0) != 0x80) return k;
+            k += length - 1;
         }
-        // The library may read on in either way: from here every element
-        // start counts and no end tag does, never shallower if at times deeper.
-        for (i += 5; i + 1 < n && deepest <= limit; i++)
-            if (s[i] == '<' && name_start(s[i + 1]) && ++depth > deepest) deepest = depth;
+        return n;
+    }
+
+    // From `from` on, when the library's reading cannot be followed: every
+    // element start counts and no end tag does, never shallower if at times
+    // deeper.
+    void opens_only(size_t from) {
+        for (size_t k = from; k + 1 < n && deepest <= limit; k++)
+            if (s[k] == '<' && name_start(s[k + 1]) && ++depth > deepest) deepest = depth;
         i = n;
     }
 };
@@ -296,6 +325,9 @@ int loadfile(const std::string& path, const std::string& base_path) {
         load_error("elements nested deeper than " + std::to_string(MAX_DEPTH));
         return 1;
     }
+    // A UTF-8 lead byte at the very end makes the library step up to three
+    // bytes past the text's end; let it land on more ends.
+    text.append(3, '\0');
     TiXmlDocument doc;
     doc.Parse(text.c_str());
     if (doc.Error()) {

@@ -293,6 +293,11 @@ TEST(AppFile, NestingIsCountedAsTheXmlLibraryReadsMarkup) {
         // holds "</a><b>" in a value, the other ends at "</a>" and opens <b>.
         {"<a><?xml \xef\xbb\xbfversion='</a><b>'?><c><d/></c></a>", 4},
         {"<a><b><c>", 3},
+        // A UTF-8 lead byte without its sequence takes the "<!" after it into
+        // the text, so the comment is none and <b> an element.
+        {"<a>\xea<!-- <b>", 2},
+        {"<a x='\xe9'></a><b/>'><c>", 3},  // the value may run on past the first quote
+        {"<a>caf\xc3\xa9 <b/></a><c/>", 2},  // valid UTF-8 is read alike either way
     };
     for (const auto& c : cases) EXPECT_EQ(xmlapp::nesting_depth(c.xml, 64), c.depth) << c.xml;
     EXPECT_EQ(xmlapp::nesting_depth("<a><b><c><d>", 2), 3);  // stops past the limit
