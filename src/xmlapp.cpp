@@ -221,12 +221,15 @@ private:
     // byte-order marks or not (it does so only for a document it takes as
     // UTF-8); n when it gives up on the document there.
     size_t declaration_end(size_t k, bool skip_marks) const {
+        // The marks the library skips: EF BB BF, EF BF BE and EF BF BF.
+        auto mark_at = [&](size_t p) {
+            if (p + 2 >= n || s[p] != '\xef') return false;
+            return (s[p + 1] == '\xbb' && s[p + 2] == '\xbf') ||
+                   (s[p + 1] == '\xbf' && (s[p + 2] == '\xbe' || s[p + 2] == '\xbf'));
+        };
         auto skip_space = [&](size_t p) {
             for (;;) {
-                if (skip_marks && p + 2 < n && static_cast<unsigned char>(s[p]) == 0xef &&
-                    ((static_cast<unsigned char>(s[p + 1]) == 0xbb && static_cast<unsigned char>(s[p + 2]) == 0xbf) ||
-                     (static_cast<unsigned char>(s[p + 1]) == 0xbf &&
-                      (static_cast<unsigned char>(s[p + 2]) == 0xbe || static_cast<unsigned char>(s[p + 2]) == 0xbf)))) {
+                if (skip_marks && mark_at(p)) {
                     p += 3;
                 } else if (p < n && space(s[p])) {
                     p++;
