@@ -133,7 +133,7 @@ int get_appdata(const TiXmlElement* app) {
 // that it never counts shallower than the library will recurse.
 class DepthScan {
 public:
-    DepthScan(const std::string& text, int limit) : s(text), n(text.size()), limit(limit) {}
+    DepthScan(const std::string& text, int max_depth) : s(text), n(text.size()), limit(max_depth) {}
 
     int run() {
         const size_t bad = first_broken_sequence();
