@@ -13,7 +13,8 @@
 namespace {
 
 bool same(const recording::record& a, const recording::record& b) {
-    if (a.args != b.args || a.name != b.name || a.cursor != b.cursor || a.entries.size() != b.entries.size())
+    if (a.args != b.args || a.name != b.name || a.cursor != b.cursor || a.log_colour != b.log_colour ||
+        a.log_move != b.log_move || a.entries.size() != b.entries.size())
         return false;
     for (size_t i = 0; i < a.entries.size(); i++) {
         const recording::entry &x = a.entries[i], &y = b.entries[i];

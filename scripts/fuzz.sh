@@ -18,5 +18,6 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cp "$ROOT/fuzz/corpus/$TARGET"/* "$work/"
 (cd "$work" && "$BUILD/bin/fuzz_$TARGET" -max_total_time="$SECONDS_TO_RUN" "${DICT[@]}" \
-    -jobs=4 -workers=4 "$work" && grep -h "Done" fuzz-*.log && rm -f fuzz-*.log)
+    -jobs=4 -workers=4 "$work" && grep -h "Done" fuzz-*.log | awk '{ print; runs += $2 } END { print runs " runs in all" }' \
+    && rm -f fuzz-*.log)
 "$BUILD/bin/fuzz_$TARGET" -merge=1 "$ROOT/fuzz/corpus/$TARGET" "$work" 2>&1 | tail -n 1

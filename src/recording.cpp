@@ -136,7 +136,8 @@ bool unquote(const std::string& text, std::string* word) {
 std::string header(const record& r) {
     std::string out = std::string(MAGIC) + " " + std::to_string(VERSION) + "\nargs";
     for (const std::string& a : r.args) out += " " + quote(a);
-    out += "\nname " + r.name + "\ncursor " + std::to_string(r.cursor) + "\n";
+    out += "\nname " + r.name + "\ncursor " + std::to_string(r.cursor) + "\nlog " +
+           std::to_string(r.log_colour) + " " + std::to_string(r.log_move) + "\n";
     return out;
 }
 
@@ -193,6 +194,13 @@ int parse(const std::string& text, const std::string& path, record* out) {
     if (next("cursor", &rest)) return 2;
     if (rest.size() != 1 || rest[0] < '0' || rest[0] > '2') return rd.fail("bad cursor '" + shown(rest) + "'");
     r.cursor = rest[0] - '0';
+    if (next("log", &rest)) return 2;
+    std::vector<std::string> log = split(rest);
+    unsigned long move = 0;
+    if (log.size() != 2 || (log[0] != "0" && log[0] != "1") || !parse_number(log[1], &move) || move > 0x7fffffffUL)
+        return rd.fail("bad log '" + shown(rest) + "'");
+    r.log_colour = log[0][0] - '0';
+    r.log_move = static_cast<int>(move);
     int last_frame = 0, last_key = -1;
     bool ended = false;
     while (rd.lineno < static_cast<int>(lines.size())) {

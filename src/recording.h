@@ -1,11 +1,13 @@
 // Recordings of runs: a small text file holding what the game cannot redo on
-// its own, the command-line words, the name, the spell cursor a new game
-// inherits, every clock seed and every key token with its frame.
+// its own, the command-line words, the name, what a new game inherits from
+// the last (the spell cursor, the log's colour), every clock seed and every
+// key token with its frame.
 //
 //     cota-recording 1
 //     args cota level5
 //     name hero
 //     cursor 0
+//     log 1 187             (the log's colour and the move it was taken at)
 //     s 0 1766289013        (seed, at frame 0 of the run)
 //     k 5 ^r                (key token, at frame 5)
 //     end 187 died          (only when the run ended while recorded)
@@ -33,6 +35,7 @@ struct record {
     std::vector<std::string> args;
     std::string name;
     int cursor = 0;
+    int log_colour = 0, log_move = 0;
     std::vector<entry> entries;  // in file order, frames never decreasing
 };
 

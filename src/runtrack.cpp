@@ -121,6 +121,8 @@ void open_recording() {
     head.args = cheats;
     head.name = playermob.name;
     head.cursor = spellmenu::cursorpos;
+    head.log_colour = log_colour;
+    head.log_move = log_colour_move;
     std::string text = recording::header(head);
     if (std::fputs(text.c_str(), out) < 0 || std::fflush(out) != 0) {
         warn("cannot write " + out_name);
@@ -198,6 +200,8 @@ void begin() {
     killer.clear();
     if (replay_on) {
         spellmenu::cursorpos = rec.cursor;
+        log_colour = rec.log_colour;
+        log_colour_move = rec.log_move;
         return;
     }
     if (enabled) open_recording();

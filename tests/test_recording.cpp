@@ -55,7 +55,7 @@ std::string state() {
     s << "\npile";
     for (int c : spellmenu::playdeck) s << " " << c;
     s << "\nmonsters " << gmobs.size() << "\n";
-    for (const logentry& l : combat_log) s << l.second << "\n";
+    for (const logentry& l : combat_log) s << l.first << " " << l.second << "\n";
     return s.str();
 }
 
@@ -80,11 +80,7 @@ protected:
     // A fresh program's title, the recording replayed through the steps;
     // false when it does not finish.
     bool replay(const recording::record& r, int limit = 200000) {
-        clear_world();
-        scene::scenestack.clear();
-        spellmenu::clear_deck();
-        spellmenu::cursorpos = 0;
-        runtrack::reset();
+        reset_game_state();
         runtrack::end_line_to(&ends);
         runtrack::start_replay(r);
         titlemenu::reset();
@@ -140,13 +136,13 @@ TEST_F(Recording, TheRestsGameHasChestsCardsAndRests) {
 
 TEST_F(Recording, ARunWithRandomTokensReplaysToTheSameState) {
     for (unsigned trial = 1; trial <= 3; trial++) {
-        runtrack::reset();
+        reset_game_state();
         runtrack::enabled = 1;
-        clear_world();
-        scene::scenestack.clear();
         cheats = {"cota", "power5"};
-        // A cursor left over from an earlier game must come back on replay.
+        // What a new game inherits from an earlier one must come back on replay.
         spellmenu::cursorpos = 2;
+        log_colour = 1;
+        log_colour_move = 77;
         titlemenu::reset();
         ASSERT_TRUE(start_from_title("rnd" + std::to_string(trial)));
         std::mt19937 random(trial);
@@ -184,7 +180,7 @@ TEST_F(Recording, ACutRecordingReplaysUpToTheCut) {
             after[f] = state();
         }
     }
-    for (size_t cut = 4; cut < lines.size(); cut++) {
+    for (size_t cut = 5; cut < lines.size(); cut++) {  // past the five header lines
         std::string part;
         for (size_t i = 0; i < cut; i++) part += lines[i];
         part += lines[cut].substr(0, lines[cut].size() / 2);  // a line half written
@@ -198,7 +194,7 @@ TEST_F(Recording, ACutRecordingReplaysUpToTheCut) {
 }
 
 TEST(RecordingFile, DamagedLinesAndVersions) {
-    const std::string head = "cota-recording 1\nargs cota power5\nname hero\ncursor 0\n";
+    const std::string head = "cota-recording 1\nargs cota power5\nname hero\ncursor 0\nlog 1 12\n";
     struct row {
         std::string text;
         std::string err;  // empty: the file is good
@@ -211,18 +207,21 @@ TEST(RecordingFile, DamagedLinesAndVersions) {
         {"cota recording 1\n", "F:1: expected 'cota-recording', found: cota recording 1\n"},
         {"\x7f" "ELF\x02\x01\n", "F:1: expected 'cota-recording', found: \\x7fELF\\x02\\x01\n"},
         {head.substr(0, 34), "F:2: no 'name' line\n"},
-        {head + "k 3 ^r\nk 3 z\n", "F:6: two key tokens on frame 3\n"},
-        {head + "k 5 ^r\nk 3 z\n", "F:6: frame 3 comes before an earlier one\n"},
-        {head + "k 3 ^R\n", "F:5: bad key token '^R'\n"},
-        {head + "k x z\n", "F:5: bad frame 'x'\n"},
-        {head + "s 0 -4\n", "F:5: bad seed '-4'\n"},
-        {head + "q 1 z\n", "F:5: not an entry: q 1 z\n"},
-        {head + "k 1 z extra\n", "F:5: not an entry: k 1 z extra\n"},
-        {head + "end 3 lost\n", "F:5: unknown outcome 'lost'\n"},
-        {head + "end 3 died\nk 4 z\n", "F:6: a line after the end of the run\n"},
+        {head + "k 3 ^r\nk 3 z\n", "F:7: two key tokens on frame 3\n"},
+        {head + "k 5 ^r\nk 3 z\n", "F:7: frame 3 comes before an earlier one\n"},
+        {head + "k 3 ^R\n", "F:6: bad key token '^R'\n"},
+        {head + "k x z\n", "F:6: bad frame 'x'\n"},
+        {head + "s 0 -4\n", "F:6: bad seed '-4'\n"},
+        {head + "q 1 z\n", "F:6: not an entry: q 1 z\n"},
+        {head + "k 1 z extra\n", "F:6: not an entry: k 1 z extra\n"},
+        {head + "end 3 lost\n", "F:6: unknown outcome 'lost'\n"},
+        {head + "end 3 died\nk 4 z\n", "F:7: a line after the end of the run\n"},
         {"cota-recording 1\nargs cota\nname Hero!\ncursor 0\n", "F:3: bad name 'Hero!'\n"},
         {"cota-recording 1\nargs cota\nname hero\ncursor 7\n", "F:4: bad cursor '7'\n"},
         {"cota-recording 1\nargs a%2\nname hero\ncursor 0\n", "F:2: bad word 'a%2'\n"},
+        {"cota-recording 1\nargs cota\nname hero\ncursor 0\n", "F:4: no 'log' line\n"},
+        {"cota-recording 1\nargs cota\nname hero\ncursor 0\nlog 2 5\n", "F:5: bad log '2 5'\n"},
+        {"cota-recording 1\nargs cota\nname hero\ncursor 0\nlog 1\n", "F:5: bad log '1'\n"},
     };
     for (const row& r : rows) {
         recording::record rec;
@@ -242,23 +241,27 @@ TEST(RecordingFile, WordsWithSpacesComeBack) {
     r.args = {"/opt/my games/cota", "100%", "power5"};
     r.name = "ab12";
     r.cursor = 1;
+    r.log_colour = 1;
+    r.log_move = 4321;
     recording::record back;
     ASSERT_EQ(recording::parse(recording::header(r), "F", &back), 0);
     EXPECT_EQ(back.args, r.args);
     EXPECT_EQ(back.name, "ab12");
     EXPECT_EQ(back.cursor, 1);
+    EXPECT_EQ(back.log_colour, 1);
+    EXPECT_EQ(back.log_move, 4321);
 }
 
 TEST(RecordingFile, TheProgramRefusesABadFileBeforeDrawing) {
     std::string dir = temp_dir();
-    const std::string head = "cota-recording 1\nargs cota\nname hero\ncursor 0\n";
+    const std::string head = "cota-recording 1\nargs cota\nname hero\ncursor 0\nlog 0 0\n";
     write_file(dir + "/v9.rec", "cota-recording 9\n");
     write_file(dir + "/bad.rec", head + "k 1 z\nk 1 z\n");
     struct row {
         std::string file, err;
     } rows[] = {
         {dir + "/v9.rec", dir + "/v9.rec:1: unknown recording version '9'\n"},
-        {dir + "/bad.rec", dir + "/bad.rec:6: two key tokens on frame 1\n"},
+        {dir + "/bad.rec", dir + "/bad.rec:7: two key tokens on frame 1\n"},
         {dir + "/none.rec", dir + "/none.rec: No such file or directory\n"},
     };
     for (const row& r : rows) {

@@ -4,8 +4,8 @@
 
 #include <fstream>
 
-#include "action.h"
-#include "mainloop.h"
+#include "action_internal.h"
+#include "mainloop_internal.h"
 #include "render_fixture.h"
 #include "runlog.h"
 #include "runtrack.h"

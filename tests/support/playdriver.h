@@ -1,0 +1,31 @@
+// Plays the game headless through the same step routines the main loop
+// calls, one key token per frame, with a small path-finding player.
+#pragma once
+#include <string>
+
+// Sets up a software renderer with the real images so that every frame is
+// also drawn, and the camera the size of the window's view; safe to call more
+// than once.
+void driver_open();
+void driver_close();
+
+// One frame: draw every scene, advance the animation clock, hand the token to
+// the top scene.
+void frame(const std::string& key);
+// Empty frames until the top scene is `scene` (at most `limit` frames);
+// true when it got there.
+bool run_until_scene(int scene, int limit = 400);
+// Types a name on the title and confirms it, then waits for the game scene.
+bool start_from_title(const std::string& name);
+
+// Where a player heading down goes: the boss when it is on the floor, else
+// the ladder; false when the floor has neither.
+bool find_goal(int* gx, int* gy);
+// A token that brings the player to a monster it can reach and then waits
+// there for its blows; "" when no monster can be reached.
+std::string step_to_a_monster();
+
+// The arrow token of the first step of a shortest path from the player to
+// (tx, ty) over walkable cells (monsters count as passable: bumping one
+// attacks it); "" when there is no path or the player is there.
+std::string step_toward(int tx, int ty);
