@@ -19,12 +19,16 @@ extern const SDL_Rect parchment, cardback, spade, heart, club, diamond;
 extern const SDL_Rect flame, stairs, chest, chest_open, brazier_unlit, brazier;
 extern const SDL_Rect man, scorpion, cake, ghost, fdisk, gking, crown;
 
-// Presents the frame, waits for the next slot, advances the animation clock.
+// Ends the frame (presented only when its picture changed), waits for the
+// next slot, advances the animation clock.
 void flip();
 void advance_anim();  // flips animstate every 30 frames
 void centercam();     // centres the camera on the player
 // White text with a two-pixel dark red outline; leaves the font colour white.
+// With the text cache on, each text is drawn into a texture once and reused.
 void textout(int x, int y, const std::string& text);
+void use_text_cache(int on);  // 1: textout reuses cached textures; 0: letter by letter
+void drop_text_cache();       // frees them: before the renderer goes, or after it lost them
 
 void draw_gamescene();
 void draw_shadow(SDL_Rect r);

@@ -2,6 +2,7 @@
 
 #include <iostream>
 
+#include "drawlist.h"
 #include "texture.h"
 #include "xmlapp.h"
 
@@ -153,8 +154,7 @@ int setqbfont(std::string name) {
 
 void qbcolor(int r, int g, int b) {
     if (!qbfont) return;
-    SDL_SetTextureColorMod(qbfont->tex, static_cast<Uint8>(r), static_cast<Uint8>(g),
-                           static_cast<Uint8>(b));
+    drawlist::tint(qbfont->tex, r, g, b);
 }
 
 void qbprint(int x, int y, const std::string& text) {
@@ -174,7 +174,7 @@ void qbprint(SDL_Texture* font, int x, int y, const std::string& text) {
         src.y = FONTW * (c / ROW_LENGTH);
         dst.x = x + FONTW * static_cast<int>(i);
         dst.y = y;
-        SDL_RenderCopy(ren, font, &src, &dst);
+        drawlist::copy(font, &src, &dst);
     }
 }
 

@@ -7,6 +7,7 @@
 
 #include "action.h"
 #include "display.h"
+#include "drawlist.h"
 #include "game.h"
 #include "scenes/cardpicker.h"
 #include "scenes/castmenu.h"
@@ -38,15 +39,19 @@ int run_game(int argc, char** argv) {
     display::camera.h = static_cast<int>(std::ceil(game::height / 12.0));
 
     titlemenu::reset();
+    display::use_text_cache(1);
     loopt();
+    display::drop_text_cache();
+    drawlist::forget();
     game::quit();
     return 0;
 }
 
 int loopt() {
     for (;;) {
-        SDL_SetRenderDrawColor(game::ren, 0, 0, 0, 255);
-        SDL_RenderClear(game::ren);
+        drawlist::begin_frame();
+        drawlist::colour(0, 0, 0, 255);
+        drawlist::clear();
         draw_scenes();
         display::flip();
         std::string key = getkey();
@@ -95,6 +100,8 @@ std::string getkey() {
             key = "^q";
         else if (e.type == SDL_KEYDOWN && key.empty())
             key = keytoken(e.key.keysym.sym);
+        else if (drawlist::event(e))
+            display::drop_text_cache();  // their pixels are gone
     }
     return key;
 }
