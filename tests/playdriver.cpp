@@ -57,6 +57,8 @@ void driver_close() {
     surface = nullptr;
 }
 
+SDL_Surface* driver_surface() { return surface; }
+
 void frame(const std::string& key) {
     if (game::ren) {
         SDL_SetRenderDrawColor(game::ren, 0, 0, 0, 255);
