@@ -144,6 +144,8 @@ void advance_anim() {
     }
 }
 
+int passes_to_flip() { return PHASE_FRAMES - animtt % PHASE_FRAMES; }
+
 void flip() {
     drawlist::end_frame();
     game::waitscreen();

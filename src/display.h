@@ -23,6 +23,7 @@ extern const SDL_Rect man, scorpion, cake, ghost, fdisk, gking, crown;
 // next slot, advances the animation clock.
 void flip();
 void advance_anim();  // flips animstate every 30 frames
+int passes_to_flip();  // calls of advance_anim until the phase flips, 1..30
 void centercam();     // centres the camera on the player
 // White text with a two-pixel dark red outline; leaves the font colour white.
 // With the text cache on, each text is drawn into a texture once and reused.

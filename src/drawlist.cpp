@@ -199,6 +199,7 @@ int event(const SDL_Event& e) {
     return 0;
 }
 
+int pending() { return stale && !is_hidden ? 1 : 0; }
 int hidden() { return is_hidden ? 1 : 0; }
 long presented() { return presents; }
 

@@ -34,6 +34,7 @@ void forget();
 // minimised or hidden stops drawing until shown again. 1 when the renderer
 // lost the contents of its target textures, else 0.
 int event(const SDL_Event& e);
+int pending();         // 1 when a redraw is asked for a shown window
 int hidden();          // 1 while the window is minimised or hidden
 long presented();  // frames presented by end_frame since the start
 

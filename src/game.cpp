@@ -116,6 +116,26 @@ int frame_delay(int diff, int* late) {
     return FRAMESPEED - diff;
 }
 
+int waitidle(int slots) {
+    int now = static_cast<int>(SDL_GetTicks());
+    int first = now + frame_delay(ticks_diff(now, target), nullptr);
+    int last = first + FRAMESPEED * (slots - 1);
+    int waited = slots;
+    int left = ticks_diff(last, now);
+    if (left > 0 && SDL_WaitEventTimeout(nullptr, left) == 1) {
+        now = static_cast<int>(SDL_GetTicks());
+        int into = ticks_diff(now, first);
+        waited = into <= 0 ? 1 : 2 + (into - 1) / FRAMESPEED;
+        if (waited > slots) waited = slots;
+    }
+    int end = first + FRAMESPEED * (waited - 1);
+    now = static_cast<int>(SDL_GetTicks());
+    if (ticks_diff(end, now) > 0) SDL_Delay(static_cast<Uint32>(ticks_diff(end, now)));
+    for (int i = 0; i < waited; i++) framecount(end);
+    target = end;
+    return waited;
+}
+
 void framecount(int now) {
     frames++;
     if (ticks_diff(now, period_start) > 1000) {

@@ -29,6 +29,10 @@ int waitscreen();
 // the previous target (1..15); *late set to 1 when diff > 15, else 0.
 int frame_delay(int diff, int* late);
 void framecount(int now);
+// Waits like `slots` (1 or more) calls of waitscreen for frames that take no
+// time, in one sleep; an event that arrives ends the wait at the end of its
+// slot, where waitscreen would have returned. The slots waited, 1..slots.
+int waitidle(int slots);
 
 int clearevents();  // drains the queue; 1 on an SDL_QUIT, else 0
 int waitkey();      // blocks until a key (0) or SDL_QUIT (1)

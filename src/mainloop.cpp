@@ -47,6 +47,8 @@ int run_game(int argc, char** argv) {
     return 0;
 }
 
+int sleep_when_quiet = 1;
+
 int loopt() {
     for (;;) {
         drawlist::begin_frame();
@@ -54,10 +56,33 @@ int loopt() {
         drawlist::clear();
         draw_scenes();
         display::flip();
-        std::string key = getkey();
-        if (key == "^q") return 0;
-        step_scene(key);
+        for (;;) {
+            std::string key = getkey();
+            if (key == "^q") return 0;
+            int quiet = key.empty() && sleep_when_quiet ? quiet_passes() : 0;
+            step_scene(key);
+            if (quiet == 0) break;
+            // Those passes would only wait, redraw this picture (not presented)
+            // and step on nothing: sleep through them, the clock counting each.
+            for (int slept = game::waitidle(quiet); slept > 0; slept--) display::advance_anim();
+        }
     }
+}
+
+int quiet_passes() {
+    if (drawlist::pending()) return 0;
+    switch (scene::current()) {
+        // Their steps do nothing on an empty token, and nothing they draw
+        // moves but with the animation phase (the fireball's flames too).
+        case scene::TITLE:
+        case scene::GAME:
+        case scene::SPELLMENU:
+        case scene::CASTMENU:
+        case scene::WINSCENE: break;
+        default: return 0;  // the fades and the card reward's pulse move every pass
+    }
+    // Just flipped: the next pass draws the new phase.
+    return display::animtt == 0 ? 0 : display::passes_to_flip();
 }
 
 void draw_scenes() {

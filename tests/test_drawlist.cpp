@@ -176,6 +176,7 @@ TEST_F(DrawList, EveryPassShowsWhatDrawingItWouldShow) {
         }
         put_pixels(on_screen);
         display::advance_anim();
+        srand(static_cast<unsigned>(passes));  // the rests seed from the clock
         step_scene(key);
     }
     EXPECT_EQ(back, 100) << "no victory in " << passes << " passes, floor " << dungeon_floor;
@@ -263,6 +264,95 @@ TEST_F(DrawList, AMinimisedOrHiddenWindowDrawsNothingUntilShown) {
         EXPECT_EQ(drawlist::hidden(), 0);
         EXPECT_EQ(pass(""), 1);
     }
+}
+
+// A key script with long empty stretches: the title, typing, the game, the
+// spell menu, aiming, walking into walls and monsters.
+std::vector<std::string> quiet_script() {
+    std::vector<std::string> keys;
+    const char* steps[] = {"a", "^bs", "c", "a", "t", "^ret", "^r", "^d", "s", "^r", "^l", "z", "^u",
+                           "z", "^l", "^l", "s", "x", "^u", "^u", "^r", "z", "^d", "s", "z", "x"};
+    int gap = 3;
+    for (const char* k : steps) {
+        keys.insert(keys.end(), gap, "");
+        keys.push_back(k);
+        gap = (gap * 7 + 11) % 97;
+    }
+    keys.insert(keys.end(), 90, "");
+    return keys;
+}
+
+struct Played {
+    std::vector<Pixels> screens;  // after every pass
+    std::string log;
+    std::vector<logentry> combat;
+    std::vector<int> scenes;
+    int animstate, animtt, x, y;
+    int slept = 0;  // passes neither drawn nor stepped
+};
+
+// The passes of the key script as the loop runs them: with `sleeping`, after
+// an empty token the passes quiet_passes() names are not drawn nor stepped,
+// only counted by the clock, up to the next key (which is then handled).
+Played play(const std::vector<std::string>& keys, bool sleeping) {
+    std::stringbuf out;
+    floorcheck::coutto to{&out};
+    scene::scenestack.clear();
+    playermob.name = "";
+    titlemenu::reset();
+    display::animstate = display::animtt = 0;
+    drawlist::forget();
+    Played run;
+    size_t i = 0;
+    while (i < keys.size()) {
+        drawlist::begin_frame();
+        drawlist::colour(0, 0, 0, 255);
+        drawlist::clear();
+        draw_scenes();
+        drawlist::end_frame();
+        run.screens.push_back(pixels());
+        display::advance_anim();
+        while (i < keys.size()) {
+            std::string key = keys[i++];
+            int quiet = key.empty() && sleeping ? quiet_passes() : 0;
+            // The game seeds from the clock on a rest; here from the pass,
+            // which both runs step on alike.
+            srand(static_cast<unsigned>(run.screens.size()));
+            step_scene(key);
+            if (quiet == 0 || i == keys.size()) break;
+            for (int w = 0; w < quiet && i < keys.size(); w++) {
+                run.screens.push_back(pixels());
+                display::advance_anim();
+                if (!keys[i].empty()) break;  // handled at the end of this slot
+                if (w + 1 < quiet) i++, run.slept++;  // slept through: not stepped
+            }
+        }
+    }
+    run.log = out.str();
+    run.combat = combat_log;
+    run.scenes = scene::scenestack;
+    run.animstate = display::animstate, run.animtt = display::animtt;
+    run.x = playermob.x, run.y = playermob.y;
+    return run;
+}
+
+TEST_F(DrawList, SleepingThroughQuietPassesShowsAndLogsTheSame) {
+    std::vector<std::string> keys = quiet_script();
+    Played awake = play(keys, false);
+    Played asleep = play(keys, true);
+    ASSERT_EQ(awake.screens.size(), keys.size());
+    ASSERT_EQ(asleep.screens.size(), keys.size());
+    for (size_t i = 0; i < keys.size(); i++) ASSERT_TRUE(awake.screens[i] == asleep.screens[i]) << "pass " << i;
+    EXPECT_EQ(awake.log, asleep.log);
+    EXPECT_EQ(awake.combat, asleep.combat);
+    EXPECT_EQ(awake.scenes, asleep.scenes);
+    EXPECT_EQ(awake.animstate, asleep.animstate);
+    EXPECT_EQ(awake.animtt, asleep.animtt);
+    EXPECT_EQ(awake.x, asleep.x);
+    EXPECT_EQ(awake.y, asleep.y);
+    EXPECT_EQ(awake.scenes, std::vector<int>{scene::GAME});  // the game started
+    EXPECT_FALSE(awake.combat.empty());
+    EXPECT_GT(asleep.slept, static_cast<int>(keys.size()) / 2);
 }
 
 }  // namespace
