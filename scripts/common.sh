@@ -6,6 +6,8 @@ JOBS=$(nproc 2>/dev/null || echo 2)
 PLAY_PACKAGES=(build-essential cmake pkg-config libsdl2-dev libsdl2-image-dev libtinyxml-dev)
 TEST_PACKAGES=("${PLAY_PACKAGES[@]}" googletest libgtest-dev libbenchmark-dev xvfb xdotool
     imagemagick appstream desktop-file-utils x11-utils)
+# For scripts/idle-cpu.sh, which minimises the window under a window manager.
+MEASURE_PACKAGES=("${TEST_PACKAGES[@]}" openbox)
 # Only for fuzzing the application-file reader with libFuzzer.
 FUZZ_PACKAGES=(clang libclang-rt-14-dev)
 
