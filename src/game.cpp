@@ -31,6 +31,8 @@ constexpr int ROW_LENGTH = 16;
 int frames = 0;        // frames since the FPS period started
 int period_start = 0;  // ticks at the start of the FPS period
 int target = 0;        // ticks the previous frame was meant to end at
+SDL_Event held;        // the event that ended an idle wait, not yet read
+bool has_held = false;
 
 // Tick differences wrap after ~24 days; go through unsigned to keep that defined.
 int ticks_diff(int a, int b) {
@@ -122,7 +124,12 @@ int waitidle(int slots) {
     int last = first + FRAMESPEED * (slots - 1);
     int waited = slots;
     int left = ticks_diff(last, now);
-    if (left > 0 && SDL_WaitEventTimeout(nullptr, left) == 1) {
+    // The event that ends the wait is taken off the queue; pollevent hands it
+    // out first, so the loop reads the events in their order.
+    if (has_held) {
+        waited = 1;
+    } else if (left > 0 && SDL_WaitEventTimeout(&held, left) == 1) {
+        has_held = true;
         now = static_cast<int>(SDL_GetTicks());
         int into = ticks_diff(now, first);
         waited = into <= 0 ? 1 : 2 + (into - 1) / FRAMESPEED;
@@ -134,6 +141,15 @@ int waitidle(int slots) {
     for (int i = 0; i < waited; i++) framecount(end);
     target = end;
     return waited;
+}
+
+int pollevent(SDL_Event* e) {
+    if (has_held) {
+        *e = held;
+        has_held = false;
+        return 1;
+    }
+    return SDL_PollEvent(e);
 }
 
 void framecount(int now) {

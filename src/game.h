@@ -33,6 +33,8 @@ void framecount(int now);
 // time, in one sleep; an event that arrives ends the wait at the end of its
 // slot, where waitscreen would have returned. The slots waited, 1..slots.
 int waitidle(int slots);
+// SDL_PollEvent, but first the event that ended the last idle wait.
+int pollevent(SDL_Event* e);
 
 int clearevents();  // drains the queue; 1 on an SDL_QUIT, else 0
 int waitkey();      // blocks until a key (0) or SDL_QUIT (1)

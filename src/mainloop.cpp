@@ -120,7 +120,7 @@ std::string getkey() {
     std::string key;
     SDL_Event e;
     // Drain the whole queue: at most one token a frame, the rest is dropped.
-    while (SDL_PollEvent(&e)) {
+    while (game::pollevent(&e)) {
         if (e.type == SDL_QUIT)
             key = "^q";
         else if (e.type == SDL_KEYDOWN && key.empty())

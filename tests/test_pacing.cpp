@@ -54,6 +54,9 @@ TEST(Pacing, AnIdleWaitEndsInTheSlotOfTheFirstEvent) {
     e.type = SDL_USEREVENT;
     SDL_PushEvent(&e);
     EXPECT_EQ(game::waitidle(30), 1);  // already there: the first slot's end
+    SDL_Event got = {};
+    EXPECT_EQ(game::pollevent(&got), 1);  // and there for the loop to read
+    EXPECT_EQ(got.type, static_cast<Uint32>(SDL_USEREVENT));
     SDL_Quit();
 }
 
