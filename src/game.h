@@ -26,6 +26,12 @@ extern int frames_per_slot;  // frames run per 16 ms slot: 1; a replay's --speed
 // 16 ms slot (after every frames_per_slot-th frame). Returns 1 when the frame
 // came 16 ms or more after its target.
 int waitscreen();
+// Waits like `slots` (1 or more) calls of waitscreen for frames that take no
+// time, in one sleep; an event that arrives ends the wait at the end of its
+// slot, where waitscreen would have returned. The slots waited, 1..slots.
+int waitidle(int slots);
+// SDL_PollEvent, but first the event that ended the last idle wait.
+int pollevent(SDL_Event* e);
 
 // Spare event routines, kept for tools and debugging; the loop reads its
 // events through getkey.

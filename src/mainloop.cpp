@@ -8,6 +8,7 @@
 
 #include "action.h"
 #include "display.h"
+#include "drawlist.h"
 #include "game.h"
 #include "options.h"
 #include "recording.h"
@@ -82,25 +83,40 @@ int run_game(int argc, char** argv) {
         runtrack::start_replay(rec);
         runtrack::end_line_to(&endout);
         game::frames_per_slot = options::headless ? 0 : options::speed;
+        // Every pass steps: a replay has no keys to wake it from a sleep.
+        sleep_when_quiet = 0;
     } else {
         runtrack::enabled = settings::record_runs;
     }
+    display::use_text_cache(1);
     loopt();
     runtrack::finish();
+    display::drop_text_cache();
+    drawlist::forget();
     game::quit();
     return 0;
 }
 
+int sleep_when_quiet = 1;
+
 int loopt() {
     for (;;) {
-        SDL_SetRenderDrawColor(game::ren, 0, 0, 0, 255);
-        SDL_RenderClear(game::ren);
+        drawlist::begin_frame();
+        drawlist::colour(0, 0, 0, 255);
+        drawlist::clear();
         draw_scenes();
         display::flip();
-        std::string key = getkey();
-        if (key == "^q") return 0;
-        step_scene(key);
-        if (unseen && runtrack::replay_done()) return 0;
+        for (;;) {
+            std::string key = getkey();
+            if (key == "^q") return 0;
+            int quiet = key.empty() && sleep_when_quiet ? quiet_passes() : 0;
+            step_scene(key);
+            if (unseen && runtrack::replay_done()) return 0;
+            if (quiet == 0) break;
+            // Those passes would only wait, redraw this picture (not presented)
+            // and step on nothing: sleep through them, the clock counting each.
+            for (int slept = game::waitidle(quiet); slept > 0; slept--) display::advance_anim();
+        }
     }
 }
 
@@ -117,19 +133,23 @@ struct scene_entry {
     int kind;
     void (*draw)();                       // null: drawn by a scene below it
     int (*step)(const std::string& key);  // the top scene's step, every frame
+    // 1 when its step does nothing on an empty token and nothing it draws
+    // moves but with the animation phase, so the loop may sleep under it; the
+    // fades and the card reward's pulse move every pass.
+    int still;
 };
 
 const scene_entry SCENES[] = {
-    {scene::TITLE, display::draw_titlemenu, titlemenu::step},
-    {scene::GAME, draw_game, action::playeraction},
-    {scene::SPELLMENU, nullptr, spellmenu::action},
-    {scene::CARDPICKER, cardpicker::draw, cardpicker::step},
-    {scene::CASTMENU, nullptr, castmenu::step},
-    {scene::FADEBLACK, fadeblack::draw, fadeblack::step},
-    {scene::FADEWHITE, fadewhite::draw, fadewhite::step},
-    {scene::WINSCENE, display::draw_winscene, winscene::step},
-    {scene::RUNSVIEW, runsview::draw, runsview::step},
-    {scene::DEATHSUMMARY, deathsummary::draw, deathsummary::step},
+    {scene::TITLE, display::draw_titlemenu, titlemenu::step, 1},
+    {scene::GAME, draw_game, action::playeraction, 1},
+    {scene::SPELLMENU, nullptr, spellmenu::action, 1},
+    {scene::CARDPICKER, cardpicker::draw, cardpicker::step, 0},
+    {scene::CASTMENU, nullptr, castmenu::step, 1},
+    {scene::FADEBLACK, fadeblack::draw, fadeblack::step, 0},
+    {scene::FADEWHITE, fadewhite::draw, fadewhite::step, 0},
+    {scene::WINSCENE, display::draw_winscene, winscene::step, 1},
+    {scene::RUNSVIEW, runsview::draw, runsview::step, 1},
+    {scene::DEATHSUMMARY, deathsummary::draw, deathsummary::step, 1},
 };
 
 const scene_entry* scene_of(int kind) {
@@ -139,6 +159,15 @@ const scene_entry* scene_of(int kind) {
 }
 
 }  // namespace
+
+int quiet_passes() {
+    if (drawlist::pending()) return 0;
+    const scene_entry* e = scene_of(scene::current());
+    if (!e || !e->still) return 0;
+    // Just flipped (a whole phase to go): the next pass draws the new phase.
+    int left = display::passes_to_flip();
+    return left == display::PHASE_PASSES ? 0 : left;
+}
 
 void draw_scenes() {
     // Drawing never changes the game, and costs nine tenths of a headless
@@ -164,11 +193,13 @@ std::string getkey() {
     std::string key;
     SDL_Event e;
     // Drain the whole queue: at most one token a frame, the rest is dropped.
-    while (SDL_PollEvent(&e)) {
+    while (game::pollevent(&e)) {
         if (e.type == SDL_QUIT)
             key = "^q";
         else if (e.type == SDL_KEYDOWN && key.empty())
             key = keytoken(e.key.keysym.sym);
+        else if (drawlist::event(e))
+            display::drop_text_cache();  // their pixels are gone
     }
     return key;
 }
