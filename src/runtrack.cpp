@@ -84,6 +84,16 @@ std::string utc(time_t t, const char* shape) {
 
 int rel() { return frame - start_frame; }
 
+// Overlays that only show something stand outside the run: their frames are
+// not counted, their keys not recorded, and a replay waits under them.
+const int ASIDE[] = {scene::RUNSVIEW};
+
+bool aside(int kind) {
+    for (int k : ASIDE)
+        if (k == kind) return true;
+    return false;
+}
+
 void put(const recording::entry& e) {
     if (!out) return;
     std::string text = recording::line(e);
@@ -208,6 +218,7 @@ void begin() {
 }
 
 std::string before_step(const std::string& key) {
+    if (aside(scene::current())) return key;
     frame++;
     std::string token = replay_on ? replay_token() : key;
     if (active && !token.empty()) {
@@ -220,6 +231,7 @@ std::string before_step(const std::string& key) {
 }
 
 void after_step() {
+    if (aside(scene::current())) return;
     if (active && playermob.hp <= 0) {
         end("died");
     } else if (active) {

@@ -21,6 +21,8 @@ void begin();
 // Called by the step dispatch with the frame's token before the top scene's
 // step: counts the frame, writes the token into the recording. Gives the
 // token the step is to get: while replaying, the recording's, not `key`.
+// Under an overlay that only shows something (the best runs) the frame is
+// not the run's: `key` goes to the overlay, uncounted and unrecorded.
 std::string before_step(const std::string& key);
 // Called after the step: a death or the victory scene ends the run.
 void after_step();

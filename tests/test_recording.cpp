@@ -147,8 +147,17 @@ TEST_F(Recording, ARunWithRandomTokensReplaysToTheSameState) {
         ASSERT_TRUE(start_from_title("rnd" + std::to_string(trial)));
         std::mt19937 random(trial);
         const char* tokens[] = {"^l", "^r", "^u", "^d", "z", "s", "x", "", "", "a"};
-        for (int i = 0; i < 3000 && scene::current() != scene::TITLE && scene::current() != scene::WINSCENE; i++)
+        for (int i = 0; i < 3000 && scene::current() != scene::TITLE && scene::current() != scene::WINSCENE; i++) {
+            if (i % 700 == 350) {
+                // An overlay that only shows something: what it is handed,
+                // the key that closes it too, is none of the run's.
+                scene::add(scene::RUNSVIEW);
+                for (int j = 0; j < 10; j++) frame("");
+                frame("z");
+                ASSERT_NE(scene::current(), scene::RUNSVIEW);
+            }
             frame(tokens[random() % 10]);
+        }
         runtrack::finish();
         std::string played = state();
         std::string file = runtrack::recordings_dir() + "/" + runtrack::last_run().recording;
