@@ -6,18 +6,24 @@
 #include <iostream>
 
 #include "action.h"
+#include "controls.h"
 #include "display.h"
 #include "game.h"
+#include "gamepad.h"
 #include "options.h"
 #include "settings.h"
 #include "scenes/cardpicker.h"
 #include "scenes/castmenu.h"
 #include "scenes/fade.h"
+#include "scenes/helpscreen.h"
+#include "scenes/loghistory.h"
+#include "scenes/quitask.h"
 #include "scenes/scenes.h"
 #include "scenes/spellmenu.h"
 #include "scenes/titlemenu.h"
 #include "scenes/winscene.h"
 #include "texture.h"
+#include "window.h"
 #include "world.h"
 
 int run_game(int argc, char** argv) {
@@ -31,6 +37,7 @@ int run_game(int argc, char** argv) {
 
     std::cout << "cota start" << std::endl;
     cheats.assign(argv, argv + argc);
+    controls::catch_signals();
     if (game::init() != 0) return 1;
 
     // Nothing can be drawn without the sheets: a missing one ends the start-up
@@ -43,12 +50,14 @@ int run_game(int argc, char** argv) {
     }
     display::sprites = images->tex;
     display::crownsprite = crown->tex;
+    window::set_icon(game::win, crown->path);
 
     display::camera.w = static_cast<int>(std::ceil(game::width / 12.0));
     display::camera.h = static_cast<int>(std::ceil(game::height / 12.0));
 
     titlemenu::reset();
     loopt();
+    gamepad::close_all();
     game::quit();
     return 0;
 }
@@ -60,7 +69,7 @@ int loopt() {
         draw_scenes();
         display::flip();
         std::string key = getkey();
-        if (key == "^q") return 0;
+        if (controls::filter(key)) return 0;
         step_scene(key);
     }
 }
@@ -89,6 +98,9 @@ const scene_entry SCENES[] = {
     {scene::FADEBLACK, fadeblack::draw, fadeblack::step},
     {scene::FADEWHITE, fadewhite::draw, fadewhite::step},
     {scene::WINSCENE, display::draw_winscene, winscene::step},
+    {scene::HELP, helpscreen::draw, helpscreen::step},
+    {scene::QUITASK, quitask::draw, quitask::step},
+    {scene::LOGVIEW, loghistory::draw, loghistory::step},
 };
 
 const scene_entry* scene_of(int kind) {
@@ -116,12 +128,13 @@ void step_scene(const std::string& key) {
 std::string getkey() {
     std::string key;
     SDL_Event e;
+    controls::begin_frame();
     // Drain the whole queue: at most one token a frame, the rest is dropped.
     while (SDL_PollEvent(&e)) {
         if (e.type == SDL_QUIT)
             key = "^q";
-        else if (e.type == SDL_KEYDOWN && key.empty())
-            key = keytoken(e.key.keysym.sym);
+        else
+            controls::read(e, key);  // key-down events and gamepads
     }
     return key;
 }

@@ -13,6 +13,9 @@ enum SCENETYPE {
     FADEBLACK = 6,
     FADEWHITE = 7,
     WINSCENE = 8,
+    HELP = 10,     // F1: the keys of the scene beneath
+    QUITASK = 11,  // "Quit? z: yes  x: no", with confirm_quit
+    LOGVIEW = 12,  // Tab: the whole combat log
 };
 
 extern std::vector<int> scenestack;  // index 0 is the bottom
