@@ -122,9 +122,15 @@ std::vector<line> lines(int kind) {
     if (!path.empty()) {
         add(out, 0, "");
         add(out, 1, "Settings file");
-        // Long paths wrap onto as many lines as they need.
-        for (size_t at = 0; at < path.size(); at += COLUMNS - 1)
-            add(out, 0, " " + path.substr(at, COLUMNS - 1));
+        // A long path wraps after a slash where it can.
+        const size_t room = COLUMNS - 1;
+        while (path.size() > room) {
+            size_t cut = path.rfind('/', room - 1);
+            cut = cut == std::string::npos || cut == 0 ? room : cut + 1;
+            add(out, 0, " " + path.substr(0, cut));
+            path.erase(0, cut);
+        }
+        add(out, 0, " " + path);
     }
     return out;
 }

@@ -74,6 +74,20 @@ wait_for "qbfont was set correctly"
 wait_window
 wait_size 960x720
 quit_game
+# The settings file's scale, and the command line over it.
+mkdir -p "$XDG_CONFIG_HOME/cota"
+echo "scale = 1" >"$XDG_CONFIG_HOME/cota/settings.ini"
+for run in "320x240" "960x720 --scale 3"; do
+    set -- $run
+    size=$1
+    shift
+    start_game "$@"
+    wait_for "qbfont was set correctly"
+    wait_window
+    wait_size "$size"
+    quit_game
+done
+rm "$XDG_CONFIG_HOME/cota/settings.ini"
 
 # Under a window manager F11 fills the screen, the picture scaled by whole
 # multiples (3 on 1280x800) and centred; F11 again gives back 640x480.
