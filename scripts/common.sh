@@ -5,7 +5,7 @@ JOBS=$(nproc 2>/dev/null || echo 2)
 
 PLAY_PACKAGES=(build-essential cmake pkg-config libsdl2-dev libsdl2-image-dev libtinyxml-dev libinih-dev)
 TEST_PACKAGES=("${PLAY_PACKAGES[@]}" googletest libgtest-dev libbenchmark-dev xvfb xdotool
-    imagemagick appstream desktop-file-utils x11-utils)
+    imagemagick appstream desktop-file-utils x11-utils openbox)
 # Only for fuzzing the application-file reader with libFuzzer.
 FUZZ_PACKAGES=(clang libclang-rt-14-dev)
 
