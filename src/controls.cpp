@@ -85,6 +85,4 @@ void catch_signals() {
     sigaction(SIGTERM, &sa, nullptr);
 }
 
-int signalled() { return caught; }
-
 }  // namespace controls

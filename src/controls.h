@@ -22,8 +22,7 @@ void read(const SDL_Event& e, std::string& key);
 int filter(std::string& key);
 
 // SIGINT and SIGTERM end the game at the next frame, with status 0, whatever
-// the settings; SDL is told to leave them alone. Before SDL starts.
+// the settings; SDL is told to leave them alone. Called before SDL starts.
 void catch_signals();
-int signalled();  // 1 once one of them came
 
 }  // namespace controls

@@ -9,7 +9,10 @@
 namespace quitask {
 
 int confirmed = 0;
+
+namespace {
 const char* const QUESTION = "Quit? z: yes  x: no";
+}
 
 void reset() {
     confirmed = 0;

@@ -5,7 +5,6 @@
 namespace quitask {
 
 extern int confirmed;  // 1 once answered yes; the main loop then ends
-extern const char* const QUESTION;
 
 void reset();  // pushes QUITASK
 // "z" answers yes, "x" closes the question; nothing else does a thing.
