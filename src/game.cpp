@@ -68,6 +68,16 @@ int sdlinit() {
         std::cerr << "SDL_Init Error: " << SDL_GetError() << "\n";
         return 1;
     }
+    // Without a display SDL falls back to a video driver that shows nothing,
+    // and the game would run unseen until killed. Those drivers are fine when
+    // asked for by name (the tests do).
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if ((!asked || !*asked) && driver &&
+        (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0)) {
+        std::cerr << "SDL_CreateWindow Error: no display found (is DISPLAY or WAYLAND_DISPLAY set?)\n";
+        return 1;
+    }
     // The software renderer then draws straight into the window instead of
     // through an OpenGL texture, which on a machine without a graphics card
     // costs several times the CPU. The environment variable still wins.

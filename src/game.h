@@ -19,7 +19,8 @@ extern int FPS;                   // frames counted in the last period of ~1 s
 int init();
 // Unloads every texture and shuts SDL down; always 0.
 int quit();
-int sdlinit();  // 0 on success; prints "SDL_Init Error: " / "SDL_CreateWindow Error: "
+int sdlinit();  // 0 on success; prints "SDL_Init Error: " / "SDL_CreateWindow Error: "; refuses
+                // a video driver that shows nothing unless SDL_VIDEODRIVER asked for it
 int sdlquit();  // safe with a null window or renderer; always 0
 
 // Called once per frame by display::flip after presenting: sleeps to the next
