@@ -18,6 +18,7 @@ namespace controls {
 
 int command = keymap::NONE;
 int pressed = 0;
+int repeated = 0;
 
 namespace {
 
@@ -35,15 +36,19 @@ bool overlay_on_top() {
 void begin_frame() {
     command = keymap::NONE;
     pressed = 0;
+    repeated = 0;
 }
 
 void read(const SDL_Event& e, std::string& key) {
     if (e.type == SDL_KEYDOWN) {
-        pressed = 1;
+        // A held key repeats its token, as always, but never opens or closes
+        // an overlay: holding F1 or an arrow would make the help flicker.
+        if (!e.key.repeat) pressed = 1;
         if (!key.empty() || command != keymap::NONE) return;
         int sym = e.key.keysym.sym;
         key = keymap::token(sym, scene::current());
-        if (key.empty()) command = keymap::command(sym);
+        repeated = e.key.repeat != 0;
+        if (key.empty() && !e.key.repeat) command = keymap::command(sym);
         return;
     }
     std::string t = gamepad::event(e);
@@ -58,7 +63,13 @@ int filter(std::string& key) {
         return 1;
     }
     if (key == "^q") {
-        if (!settings::confirm_quit || scene::current() == scene::QUITASK) return 1;
+        if (!settings::confirm_quit) return 1;
+        if (scene::current() == scene::QUITASK) {
+            // An Escape held down past the question is not its answer.
+            if (!repeated) return 1;
+            key.clear();
+            return 0;
+        }
         quitask::reset();
         key.clear();
         pressed = 0;

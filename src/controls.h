@@ -7,7 +7,8 @@
 namespace controls {
 
 extern int command;  // the frame's command key (keymap::COMMAND), NONE when none
-extern int pressed;  // 1 when any key or gamepad button went down this frame
+extern int pressed;   // 1 when a key (not its auto-repeat) or gamepad button went down
+extern int repeated;  // 1 when the frame's token comes from a key's auto-repeat
 
 // Called by getkey before it drains the queue: no command, nothing pressed.
 void begin_frame();

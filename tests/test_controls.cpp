@@ -37,6 +37,7 @@ protected:
         SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
         settings::reset();
         clear_world();
+        controls::begin_frame();
     }
     void TearDown() override {
         gamepad::close_all();
@@ -44,13 +45,15 @@ protected:
         SDL_Quit();
     }
 
-    static void press(SDL_Keycode sym) {
+    static void press(SDL_Keycode sym, int repeat = 0) {
         SDL_Event e = {};
         e.type = SDL_KEYDOWN;
         e.key.state = SDL_PRESSED;
+        e.key.repeat = static_cast<Uint8>(repeat);
         e.key.keysym.sym = sym;
         SDL_PushEvent(&e);
     }
+    static void hold(SDL_Keycode sym) { press(sym, 1); }
     static void push_quit() {
         SDL_Event e = {};
         e.type = SDL_QUIT;
@@ -199,6 +202,9 @@ TEST_F(Controls, TheHistoryScrollsWithinTheLog) {
     for (int i = 0; i < 30; i++) step_scene("^d");
     EXPECT_EQ(loghistory::offset, 0);
     EXPECT_EQ(scene::current(), scene::LOGVIEW);
+    step_scene("z");  // a held key's repeat
+    EXPECT_EQ(scene::current(), scene::LOGVIEW);
+    controls::pressed = 1;
     step_scene("z");
     EXPECT_EQ(scene::scenestack, stack{scene::GAME});
     combat_log.resize(3);
@@ -253,6 +259,39 @@ TEST_F(Controls, QuitAsksFirstOnlyWithConfirmQuit) {
     press(SDLK_x);
     frame_input();
     EXPECT_EQ(scene::scenestack, stack{scene::GAME});
+}
+
+TEST_F(Controls, AHeldKeyRepeatsItsTokenButNeverOpensOrClosesAnOverlay) {
+    scene::scenestack = {scene::GAME};
+    hold(SDLK_F1);
+    frame_input();
+    EXPECT_EQ(scene::scenestack, stack{scene::GAME});
+    press(SDLK_F1);
+    frame_input();
+    EXPECT_EQ(scene::current(), scene::HELP);
+    for (SDL_Keycode held : {SDLK_F1, SDLK_RIGHT, SDLK_a}) {
+        hold(held);
+        frame_input();
+        EXPECT_EQ(scene::current(), scene::HELP) << held;
+    }
+    press(SDLK_RIGHT);
+    frame_input();
+    EXPECT_EQ(scene::scenestack, stack{scene::GAME});
+
+    // Escape held past the question does not answer it.
+    settings::confirm_quit = 1;
+    press(SDLK_ESCAPE);
+    EXPECT_EQ(frame_input(), 0);
+    hold(SDLK_ESCAPE);
+    EXPECT_EQ(frame_input(), 0);
+    EXPECT_EQ(scene::current(), scene::QUITASK);
+    press(SDLK_ESCAPE);
+    EXPECT_EQ(frame_input(), 1);
+    // Without the question a held Escape quits, as it always did.
+    settings::confirm_quit = 0;
+    scene::scenestack = {scene::GAME};
+    hold(SDLK_ESCAPE);
+    EXPECT_EQ(frame_input(), 1);
 }
 
 TEST_F(Controls, HelpTextForEachScene) {

@@ -135,8 +135,9 @@ std::vector<line> lines(int kind) {
     return out;
 }
 
-int step(const std::string& key) {
-    if (!key.empty() || controls::pressed) scene::clear(scene::HELP);
+// Every fresh press counts, with a token or without.
+int step(const std::string&) {
+    if (controls::pressed) scene::clear(scene::HELP);
     return 0;
 }
 

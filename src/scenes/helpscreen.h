@@ -21,7 +21,8 @@ void reset();
 // The help text for scene `scene` (a scene::SCENETYPE) as the settings and
 // the world stand now; no line is longer than COLUMNS.
 std::vector<line> lines(int scene);
-// Any key or button closes it; the key goes no further.
+// Any fresh key press or button (controls::pressed) closes it; the key goes
+// no further.
 int step(const std::string& key);
 void draw();
 

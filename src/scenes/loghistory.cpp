@@ -38,7 +38,7 @@ int step(const std::string& key) {
         if (offset < max_offset()) offset++;
     } else if (key == "^d") {
         if (offset > 0) offset--;
-    } else if (!key.empty() || controls::pressed) {
+    } else if (controls::pressed) {
         scene::clear(scene::LOGVIEW);
     }
     return 0;
