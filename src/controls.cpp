@@ -2,8 +2,6 @@
 
 #include <signal.h>
 
-#include <csignal>
-
 #include "game.h"
 #include "gamepad.h"
 #include "keymap.h"
@@ -22,7 +20,7 @@ int repeated = 0;
 
 namespace {
 
-volatile std::sig_atomic_t caught = 0;
+volatile sig_atomic_t caught = 0;
 
 void on_signal(int) { caught = 1; }
 
@@ -76,7 +74,7 @@ int filter(std::string& key) {
         return 0;
     }
     if (command == keymap::FULLSCREEN) window::toggle_fullscreen(game::win, game::ren);
-    if (overlay_on_top()) return 0;  // the key closes it instead
+    if (overlay_on_top()) return 0;  // there F1 and Tab are just key presses
     if (command == keymap::HELP) {
         helpscreen::reset();
         pressed = 0;
