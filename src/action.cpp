@@ -1,7 +1,9 @@
-#include "action.h"
+#include "action_internal.h"
 #include <cmath>
 #include <cstddef>
 #include <iostream>
+#include "cards.h"
+#include "directions.h"
 #include "display.h"
 #include "gamestate.h"
 #include "scenes/cardpicker.h"
@@ -15,11 +17,6 @@
 #include <cassert>
 
 namespace {
-const std::string walkable = ".,/";
-const std::string actionable = "%ijC";
-
-const int SPADE_JUMP = 5;
-
 // A heart heals and a flame burns by the same figure, growing with the level.
 int spell_power(int level) { return level / 2 + 4; }
 
@@ -29,9 +26,6 @@ bool inside(int x, int y) {
     // Rows are all as long as row 0; a short one must still not be read past.
     return x < static_cast<int>(gmap[y].size());
 }
-
-bool is_walkable(char c) { return walkable.find(c) != std::string::npos; }
-bool is_actionable(char c) { return actionable.find(c) != std::string::npos; }
 }  // namespace
 
 namespace action {
@@ -39,8 +33,8 @@ namespace action {
 int collision(int x, int y) {
     if (!inside(x, y)) return COLLISION_BLOCKED;
     char c = gmap[y][x];
-    if (is_actionable(c)) return COLLISION_ACTIONBLOCK;
-    if (!is_walkable(c)) return COLLISION_BLOCKED;
+    if (tile_actionable(c)) return COLLISION_ACTIONBLOCK;
+    if (!tile_walkable(c)) return COLLISION_BLOCKED;
     for (const mob& m : gmobs)
         if (m.x == x && m.y == y) return COLLISION_MOB;
     if (playermob.x == x && playermob.y == y) return COLLISION_PLAYER;
@@ -57,14 +51,10 @@ mob* findmob(int x, int y) {
 int playeraction(const std::string& key) {
     int dx = 0, dy = 0;
     int result = COLLISION_BLOCKED;
-    if (key == "^l") {
-        dx = -1;
-    } else if (key == "^r") {
-        dx = 1;
-    } else if (key == "^d") {
-        dy = 1;
-    } else if (key == "^u") {
-        dy = -1;
+    const int dir = key_direction(key);
+    if (dir >= 0) {
+        dx = DIR_STEP[dir][0];
+        dy = DIR_STEP[dir][1];
     } else if (key == "z") {
         result = COLLISION_FREE;
     } else if (key == "s") {
@@ -195,18 +185,13 @@ int enemyaction(mob& monster) {
 int dospell(int type) {
     const int px = playermob.x, py = playermob.y;
     switch (type) {
-    case 0: {
-        int tx = px, ty = py;
-        bool aimed = true;
-        switch (castmenu::dir) {
-        case 0: ty -= SPADE_JUMP; break;
-        case 1: tx += SPADE_JUMP; break;
-        case 2: ty += SPADE_JUMP; break;
-        case 3: tx -= SPADE_JUMP; break;
-        default: aimed = false; break;
-        }
+    case CARD_SPADE: {
+        const int d = castmenu::dir;
+        const bool aimed = d >= 0 && d < DIR_COUNT;
+        const int tx = aimed ? px + DIR_STEP[d][0] * SPADE_JUMP : px;
+        const int ty = aimed ? py + DIR_STEP[d][1] * SPADE_JUMP : py;
         // Only the tile matters: a monster on the target does not stop it.
-        if (!aimed || !inside(tx, ty) || !is_walkable(gmap[ty][tx])) {
+        if (!aimed || !inside(tx, ty) || !tile_walkable(gmap[ty][tx])) {
             combatlog("spell: spade (fail, obstruction)");
             return 0;
         }
@@ -217,18 +202,18 @@ int dospell(int type) {
         combatlog("spell: spade");
         break;
     }
-    case 1:
+    case CARD_HEART:
         combatlog("spell: heart");
         doheal(&playermob);
         break;
-    case 2:
+    case CARD_CLUB:
         dofireball(px - 1, py);
         dofireball(px + 1, py);
         dofireball(px, py - 1);
         dofireball(px, py + 1);
         combatlog("spell: club");
         break;
-    case 3:
+    case CARD_DIAMOND:
         dofireball(px - 1, py - 1);
         dofireball(px + 1, py - 1);
         dofireball(px - 1, py + 1);
@@ -266,7 +251,7 @@ void dofireball(int x, int y) {
     mob flame;
     flame.x = x;
     flame.y = y;
-    flame.type = 1;
+    flame.type = EFFECT_FLAME;
     flame.name = "fireball";
     effects.push_back(flame);
 }

@@ -1,11 +1,15 @@
-#include "display.h"
+#include "display_internal.h"
 
 #include <cctype>
 #include <cmath>
+#include <cstring>
 #include <iomanip>
 
+#include "cards.h"
+#include "directions.h"
 #include "game.h"
 #include "gamestate.h"
+#include "kinds.h"
 #include "scenes/castmenu.h"
 #include "scenes/scenes.h"
 #include "scenes/spellmenu.h"
@@ -39,6 +43,16 @@ const SDL_Rect ghost = {72, 76, 12, 12};
 const SDL_Rect fdisk = {0, 91, 12, 12};
 const SDL_Rect gking = {24, 91, 12, 12};
 const SDL_Rect crown = {0, 0, 32, 32};
+
+const sprite SHEET[] = {
+    {"parchment", parchment}, {"cardback", cardback}, {"spade", spade},
+    {"heart", heart},         {"club", club},         {"diamond", diamond},
+    {"flame", flame},         {"stairs", stairs},     {"chest", chest},
+    {"chest_open", chest_open}, {"brazier_unlit", brazier_unlit}, {"brazier", brazier},
+    {"man", man},             {"scorpion", scorpion}, {"cake", cake},
+    {"ghost", ghost},         {"fdisk", fdisk},       {"gking", gking},
+};
+const int SHEET_SIZE = static_cast<int>(sizeof SHEET / sizeof SHEET[0]);
 
 namespace {
 
@@ -100,15 +114,11 @@ void set_fill(char tile) {
     }
 }
 
+// An unknown kind shows as a flame, plainly wrong on the map.
 const SDL_Rect& monster_sprite(int type) {
-    switch (type) {
-        case 1: return cake;
-        case 2: return scorpion;
-        case 3: return ghost;
-        case 4: return fdisk;
-        case 5: return gking;
-        default: return flame;
-    }
+    const monster_kind* k = monster_kind_of(type);
+    const SDL_Rect* r = k ? sheet_sprite(k->sprite) : nullptr;
+    return r ? *r : flame;
 }
 
 std::string upper(std::string s) {
@@ -210,7 +220,7 @@ void draw_gamescene() {
 
     for (const mob& e : effects) {
         SDL_Rect dst = cell_square(e.x, e.y);
-        if (e.type == 1) {
+        if (e.type == EFFECT_FLAME) {
             draw_sprite(flame, dst);
         } else {
             SDL_SetRenderDrawColor(game::ren, 255, 0, 0, 100);
@@ -219,14 +229,13 @@ void draw_gamescene() {
     }
 
     if (scene::current() == scene::CASTMENU) {
-        static const int step[4][2] = {{0, -1}, {1, 0}, {0, 1}, {-1, 0}};
         int dx = 0, dy = 0;
-        if (castmenu::dir >= 0 && castmenu::dir < 4) {
-            dx = step[castmenu::dir][0];
-            dy = step[castmenu::dir][1];
+        if (castmenu::dir >= 0 && castmenu::dir < DIR_COUNT) {
+            dx = DIR_STEP[castmenu::dir][0];
+            dy = DIR_STEP[castmenu::dir][1];
         }
         SDL_SetRenderDrawColor(game::ren, 80, 80, 255, 150);
-        for (int k = 0; k < 5; k++) {
+        for (int k = 0; k < SPADE_JUMP; k++) {
             SDL_Rect dst = cell_square(playermob.x + dx * k, playermob.y + dy * k);
             SDL_RenderFillRect(game::ren, &dst);
         }
@@ -241,9 +250,14 @@ void draw_gamescene() {
     }
 }
 
+const SDL_Rect* sheet_sprite(const char* name) {
+    for (const sprite& s : SHEET)
+        if (std::strcmp(s.name, name) == 0) return &s.rect;
+    return nullptr;
+}
+
 const SDL_Rect* card_face(int card) {
-    static const SDL_Rect* const cards[4] = {&spade, &heart, &club, &diamond};
-    return card >= 0 && card < 4 ? cards[card] : nullptr;
+    return card >= 0 && card < CARD_COUNT ? sheet_sprite(CARDS[card].face) : nullptr;
 }
 
 void drawcard(int card, int x, int y) {
@@ -282,7 +296,7 @@ void draw_spellmenu() {
     int remaining = spellmenu::deck_remaining();
     int backs = remaining < 3 ? remaining : 3;
     for (int j = 0; j < backs; j++) {
-        drawcard(4, px + 73 + 2 * j, py + 6 - 2 * j);
+        drawcard(CARD_BACK, px + 73 + 2 * j, py + 6 - 2 * j);
         if (j == backs - 1) {
             ss(1) << remaining;
             shadowed(px + 77 + 2 * j, py + 11 - 2 * j, ss(0).str(), grey, blue);

@@ -10,8 +10,6 @@ extern SDL_Texture* sprites;      // the "images" sheet (borrowed)
 extern SDL_Texture* crownsprite;  // the "crown" picture (borrowed)
 extern SDL_Rect camera;           // x, y: top-left map cell; w, h: cells shown
 extern int animstate;             // animation phase, 0 or 1
-extern int animtt;                // frames since the phase last changed
-extern int showmenu;              // status panel switch, always 1
 
 constexpr int COMBAT_LOG_LENGTH = 6;
 
@@ -19,21 +17,33 @@ extern const SDL_Rect parchment, cardback, spade, heart, club, diamond;
 extern const SDL_Rect flame, stairs, chest, chest_open, brazier_unlit, brazier;
 extern const SDL_Rect man, scorpion, cake, ghost, fdisk, gking, crown;
 
+// Every rectangle cut from the sheet, under its sprite name in the sheet's
+// source; map sprites have their second frame 12 px to the right.
+struct sprite {
+    const char* name;
+    SDL_Rect rect;
+};
+extern const sprite SHEET[];
+extern const int SHEET_SIZE;
+// The rectangle of the SHEET sprite of that name, or null.
+const SDL_Rect* sheet_sprite(const char* name);
+
 // Presents the frame, waits for the next slot, advances the animation clock.
 void flip();
 void advance_anim();  // flips animstate every 30 frames
-void centercam();     // centres the camera on the player
-// White text with a two-pixel dark red outline; leaves the font colour white.
-void textout(int x, int y, const std::string& text);
+// Centres the camera on the player; with an even size the player sits left
+// of or above the middle.
+void centercam();
 
+// The map under the camera: tiles in fog, furniture, the player, the monsters
+// in sight, flames, the spade's aim while the chooser is open, the numbers.
 void draw_gamescene();
-void draw_shadow(SDL_Rect r);
-void draw_spellmenu();  // the status panel
-void drawcard(int card, int x, int y);
-// The face of card 0..3 (spade, heart, club, diamond) in the sheet, or null.
+// The status panel: hand, draw pile, cursor in the spell menu, the player's
+// figures and the last lines of the log.
+void draw_spellmenu();
+// The face of a CARD in the sheet; null for CARD_BACK or any other value.
 const SDL_Rect* card_face(int card);
-void menu_text(int row, std::string text, const int* colour);
-void draw_titlemenu();
-void draw_winscene();
+void draw_titlemenu();  // the title, the crown and the name being typed
+void draw_winscene();   // the congratulations with the player's name
 
 }  // namespace display

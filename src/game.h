@@ -19,25 +19,22 @@ extern int FPS;                   // frames counted in the last period of ~1 s
 int init();
 // Unloads every texture and shuts SDL down; always 0.
 int quit();
-int sdlinit();  // 0 on success; prints "SDL_Init Error: " / "SDL_CreateWindow Error: "; refuses
-                // a video driver that shows nothing unless SDL_VIDEODRIVER asked for it
-int sdlquit();  // safe with a null window or renderer; always 0
 
 // Called once per frame by display::flip after presenting: sleeps to the next
 // 16 ms slot. Returns 1 when the frame came 16 ms or more after its target.
 int waitscreen();
-// The pure part of waitscreen: the sleep for a frame that ends `diff` ms after
-// the previous target (1..15); *late set to 1 when diff > 15, else 0.
-int frame_delay(int diff, int* late);
-void framecount(int now);
 
-int clearevents();  // drains the queue; 1 on an SDL_QUIT, else 0
-int waitkey();      // blocks until a key (0) or SDL_QUIT (1)
+// Spare event routines, kept for tools and debugging; the loop reads its
+// events through getkey.
+int clearevents();  // drains the queue; 1 as soon as an SDL_QUIT is met, else 0
+int waitkey();      // blocks until a key (0) or SDL_QUIT (1), sleeping 17 ms on an empty queue
 
 // Font: 8x8 glyph cells, 16 per row, cell of code c at (c%16, c/16).
-int setqbfont(std::string name);  // 0, or 1 when the registry has no such name
-void qbcolor(int r, int g, int b);  // tint, each component mod 256
+void qbcolor(int r, int g, int b);  // tint of the current font, each component mod 256
+// Draws text in the current font, glyph i at x + 8 i; nothing without a font.
 void qbprint(int x, int y, const std::string& text);
+// The same in a given font sheet; nothing for a null sheet. Bytes of 128 and
+// up leave a blank cell.
 void qbprint(SDL_Texture* font, int x, int y, const std::string& text);
 
 // The executable's full path (/proc/self/exe on Linux); exits with 1 on failure.

@@ -1,4 +1,4 @@
-#include "gamestate.h"
+#include "gamestate_internal.h"
 #include <cctype>
 #include <cmath>
 #include <iostream>
@@ -18,6 +18,8 @@ mob playermob;
 int movecount = 0;
 int dungeon_floor = 1;
 int seed = 6000;
+int log_colour = 0;
+int log_colour_move = 0;
 
 static const int COMBAT_LOG_MAX = 50;
 
@@ -52,6 +54,9 @@ void start_game() {
     dungeon_floor = 1;
     seed = stringtoseed(playermob.name);
     combat_log.clear();
+    // The last game's final flames and numbers must not show in this one.
+    effects.clear();
+    gtexts.clear();
     spellmenu::clear_deck();
     if (has_cheat("power5")) {
         std::cout << "enabling cheat: power5" << std::endl;
@@ -94,7 +99,7 @@ void reset_level(int flag) {
             t = TILE_BRAZIER_LIT;
     }
 
-    if (!boxmap::gmobs.empty() && boxmap::gmobs.front()["type"] == -1) {
+    if (!boxmap::gmobs.empty() && boxmap::gmobs.front()["type"] == KIND_START) {
         if (flag) {
             playermob.x = boxmap::gmobs.front()["x"];
             playermob.y = boxmap::gmobs.front()["y"];
@@ -136,7 +141,7 @@ void cleardead() {
         }
         combatlog(ss(0).str());
         level_up();
-        if (dead.type == 5) bossdied = true;
+        if (dead.type == KIND_BOSS) bossdied = true;
         gmobs.erase(gmobs.begin() + i);
     }
     // Only after the pass, so every death of the turn is logged first.
@@ -206,13 +211,11 @@ void reflowfog() {
 
 void combatlog(const std::string& text) {
     // Never reset, not even by a new game.
-    static int last_movecount = 0;
-    static int last_col = 0;
-    if (movecount != last_movecount) {
-        last_col = 1 - last_col;
-        last_movecount = movecount;
+    if (movecount != log_colour_move) {
+        log_colour = 1 - log_colour;
+        log_colour_move = movecount;
     }
-    combat_log.push_back({last_col, text});
+    combat_log.push_back({log_colour, text});
     if (combat_log.size() > static_cast<size_t>(COMBAT_LOG_MAX))
         combat_log.erase(combat_log.begin(), combat_log.end() - COMBAT_LOG_MAX);
 }

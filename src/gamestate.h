@@ -9,9 +9,12 @@ extern int movecount;       // completed turns of the current game
 extern int dungeon_floor;   // 1 at game start, +1 per ladder
 extern int seed;            // the dungeon seed of the current game (from the name)
 
-// Sets a new game up from the player's name and opens the game scene.
+// Sets a new game up from the player's name (figures, deck, log, the last
+// game's flames and numbers cleared; cheats applied) and opens the game scene
+// under a fade-in.
 void start_game();
-// The seed of a name: letters and digits only, at most 8; prints "seed: ..".
+// The seed of a name: letters and digits only, at most 8, case folded; prints
+// "seed: KEY  SEED". An empty key gives 0.
 int stringtoseed(std::string name);
 // Builds floor dungeon_floor into gmap/gmobs; flag 0 rebuilds it in place for
 // a rest (opened chests and lit braziers kept, fog and position kept).
@@ -19,15 +22,19 @@ void reset_level(int flag);
 // Reseeds rand() from the clock, restores hit points, refills the hand.
 void player_rest();
 
-// Removes the dead monsters with their experience; the boss's death starts
-// the victory fade.
+// Removes the dead monsters (hp 0 or less) with a log line each, awarding
+// their experience unless more than two levels below the player; the boss's
+// death starts the victory fade once all are gone.
 void cleardead();
-int level_up();    // 1 if a level was gained
-int chest_item();  // 1 for a weapon or armour upgrade, 0 for the bean
-void callback_gotowinscene();
+// A chest's gift: 1 for a weapon or armour upgrade (never above the level),
+// 0 for the bean (+4 hp, over the maximum too).
+int chest_item();
 
-void revealfog();  // opens the spotlight around the player
+// Opens the spotlight around the player: visible within 3 steps, remembered
+// at 4; nothing without a fog map.
+void revealfog();
 void reflowfog();  // demotes every visible cell to remembered
 
-// Appends one line to the combat log (colour alternates per turn, cap 50).
+// Appends one line to the combat log: the colour flag turns over with each
+// turn that logs (never reset, not even by a new game); the latest 50 kept.
 void combatlog(const std::string& text);

@@ -2,7 +2,7 @@
 
 #include <SDL.h>
 
-#include "mainloop.h"
+#include "mainloop_internal.h"
 #include "scenes/scenes.h"
 #include "settings.h"
 

@@ -1,4 +1,4 @@
-#include "mainloop.h"
+#include "mainloop_internal.h"
 
 #include <SDL.h>
 

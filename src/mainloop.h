@@ -5,12 +5,6 @@
 // What the program entry runs: start-up, the main loop, shutdown.
 // 1 when start-up fails, 0 after a normal quit.
 int run_game(int argc, char** argv);
-int loopt();  // until "^q" or another end of the game (controls::filter); always 0
-// The frame's key token from SDL's queue (drains it); the frame's command
-// keys and gamepad events go to controls on the way.
-std::string getkey();
-// The token of one SDL keycode; prints "k %d" and gives "" for unknown keys.
-std::string keytoken(int sym);
 // One frame's drawing pass: every scene on the stack, bottom up.
 void draw_scenes();
 // Hands the token to the top scene's step routine (none when empty/unknown).

@@ -5,12 +5,14 @@
 #include <string>
 #include <utility>
 #include <vector>
+#include "kinds.h"
+#include "tiles.h"
 
 // One creature: the player, a monster, or a visual effect (a fireball flame).
 struct mob {
     int x = 0;
     int y = 0;
-    int type = 0;  // player 0; monsters 1..5 (5 is the boss); in effects 1 = flame
+    int type = KIND_PLAYER;  // a KIND; in effects, EFFECT_FLAME or a plain red cell
     int hp = 3;    // 0 or less means dead
     int maxhp = 3;
     int atk = 1;
@@ -19,6 +21,9 @@ struct mob {
     int xp = 3;    // player: gathered; monster: awarded for its death
     std::string name;
 };
+
+// The type of a fireball's flame among the effects.
+constexpr int EFFECT_FLAME = 1;
 
 // A number floating over a map cell for one turn.
 struct gtext {
@@ -30,18 +35,6 @@ struct gtext {
 
 // A combat-log line: colour flag (0 or 1) and text.
 typedef std::pair<int, std::string> logentry;
-
-// The tile alphabet of gmap.
-constexpr char TILE_VOID = ' ';
-constexpr char TILE_WALL = '#';
-constexpr char TILE_FLOOR = '.';
-constexpr char TILE_CORRIDOR = ',';
-constexpr char TILE_DOOR = '/';
-constexpr char TILE_LADDER = '%';
-constexpr char TILE_CHEST = 'C';
-constexpr char TILE_CHEST_OPEN = 'c';
-constexpr char TILE_BRAZIER_UNLIT = 'i';
-constexpr char TILE_BRAZIER_LIT = 'j';
 
 // Fog values of fogofwar (bytes, not printable characters).
 constexpr char FOG_VISIBLE = 0;

@@ -3,26 +3,13 @@
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
-#include "action.h"
-#include "gamestate.h"
-#include "scenes/fade.h"
+#include "action_internal.h"
+#include "gamestate_internal.h"
+#include "scenes/fade_internal.h"
 #include "scenes/scenes.h"
-#include "scenes/spellmenu.h"
+#include "scenes/spellmenu_internal.h"
 #include "support.h"
 #include "world.h"
-
-// A room of floor cells w by h, walls all round.
-inline std::vector<std::string> open_room(int w, int h) {
-    std::vector<std::string> rows(h, std::string(w, '.'));
-    for (int x = 0; x < w; x++) rows[0][x] = rows[h - 1][x] = '#';
-    for (int y = 0; y < h; y++) rows[y][0] = rows[y][w - 1] = '#';
-    return rows;
-}
-
-inline void set_map(const std::vector<std::string>& rows) {
-    gmap = rows;
-    fogofwar.assign(rows.size(), std::string(rows.empty() ? 0 : rows[0].size(), FOG_UNEXPLORED));
-}
 
 inline void place_player(int x, int y) {
     playermob.x = x;
@@ -31,7 +18,7 @@ inline void place_player(int x, int y) {
 
 // A monster with the given figures; the defaults are those of a cakey.
 inline mob monster(int x, int y, int hp = 4, int atk = 1, int def = 0, int level = 1, int xp = 3,
-                   const std::string& name = "cakey", int type = 1) {
+                   const std::string& name = "cakey", int type = KIND_CAKEY) {
     mob m;
     m.x = x;
     m.y = y;
@@ -45,7 +32,7 @@ inline mob monster(int x, int y, int hp = 4, int atk = 1, int def = 0, int level
     return m;
 }
 
-inline mob boss(int x, int y) { return monster(x, y, 30, 3, 3, 5, 100, "gking", 5); }
+inline mob boss(int x, int y) { return monster(x, y, 30, 3, 3, 5, 100, "gking", KIND_GKING); }
 
 inline int count_fog(char value) {
     int n = 0;
@@ -66,18 +53,18 @@ inline int count_scene(int type) {
     return n;
 }
 
-// Resets every piece of world state a rule reads; the player is "bob" at
-// the start of a game, the scene stack holds the game scene.
+// A fresh program with the player "bob" at the start of a game, the scene
+// stack holding the game scene.
 class World : public ::testing::Test {
 protected:
     void SetUp() override {
-        clear_world();
+        reset_game_state();
+        scene::scenestack = {scene::GAME};
         cheats = {"cota"};
         playermob.name = "bob";
         playermob.maxhp = playermob.hp = 20;
         playermob.xp = 0;
         seed = 600;
         spellmenu::clear_deck();
-        fadeblack::callback = nullptr;
     }
 };

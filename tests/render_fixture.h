@@ -10,12 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "display.h"
+#include "display_internal.h"
 #include "game.h"
 #include "gamestate.h"
 #include "scenes/castmenu.h"
 #include "scenes/scenes.h"
 #include "scenes/spellmenu.h"
+#include "canvas.h"
 #include "support.h"
 #include "texture.h"
 #include "world.h"
@@ -31,10 +32,10 @@ inline std::ostream& operator<<(std::ostream& os, const Rgb& c) {
 // One frame's pixels, row by row.
 struct Snapshot {
     int w = 0, h = 0;
-    std::vector<uint32_t> px;
+    std::vector<uint32_t> px;  // 0xAARRGGBB
     Rgb at(int x, int y) const {
-        uint32_t v = px[y * w + x];  // RGBA8888: red in the top byte
-        return {int(v >> 24), int((v >> 16) & 255), int((v >> 8) & 255)};
+        uint32_t v = px[y * w + x];
+        return {int((v >> 16) & 255), int((v >> 8) & 255), int(v & 255)};
     }
 };
 
@@ -63,7 +64,7 @@ protected:
     static constexpr int W = 320, H = 240;
     static constexpr SDL_Rect SCREEN = {0, 0, W, H};
 
-    static inline SDL_Surface* surface = nullptr;
+    static inline Canvas* canvas = nullptr;
     static inline SDL_Renderer* renderer = nullptr;
     static inline SDL_Texture* font = nullptr;
     static inline SDL_Texture* sheet = nullptr;
@@ -79,9 +80,8 @@ protected:
 
     static void SetUpTestSuite() {
         SDL_Init(SDL_INIT_VIDEO);
-        surface = SDL_CreateRGBSurfaceWithFormat(0, W, H, 32, SDL_PIXELFORMAT_RGBA8888);
-        renderer = SDL_CreateSoftwareRenderer(surface);
-        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+        canvas = new Canvas(W, H);
+        renderer = canvas->ren;
         font = load("font.png");
         sheet = load("sprites.png");
         crown = load("crown.png");
@@ -98,8 +98,9 @@ protected:
         for (SDL_Texture* t : {font, sheet, crown})
             if (t) SDL_DestroyTexture(t);
         font = sheet = crown = nullptr;
-        SDL_DestroyRenderer(renderer);
-        SDL_FreeSurface(surface);
+        delete canvas;
+        canvas = nullptr;
+        renderer = nullptr;
         SDL_Quit();
     }
 
@@ -111,16 +112,11 @@ protected:
         game::qbfont = &fontrec;
         display::sprites = sheet;
         display::crownsprite = crown;
+        reset_game_state();
+        scene::scenestack = {scene::GAME};
+        game::width = W;
+        game::height = H;
         display::camera = {0, 0, 27, 20};
-        display::animstate = 0;
-        display::animtt = 0;
-        display::showmenu = 1;
-        clear_world();
-        spellmenu::deck.clear();
-        spellmenu::playdeck.clear();
-        spellmenu::hand.clear();
-        spellmenu::cursorpos = 0;
-        castmenu::dir = 1;
         clear();
     }
 
@@ -141,15 +137,10 @@ protected:
     }
 
     static Snapshot snap() {
-        SDL_RenderFlush(renderer);
         Snapshot s;
-        s.w = surface->w;
-        s.h = surface->h;
-        s.px.resize(size_t(s.w) * s.h);
-        for (int y = 0; y < s.h; y++) {
-            auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(surface->pixels) + y * surface->pitch);
-            for (int x = 0; x < s.w; x++) s.px[y * s.w + x] = row[x];
-        }
+        s.w = canvas->w;
+        s.h = canvas->h;
+        s.px = canvas->pixels();
         return s;
     }
 
@@ -171,11 +162,5 @@ protected:
         for (int dy = -2; dy <= 2; dy++)
             for (int dx = -2; dx <= 2; dx++) text(x + dx, y + dy, s, {100, 0, 0});
         text(x, y, s, {255, 255, 255});
-    }
-
-    // Map and fog of equal size, every cell with the same fog value.
-    static void set_map(const std::vector<std::string>& rows, char fog = FOG_VISIBLE) {
-        gmap = rows;
-        fogofwar.assign(rows.size(), std::string(rows.empty() ? 0 : rows[0].size(), fog));
     }
 };

@@ -5,8 +5,9 @@
 #include <string>
 #include <vector>
 #include "../tools/floorcheck.h"
-#include "mapgen/boxmap.h"
+#include "mapgen/boxmap_internal.h"
 #include "mapgen/rng.h"
+#include "fresh_fixture.h"
 
 namespace {
 
@@ -37,7 +38,15 @@ std::vector<std::pair<int, int>> cells_of_mobs() {
     return out;
 }
 
-TEST(Intersect, Table) {
+using Intersect = Fresh;
+using Corridors = Fresh;
+using CorridorsDeathTest = Fresh;
+using Display = Fresh;
+using Buildmap = Fresh;
+using FindTile = Fresh;
+using Relaxation = Fresh;
+
+TEST_F(Intersect, Table) {
     const box a{0, 0, 5, 5};
     struct row {
         box b;
@@ -60,7 +69,7 @@ TEST(Intersect, Table) {
     }
 }
 
-TEST(Corridors, TwoRoomsSharingThreeRowsGetOneCorridor) {
+TEST_F(Corridors, TwoRoomsSharingThreeRowsGetOneCorridor) {
     set_floor({{2, 3, 6, 7}, {12, 5, 5, 5}});
     std::vector<std::string> before = boxmap::gmap;
     boxmap::make_corridors('h');
@@ -74,7 +83,7 @@ TEST(Corridors, TwoRoomsSharingThreeRowsGetOneCorridor) {
 
 // A and C share the rows of a taller middle room M, which comes last in the
 // list; the A-C corridor runs through M. D shares no line with anyone.
-TEST(Corridors, RunThroughAThirdRoomKeepsItsFloor) {
+TEST_F(Corridors, RunThroughAThirdRoomKeepsItsFloor) {
     set_floor({{0, 10, 5, 5}, {30, 10, 5, 5}, {15, 9, 7, 7}, {10, 30, 5, 5}});
     std::vector<std::string> want = boxmap::gmap;
     want[12] = "#...,,,,,,,,,,,,.....,,,,,,,,,,...#     ";
@@ -83,7 +92,7 @@ TEST(Corridors, RunThroughAThirdRoomKeepsItsFloor) {
     EXPECT_EQ(boxmap::gmap, want);
 }
 
-TEST(Corridors, VerticalRunsFromTheUpperRoom) {
+TEST_F(Corridors, VerticalRunsFromTheUpperRoom) {
     // Lower room listed first: the run still starts at the upper room's floor.
     set_floor({{10, 20, 7, 5}, {8, 2, 9, 6}});
     std::vector<std::string> want = boxmap::gmap;
@@ -95,12 +104,12 @@ TEST(Corridors, VerticalRunsFromTheUpperRoom) {
 }
 
 // Stops the generator in every build, not only in debug ones.
-TEST(CorridorsDeathTest, OnlyHorizontalOrVertical) {
+TEST_F(CorridorsDeathTest, OnlyHorizontalOrVertical) {
     set_floor({{2, 3, 6, 7}, {12, 5, 5, 5}});
     EXPECT_DEATH(boxmap::make_corridors('x'), "type == 'h' \\|\\| type == 'v'");
 }
 
-TEST(Display, FortyLinesOfTilesAndBlanksFlushedEachLine) {
+TEST_F(Display, FortyLinesOfTilesAndBlanksFlushedEachLine) {
     struct counting : std::stringbuf {
         int syncs = 0;
         int sync() override {
@@ -123,20 +132,31 @@ TEST(Display, FortyLinesOfTilesAndBlanksFlushedEachLine) {
     EXPECT_EQ(out.str(), want);
 }
 
-TEST(Display, RowsAreCutAtEightyTiles) {
-    boxmap::gmap.assign(1, std::string(100, '#'));
-    boxmap::gmobs = {{{"x", 79}, {"y", 0}, {"type", 1}}};
-    std::stringstream out;
-    {
-        floorcheck::coutto to(out.rdbuf());
-        boxmap::display();
+// Cut at 80 tiles; creatures as "*", or with kinds as the start "@" and the
+// digit of each monster's kind.
+TEST_F(Display, RowsAreCutAtEightyTilesAndShowCreatures) {
+    struct Case { bool kinds; const char* row; };
+    const Case cases[] = {
+        {false, "* # * # * * "},
+        {true, "@ # 1 # 5 ? "},
+    };
+    for (const Case& c : cases) {
+        boxmap::gmap.assign(1, std::string(100, '#'));
+        boxmap::gmobs = {{{"x", 74}, {"y", 0}, {"type", -1}}, {{"x", 76}, {"y", 0}, {"type", 1}},
+                         {{"x", 78}, {"y", 0}, {"type", 5}}, {{"x", 79}, {"y", 0}, {"type", 9}},
+                         {{"x", 85}, {"y", 0}, {"type", 2}}};
+        std::stringstream out;
+        {
+            floorcheck::coutto to(out.rdbuf());
+            boxmap::display(c.kinds);
+        }
+        std::string want;
+        for (int i = 0; i < 74; i++) want += "# ";
+        EXPECT_EQ(out.str(), want + c.row + "\n") << c.kinds;
     }
-    std::string want;
-    for (int i = 0; i < 79; i++) want += "# ";
-    EXPECT_EQ(out.str(), want + "* \n");
 }
 
-TEST(Buildmap, SameSeedAndFloorGiveTheSameFloor) {
+TEST_F(Buildmap, SameSeedAndFloorGiveTheSameFloor) {
     build_quietly(600, 3);
     auto map = boxmap::gmap;
     auto mobs = boxmap::gmobs;
@@ -155,7 +175,7 @@ std::vector<int> sample_seeds() {
 
 // Every floor of the sample keeps every rule, without a relaxed search; each
 // floor shows every kind it allows, and deep floors hold the boss now and then.
-TEST(Buildmap, SampleFloorsKeepEveryRule) {
+TEST_F(Buildmap, SampleFloorsKeepEveryRule) {
     long relaxed = boxmap::relaxed;
     std::map<int, std::set<int>> kinds;
     int boss_floors = 0;
@@ -178,7 +198,7 @@ TEST(Buildmap, SampleFloorsKeepEveryRule) {
     EXPECT_EQ(kinds, allowed);
 }
 
-TEST(Buildmap, FloorsOneToFourDependOnTheFloorSeedAlone) {
+TEST_F(Buildmap, FloorsOneToFourDependOnTheFloorSeedAlone) {
     for (int seed : {-4793, 0, 600, 3115}) {
         build_quietly(seed, 1);
         auto map = boxmap::gmap;
@@ -193,7 +213,7 @@ TEST(Buildmap, FloorsOneToFourDependOnTheFloorSeedAlone) {
 
 // The pictures pin every position; this pins the kinds too, which the
 // pictures do not show (one draw per monster, `r % 3 == 2` for the stronger).
-TEST(Buildmap, KindsOfKnownFloorsStayPut) {
+TEST_F(Buildmap, KindsOfKnownFloorsStayPut) {
     struct row {
         int floor;
         std::vector<std::vector<int>> mobs;  // x, y, type
@@ -211,7 +231,7 @@ TEST(Buildmap, KindsOfKnownFloorsStayPut) {
     }
 }
 
-TEST(Buildmap, BossFloorIsTheCornerRoom) {
+TEST_F(Buildmap, BossFloorIsTheCornerRoom) {
     int found = 0;
     for (int seed = 0; seed < 200 && found < 3; seed++) {
         build_quietly(seed, 5 + seed % 8);
@@ -223,7 +243,7 @@ TEST(Buildmap, BossFloorIsTheCornerRoom) {
     EXPECT_EQ(found, 3);
 }
 
-TEST(FindTile, FirstInRowOrderAndUntouchedWhenMissing) {
+TEST_F(FindTile, FirstInRowOrderAndUntouchedWhenMissing) {
     set_floor({});
     boxmap::gmap[5][30] = '%';
     boxmap::gmap[6][2] = '%';
@@ -238,7 +258,7 @@ TEST(FindTile, FirstInRowOrderAndUntouchedWhenMissing) {
 // A single small room cannot keep the start 10 from the ladder nor monsters
 // 6 from it: each search drops its distance rule and takes the first free
 // cell in order, and monsters stop when no cell is left.
-TEST(Relaxation, HopelessSearchesTakeTheFirstFreeCell) {
+TEST_F(Relaxation, HopelessSearchesTakeTheFirstFreeCell) {
     set_floor({{0, 0, 5, 5}});
     boxmap::gmap[1][1] = '%';
     boxmap::gmap[3][3] = 'i';
@@ -250,31 +270,23 @@ TEST(Relaxation, HopelessSearchesTakeTheFirstFreeCell) {
     EXPECT_EQ(boxmap::gmobs[0].at("type"), -1);
     EXPECT_EQ(boxmap::relaxed - relaxed, 8);  // start, six monsters, no cell left
     EXPECT_EQ(boxmap::hopeless - hopeless, 8);
-
-    int x, y;
-    box* room;
-    boxmap::mob_pos(&x, &y);
-    EXPECT_EQ(x, -1);
-    boxmap::room_pos(&x, &y, &room);  // no creature rule: a free cell remains
-    EXPECT_EQ(room, &boxmap::roomlist[0]);
 }
 
 // Seeded with 0xFFFFFFFF the second sequence sits at zero, so every draw is
-// a multiple of 32768 and `% 4` always gives 0: in a room four cells wide
-// the search only ever looks at the first column, which is taken. A free
-// cell exists, so only the attempt bound ends the search.
-TEST(Relaxation, AttemptBoundEndsASearchThatNeverHits) {
+// a multiple of 32768 and `% 4` always gives 0: two chests, and in a room four
+// cells wide each search only ever looks at the first column, which is
+// taken. Free cells exist, so only the attempt bound ends each search, and
+// the relaxed search takes the free cells in row order.
+TEST_F(Relaxation, AttemptBoundEndsASearchThatNeverHits) {
     set_floor({{0, 0, 6, 5}});
     for (int y = 1; y <= 3; y++) boxmap::gmap[y][1] = boxmap::gmap[y][2] = 'C';
     long relaxed = boxmap::relaxed, hopeless = boxmap::hopeless;
     rng::seed(0xFFFFFFFFu);
-    int x, y;
-    box* room;
-    boxmap::room_pos(&x, &y, &room);
-    EXPECT_EQ(x, 3);
-    EXPECT_EQ(y, 1);
-    EXPECT_EQ(room, &boxmap::roomlist[0]);
-    EXPECT_EQ(boxmap::relaxed - relaxed, 1);
+    boxmap::make_furniture();
+    EXPECT_EQ(boxmap::gmap[1].substr(0, 6), "#CCCC#");
+    EXPECT_EQ(boxmap::gmap[2].substr(0, 6), "#CCi%#");
+    EXPECT_EQ(boxmap::gmap[3].substr(0, 6), "#CC..#");
+    EXPECT_EQ(boxmap::relaxed - relaxed, 4);
     EXPECT_EQ(boxmap::hopeless - hopeless, 0);
 }
 

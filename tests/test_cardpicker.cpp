@@ -7,9 +7,10 @@
 #include <set>
 #include <utility>
 
+#include "canvas.h"
 #include "cards_fixture.h"
 #include "game.h"
-#include "scenes/cardpicker.h"
+#include "scenes/cardpicker_internal.h"
 #include "support.h"
 
 typedef std::vector<int> ints;
@@ -17,7 +18,7 @@ typedef std::vector<int> ints;
 class Picker : public ::testing::Test {
   protected:
     void SetUp() override {
-        open_room();
+        card_room();
         scene::scenestack = {scene::GAME};
         rest_with({1});
     }
@@ -55,15 +56,15 @@ TEST_F(Picker, OffersTwoDifferentSuits) {
 }
 
 TEST_F(Picker, TakesThePointedCard) {
-    struct Row { std::vector<const char*> keys; int card; };
+    struct Row { std::vector<const char*> keys; int card; const char* name; };
     const Row rows[] = {
-        {{}, 3},
-        {{"^r"}, 0},
-        {{"^r", "^l"}, 3},
-        {{"^r", "x", "s", ""}, 0},  // no way to decline
+        {{}, 3, "DIAMOND"},
+        {{"^r"}, 0, "SPADE"},
+        {{"^r", "^l"}, 3, "DIAMOND"},
+        {{"^r", "x", "s", ""}, 0, "SPADE"},  // no way to decline
     };
     for (const Row& r : rows) {
-        open_room();
+        card_room();
         scene::scenestack = {scene::GAME};
         rest_with({1});
         cardpicker::reset();
@@ -75,7 +76,7 @@ TEST_F(Picker, TakesThePointedCard) {
         EXPECT_EQ(scene::scenestack, ints({scene::GAME}));
         EXPECT_EQ(spellmenu::deck, ints({1, r.card}));
         EXPECT_EQ(spellmenu::hand, ints({1, r.card}));
-        EXPECT_EQ(last_log(), std::string("got a new card: ") + spellmenu::CARD_NAMES[r.card]);
+        EXPECT_EQ(last_log(), std::string("got a new card: ") + r.name);
     }
 }
 
@@ -114,17 +115,16 @@ TEST_F(Picker, OfferKeepsThePulseGoing) {
 class PickerDrawing : public ::testing::Test {
   protected:
     static constexpr int W = 320, H = 240;
-    SDL_Surface* surface = nullptr;
+    Canvas* canvas = nullptr;
     SDL_Renderer* ren = nullptr;
     SDL_Texture* sheet = nullptr;
 
     void SetUp() override {
+        reset_game_state();
         ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
-        surface = SDL_CreateRGBSurfaceWithFormat(0, W, H, 32, SDL_PIXELFORMAT_ARGB8888);
-        ASSERT_NE(surface, nullptr);
-        ren = SDL_CreateSoftwareRenderer(surface);
-        ASSERT_NE(ren, nullptr);
-        SDL_SetRenderDrawBlendMode(ren, SDL_BLENDMODE_BLEND);
+        canvas = new Canvas(W, H);
+        ren = canvas->ren;
+        ASSERT_NE(ren, nullptr) << SDL_GetError();
         std::string path = data_dir() + "/sprites.png";
         sheet = IMG_LoadTexture(ren, path.c_str());
         ASSERT_NE(sheet, nullptr) << path << ": " << IMG_GetError();
@@ -137,29 +137,21 @@ class PickerDrawing : public ::testing::Test {
         game::ren = nullptr;
         display::sprites = nullptr;
         if (sheet) SDL_DestroyTexture(sheet);
-        if (ren) SDL_DestroyRenderer(ren);
-        if (surface) SDL_FreeSurface(surface);
+        delete canvas;
         SDL_Quit();
     }
-    void clear() {
-        SDL_SetRenderDrawColor(ren, 0, 0, 0, 255);
-        SDL_RenderClear(ren);
-    }
-    std::vector<Uint32> pixels() {
-        std::vector<Uint32> out(W * H);
-        SDL_RenderReadPixels(ren, nullptr, SDL_PIXELFORMAT_ARGB8888, out.data(), W * 4);
-        return out;
-    }
+    void clear() { canvas->clear(0, 0, 0); }
+    std::vector<Uint32> pixels() { return canvas->pixels(); }
     static SDL_Color at(const std::vector<Uint32>& px, int x, int y) {
         Uint32 p = px[y * W + x];
         return SDL_Color{Uint8(p >> 16), Uint8(p >> 8), Uint8(p), 255};
     }
 };
 
-// The sheet's card rectangles, by value; the faces are drawn at the heart's
-// doubled size.
-static const SDL_Rect BACK = {0, 29, 16, 18};
-static const SDL_Rect FACES[4] = {{17, 30, 14, 16}, {31, 30, 14, 16}, {47, 30, 15, 16}, {62, 30, 14, 16}};
+// The face of each card by its sprite's name; the faces are drawn at the
+// heart's doubled size.
+static const SDL_Rect* const FACES[4] = {&display::spade, &display::heart, &display::club,
+                                         &display::diamond};
 
 TEST_F(PickerDrawing, MatchesTheSheetAtTheStatedPlaces) {
     struct Row { int pos, left, right, colormod; };
@@ -182,9 +174,9 @@ TEST_F(PickerDrawing, MatchesTheSheetAtTheStatedPlaces) {
         const int faces[2] = {r.left, r.right};
         for (int i = 0; i < 2; i++) {
             SDL_Rect back = {xs[i], 102, 32, 36};
-            SDL_RenderCopy(ren, sheet, &BACK, &back);
+            SDL_RenderCopy(ren, sheet, &display::cardback, &back);
             SDL_Rect face = {xs[i] + 2, 104, 28, 32};
-            SDL_RenderCopy(ren, sheet, &FACES[faces[i]], &face);
+            SDL_RenderCopy(ren, sheet, FACES[faces[i]], &face);
         }
         std::vector<Uint32> want = pixels();
         int differing = 0;

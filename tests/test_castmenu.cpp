@@ -26,7 +26,7 @@ void record(int confirmed) {
 class Chooser : public ::testing::Test {
   protected:
     void SetUp() override {
-        open_room();
+        card_room();
         seen = Seen();
     }
 };
@@ -92,7 +92,7 @@ TEST_F(Chooser, CastsInTheLastAimedDirection) {
         {{"^u", "^l"}, MID - 5, MID},
     };
     for (const Row& r : rows) {
-        open_room();
+        card_room();
         castmenu::reset(record);
         for (const char* k : r.keys) castmenu::step(k);
         castmenu::step("z");
@@ -103,7 +103,7 @@ TEST_F(Chooser, CastsInTheLastAimedDirection) {
 
 // A refused jump is still reported as confirmed.
 TEST_F(Chooser, RefusedJumpStillConfirms) {
-    open_room(2, MID);
+    card_room(2, MID);
     castmenu::reset(record);
     castmenu::step("^l");  // five cells left is past the map edge
     castmenu::step("z");

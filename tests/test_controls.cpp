@@ -6,12 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "action.h"
+#include "action_internal.h"
 #include "controls.h"
+#include "fresh_fixture.h"
 #include "gamepad.h"
 #include "gamestate.h"
 #include "keymap.h"
-#include "mainloop.h"
+#include "mainloop_internal.h"
 #include "playdriver.h"
 #include "scenes/helpscreen.h"
 #include "scenes/loghistory.h"
@@ -29,14 +30,14 @@ using stack = std::vector<int>;
 
 namespace {
 
-class Controls : public testing::Test {
+class Controls : public Fresh {
 protected:
     void SetUp() override {
+        Fresh::SetUp();
         ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER), 0) << SDL_GetError();
         SDL_PumpEvents();
         SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
         settings::reset();
-        clear_world();
         controls::begin_frame();
     }
     void TearDown() override {

@@ -7,6 +7,7 @@
 #include "../tools/floorcheck.h"
 #include "mapgen/boxmap.h"
 #include "support.h"
+#include "fresh_fixture.h"
 
 namespace {
 
@@ -23,7 +24,9 @@ std::string game_pictures(int seed, const std::vector<int>& floors) {
     return out.str();
 }
 
-TEST(CotaMap, PrintsTheSeedLineAndTheGamesPictures) {
+using CotaMap = Fresh;
+
+TEST_F(CotaMap, PrintsTheSeedLineAndTheGamesPictures) {
     int status = -1;
     std::string out = run_command(cota_map() + " hero 3 7", &status);
     EXPECT_EQ(status, 0);
@@ -34,9 +37,37 @@ TEST(CotaMap, PrintsTheSeedLineAndTheGamesPictures) {
     EXPECT_EQ(out, game_pictures(-4793, {1}));
 }
 
-// The golden file is cota-map's output for each name whose seed line it
-// holds, floors 1 to 12, under two header lines.
-TEST(CotaMap, MatchesTheGoldenFloors) {
+// With --kinds each creature of the game's picture shows its kind: "@" the
+// start, the digit of the kind a monster; the seed line and the tiles stay.
+TEST_F(CotaMap, KindsMarkEveryCreatureOfTheGamesPicture) {
+    for (int floor : {2, 7}) {
+        int status = -1;
+        std::string out = run_command(cota_map() + " --kinds hero " + std::to_string(floor), &status);
+        EXPECT_EQ(status, 0);
+        std::string want = "seed: hero  3115\n" + game_pictures(3115, {floor});
+        ASSERT_EQ(out.size(), want.size());
+        const size_t line = 2 * boxmap::width + 1;
+        const size_t top = want.find('\n') + 1;
+        int marked = 0;
+        for (const auto& desc : boxmap::gmobs) {
+            size_t at = top + desc.at("y") * line + 2 * desc.at("x");
+            int type = desc.at("type");
+            EXPECT_EQ(out[at], type == -1 ? '@' : static_cast<char>('0' + type)) << floor;
+            EXPECT_EQ(want[at], '*');
+            want[at] = out[at];
+            marked++;
+        }
+        EXPECT_GE(marked, 2);
+        EXPECT_EQ(out, want) << floor;
+    }
+    int status = -1;
+    EXPECT_EQ(run_command(cota_map() + " --kinds 2>/dev/null", &status), "");
+    EXPECT_EQ(status, 2);
+}
+
+// The golden file is cota-map's output with the kinds marked for each name
+// whose seed line it holds, floors 1 to 12, under two header lines.
+TEST_F(CotaMap, MatchesTheGoldenFloors) {
     std::ifstream in(source_dir() + "/tests/golden/floors.txt");
     ASSERT_TRUE(in) << "tests/golden/floors.txt missing";
     std::vector<std::string> names;
@@ -49,7 +80,7 @@ TEST(CotaMap, MatchesTheGoldenFloors) {
     ASSERT_FALSE(names.empty());
     std::string out;
     for (const std::string& name : names)
-        out += run_command(cota_map() + " " + name + " 1 2 3 4 5 6 7 8 9 10 11 12");
+        out += run_command(cota_map() + " --kinds " + name + " 1 2 3 4 5 6 7 8 9 10 11 12");
     if (out == golden) return;
     // Name the first line that differs rather than dumping both files.
     std::istringstream got(out), want(golden);
@@ -63,7 +94,7 @@ TEST(CotaMap, MatchesTheGoldenFloors) {
                   << w << "'\n got  '" << g << "'\nafter a deliberate change run scripts/update-golden.sh";
 }
 
-TEST(CotaMap, BadArgumentsGiveStatusTwoAndTheUsageLine) {
+TEST_F(CotaMap, BadArgumentsGiveStatusTwoAndTheUsageLine) {
     const char* bad[] = {
         "",           "hero 0",      "hero -1",     "hero 1.5", "hero x",   "hero 2 +",
         "hero 1 2x",  "--seed",      "--seed x",    "--seed 1 0", "--frob", "--sweep 1",
@@ -78,7 +109,7 @@ TEST(CotaMap, BadArgumentsGiveStatusTwoAndTheUsageLine) {
     }
 }
 
-TEST(CotaMap, HelpGoesToStandardOutput) {
+TEST_F(CotaMap, HelpGoesToStandardOutput) {
     int status = -1;
     std::string out = run_command(cota_map() + " --help 2>/dev/null", &status);
     EXPECT_EQ(status, 0);

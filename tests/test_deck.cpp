@@ -9,7 +9,7 @@ typedef std::vector<int> cards;
 
 class Deck : public ::testing::Test {
   protected:
-    void SetUp() override { open_room(); }
+    void SetUp() override { card_room(); }
 };
 
 TEST_F(Deck, NewGameHoldsOneHeart) {
@@ -141,14 +141,13 @@ TEST_F(Deck, FullDeckRefusesACard) {
 }
 
 TEST_F(Deck, CardNamesInTheLog) {
+    const char* const names[] = {"SPADE", "HEART", "CLUB", "DIAMOND"};
     rest_with({});
     for (int c = 0; c < 4; c++) {
         spellmenu::give_card(c);
-        EXPECT_EQ(last_log(), std::string("got a new card: ") + spellmenu::CARD_NAMES[c]);
+        EXPECT_EQ(last_log(), std::string("got a new card: ") + names[c]);
     }
     EXPECT_EQ(deck, cards({0, 1, 2, 3}));
-    EXPECT_STREQ(spellmenu::CARD_NAMES[0], "SPADE");
-    EXPECT_STREQ(spellmenu::CARD_NAMES[3], "DIAMOND");
 }
 
 TEST_F(Deck, RemainingCountsCardsBehindTheHand) {
@@ -163,7 +162,7 @@ TEST_F(Deck, RemainingCountsCardsBehindTheHand) {
 
 TEST_F(Deck, CancelKeysCloseWithoutATurn) {
     for (const char* key : {"s", "x"}) {
-        open_room();
+        card_room();
         rest_with({1, 0});
         spellmenu::cursorpos = 1;
         EXPECT_EQ(spellmenu::action(key), 0);
@@ -204,7 +203,7 @@ TEST_F(Deck, SpadeThroughTheChooser) {
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(std::string(r.key) + (r.wall ? " into a wall" : ""));
-        open_room();
+        card_room();
         if (r.wall) gmap[MID][MID + 5] = TILE_WALL;
         rest_with({1, 0, 3});
         spellmenu::cursorpos = 1;

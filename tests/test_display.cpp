@@ -1,9 +1,21 @@
 // The animation clock, the camera and the drawing of the playing field.
+#include <algorithm>
+#include <fstream>
+#include <map>
+#include <set>
+
+#include "cards.h"
+#include "kinds.h"
 #include "render_fixture.h"
+#include "fresh_fixture.h"
 
 namespace {
 
-TEST(AnimClock, PhaseTurnsInsideThe30thAnd60thFrame) {
+using AnimClock = Fresh;
+using Camera = Fresh;
+using SpriteTable = Fresh;
+
+TEST_F(AnimClock, PhaseTurnsInsideThe30thAnd60thFrame) {
     display::animstate = 0;
     display::animtt = 0;
     for (int frame = 1; frame <= 90; frame++) {
@@ -15,14 +27,14 @@ TEST(AnimClock, PhaseTurnsInsideThe30thAnd60thFrame) {
     }
 }
 
-TEST(AnimClock, AnyPhaseOtherThanZeroFlipsToZero) {
+TEST_F(AnimClock, AnyPhaseOtherThanZeroFlipsToZero) {
     display::animstate = 7;
     display::animtt = 29;
     display::advance_anim();
     EXPECT_EQ(display::animstate, 0);
 }
 
-TEST(Camera, CentresThePlayerWithTheLeftOrUpperMiddleForEvenSizes) {
+TEST_F(Camera, CentresThePlayerWithTheLeftOrUpperMiddleForEvenSizes) {
     struct Case { int px, py, w, h, x, y; } cases[] = {
         {0, 0, 27, 20, -13, -9},
         {0, 0, 26, 20, -12, -9},
@@ -39,28 +51,88 @@ TEST(Camera, CentresThePlayerWithTheLeftOrUpperMiddleForEvenSizes) {
         EXPECT_EQ(display::camera.w, c.w);
         EXPECT_EQ(display::camera.h, c.h);
     }
-    playermob = mob();
 }
 
-TEST(SpriteTable, RectanglesSitWhereTheSheetHasThem) {
-    struct Case { const SDL_Rect& r; SDL_Rect want; } cases[] = {
-        {display::parchment, {0, 0, 100, 28}}, {display::cardback, {0, 29, 16, 18}},
-        {display::spade, {17, 30, 14, 16}},    {display::heart, {31, 30, 14, 16}},
-        {display::club, {47, 30, 15, 16}},     {display::diamond, {62, 30, 14, 16}},
-        {display::flame, {0, 48, 12, 12}},     {display::stairs, {24, 48, 12, 12}},
-        {display::chest, {48, 48, 12, 12}},    {display::chest_open, {72, 48, 12, 12}},
-        {display::brazier_unlit, {0, 61, 12, 12}}, {display::brazier, {24, 61, 12, 12}},
-        {display::man, {0, 76, 12, 12}},       {display::scorpion, {24, 76, 12, 12}},
-        {display::cake, {48, 76, 12, 12}},     {display::ghost, {72, 76, 12, 12}},
-        {display::fdisk, {0, 91, 12, 12}},     {display::gking, {24, 91, 12, 12}},
-        {display::crown, {0, 0, 32, 32}},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(c.r.x, c.want.x);
-        EXPECT_EQ(c.r.y, c.want.y);
-        EXPECT_EQ(c.r.w, c.want.w);
-        EXPECT_EQ(c.r.h, c.want.h);
+// The rectangles of the pixel maps in an image source of assets/: the
+// "sprite NAME X Y" line gives the corner, the rows below it the size; a map
+// sprite's rows hold two frames split by '|', and the first is its size.
+std::map<std::string, SDL_Rect> source_sprites(const std::string& file) {
+    std::ifstream in(source_dir() + "/assets/" + file);
+    EXPECT_TRUE(in) << file;
+    std::map<std::string, SDL_Rect> out;
+    SDL_Rect* open = nullptr;
+    for (std::string line; std::getline(in, line);) {
+        line.erase(0, line.find_first_not_of(" \t"));
+        line.erase(line.find_last_not_of(" \t\r") + 1);
+        if (line.empty() || line[0] == ';') continue;
+        if (line.find(' ') != std::string::npos) {
+            std::istringstream words(line);
+            std::string kw, name;
+            SDL_Rect r = {0, 0, 0, 0};
+            words >> kw;
+            open = nullptr;
+            if (kw != "sprite") continue;
+            words >> name >> r.x >> r.y;
+            EXPECT_FALSE(out.count(name)) << file << ": " << name << " twice";
+            open = &(out[name] = r);
+            continue;
+        }
+        if (!open) continue;
+        open->w = static_cast<int>(std::min(line.find('|'), line.size()));
+        open->h++;
     }
+    return out;
+}
+
+bool same(const SDL_Rect& a, const SDL_Rect& b) {
+    return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
+}
+
+std::string show(const SDL_Rect& r) {
+    std::ostringstream s;
+    s << r.x << "," << r.y << " " << r.w << "x" << r.h;
+    return s.str();
+}
+
+// What the drawing code cuts from the sheets is what their sources draw, and
+// every sprite drawn is cut by name.
+TEST_F(SpriteTable, MatchesTheSheetsSource) {
+    std::map<std::string, SDL_Rect> source = source_sprites("sprites.txt");
+    ASSERT_FALSE(source.empty());
+    std::set<std::string> table;
+    for (int i = 0; i < display::SHEET_SIZE; i++) {
+        const display::sprite& s = display::SHEET[i];
+        table.insert(s.name);
+        auto it = source.find(s.name);
+        if (it == source.end()) {
+            ADD_FAILURE() << s.name << " is not in assets/sprites.txt";
+            continue;
+        }
+        EXPECT_TRUE(same(s.rect, it->second))
+            << s.name << ": drawn from " << show(s.rect) << ", the sheet has " << show(it->second);
+    }
+    for (const auto& entry : source) EXPECT_TRUE(table.count(entry.first)) << entry.first << " is never drawn";
+
+    std::map<std::string, SDL_Rect> crown = source_sprites("crown.txt");
+    ASSERT_EQ(crown.size(), 1u);
+    EXPECT_TRUE(same(display::crown, crown["crown"])) << show(crown["crown"]);
+}
+
+// A new kind or card needs its row and its sprite: each row is found by its
+// value and names a sprite the sheet has.
+TEST_F(SpriteTable, EveryMonsterKindAndCardHasASheetSprite) {
+    for (int k = KIND_CAKEY; k < KIND_COUNT; k++) {
+        const monster_kind* row = monster_kind_of(k);
+        ASSERT_NE(row, nullptr) << k;
+        EXPECT_EQ(row->kind, k);
+        ASSERT_NE(row->name, nullptr) << k;
+        EXPECT_NE(display::sheet_sprite(row->sprite), nullptr) << row->name << ": " << row->sprite;
+    }
+    for (int k : {KIND_START, KIND_PLAYER, KIND_COUNT}) EXPECT_EQ(monster_kind_of(k), nullptr) << k;
+    for (int c = 0; c < CARD_COUNT; c++) EXPECT_NE(display::card_face(c), nullptr) << CARDS[c].name;
+    EXPECT_EQ(display::card_face(CARD_BACK), nullptr);
+    EXPECT_EQ(display::card_face(-1), nullptr);
+    EXPECT_EQ(display::sheet_sprite("nosuch"), nullptr);
 }
 
 class Field : public Render {
@@ -91,7 +163,7 @@ protected:
 };
 
 TEST_F(Field, CellsOutsideTheMapStayBlackWhenTheCameraHangsOver) {
-    set_map({"######", "#..C.#", "#.,%.#", "######"});
+    set_map({"######", "#..C.#", "#.,%.#", "######"}, FOG_VISIBLE);
     playermob.x = 4;
     playermob.y = 2;
     display::camera = {-2, -1, 27, 20};
@@ -118,7 +190,7 @@ TEST_F(Field, FillColourOfEveryTile) {
     };
     std::string row;
     for (const Case& c : cases) row += c.tile;
-    set_map({row});
+    set_map({row}, FOG_VISIBLE);
     park_player();
     Snapshot s = scene();
     for (size_t i = 0; i < row.size(); i++) {
@@ -143,10 +215,10 @@ TEST_F(Field, FurnitureStandsOnItsShadowInTheCurrentPhase) {
     for (int phase : {0, 1})
         for (const Case& c : cases) {
             display::animstate = phase;
-            set_map({"...", std::string(".") + c.tile + ".", "..."});
+            set_map({"...", std::string(".") + c.tile + ".", "..."}, FOG_VISIBLE);
             park_player();
             Snapshot got = scene();
-            set_map({"...", "...", "..."});
+            set_map({"...", "...", "..."}, FOG_VISIBLE);
             clear();
             display::draw_gamescene();
             standing(c.sprite, 12, 12);
@@ -157,7 +229,7 @@ TEST_F(Field, FurnitureStandsOnItsShadowInTheCurrentPhase) {
 }
 
 TEST_F(Field, RememberedChestIsDarkenedSpriteAndAll) {
-    set_map({"...", ".C.", "..."});
+    set_map({"...", ".C.", "..."}, FOG_VISIBLE);
     park_player();
     clear();
     display::draw_gamescene();
@@ -171,7 +243,7 @@ TEST_F(Field, RememberedChestIsDarkenedSpriteAndAll) {
 }
 
 TEST_F(Field, MonsterShownOnlyOnAVisibleCell) {
-    set_map({".....", ".....", "....."});
+    set_map({".....", ".....", "....."}, FOG_VISIBLE);
     fogofwar[1][1] = FOG_REMEMBERED;
     park_player();
     Snapshot bare = scene();
@@ -194,7 +266,7 @@ TEST_F(Field, MonsterSpriteByType) {
         {5, display::gking}, {0, display::flame}, {6, display::flame},
     };
     for (const Case& c : cases) {
-        set_map({"...", "...", "..."});
+        set_map({"...", "...", "..."}, FOG_VISIBLE);
         park_player();
         gmobs = {mob()};
         gmobs[0].x = gmobs[0].y = 1;
@@ -209,7 +281,7 @@ TEST_F(Field, MonsterSpriteByType) {
 }
 
 TEST_F(Field, MonstersOutsideTheViewAreSkipped) {
-    set_map({"....", "...."});
+    set_map({"....", "...."}, FOG_VISIBLE);
     park_player();
     display::camera = {0, 0, 2, 1};
     Snapshot bare = scene();
@@ -222,7 +294,7 @@ TEST_F(Field, MonstersOutsideTheViewAreSkipped) {
 TEST_F(Field, PlayerIsRaisedThreePixelsOverItsShadow) {
     for (int phase : {0, 1}) {
         display::animstate = phase;
-        set_map({"....", "....", "...."});
+        set_map({"....", "....", "...."}, FOG_VISIBLE);
         playermob.x = 2;
         playermob.y = 1;
         Snapshot got = scene();
@@ -247,7 +319,7 @@ TEST_F(Field, PlayerIsDrawnWithoutCameraOrFog) {
 }
 
 TEST_F(Field, EffectsFlameOrRedSquareWithoutShadow) {
-    set_map({"....", "....", "...."});
+    set_map({"....", "....", "...."}, FOG_VISIBLE);
     park_player();
     display::animstate = 1;
     effects = {mob(), mob()};
@@ -257,7 +329,8 @@ TEST_F(Field, EffectsFlameOrRedSquareWithoutShadow) {
     effects.clear();
     clear();
     display::draw_gamescene();
-    copy(sheet, {12, 48, 12, 12}, {12, 12, 12, 12});
+    const SDL_Rect& f = display::flame;
+    copy(sheet, {f.x + 12, f.y, f.w, f.h}, {12, 12, 12, 12});  // frame 1
     fill({36, 24, 12, 12}, 255, 0, 0, 100);
     EXPECT_EQ(differences(got, snap(), SCREEN), "");
 }
@@ -265,7 +338,7 @@ TEST_F(Field, EffectsFlameOrRedSquareWithoutShadow) {
 TEST_F(Field, DirectionMarkerTintsFiveCellsOnlyUnderTheChooser) {
     struct Case { int dir, dx, dy; } cases[] = {{0, 0, -1}, {1, 1, 0}, {2, 0, 1}, {3, -1, 0}, {9, 0, 0}};
     for (const Case& c : cases) {
-        set_map(std::vector<std::string>(13, std::string(13, '.')));
+        set_map(std::vector<std::string>(13, std::string(13, '.')), FOG_VISIBLE);
         playermob.x = playermob.y = 6;
         castmenu::dir = c.dir;
         scene::scenestack = {scene::GAME, scene::SPELLMENU};
@@ -290,7 +363,7 @@ TEST_F(Field, DirectionMarkerTintsFiveCellsOnlyUnderTheChooser) {
 TEST_F(Field, FloatingNumbersOneRightTwoUpWithBlackShadow) {
     struct Case { int kind; Rgb colour; } cases[] = {{0, {200, 0, 0}}, {1, {0, 240, 0}}, {5, {200, 0, 0}}};
     for (const Case& c : cases) {
-        set_map({"....", "....", "...."});
+        set_map({"....", "....", "...."}, FOG_VISIBLE);
         park_player();
         display::camera = {-1, 0, 27, 20};
         gtexts = {gtext{1, 1, c.kind, "17"}};

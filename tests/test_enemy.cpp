@@ -6,7 +6,7 @@ class Enemy : public World {
 protected:
     void SetUp() override {
         World::SetUp();
-        set_map(open_room(15, 15));
+        set_map(walled_room(15, 15), FOG_UNEXPLORED);
         place_player(7, 7);
     }
 };
@@ -76,7 +76,7 @@ TEST_F(Enemy, TwoMonstersInACorridorInBothListOrders) {
         "########",
         ",,,,,,,,",
         "########",
-    });
+    }, FOG_UNEXPLORED);
     place_player(0, 1);
     gmobs = {monster(2, 1, 4, 1, 0, 1, 3, "front"), monster(3, 1, 4, 1, 0, 1, 3, "rear")};
     allenemyactions();

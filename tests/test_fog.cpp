@@ -14,33 +14,28 @@ static void expect_spotlight(int px, int py) {
         }
 }
 
-TEST_F(Fog, SpotlightInOpenSpace) {
-    set_map(open_room(20, 20));
-    place_player(10, 10);
-    revealfog();
-    EXPECT_EQ(count_fog(FOG_VISIBLE), 25);
-    EXPECT_EQ(count_fog(FOG_REMEMBERED), 16);
-    EXPECT_EQ(count_fog(FOG_UNEXPLORED), 400 - 41);
-    expect_spotlight(10, 10);
-}
-
-TEST_F(Fog, SpotlightInTheCorner) {
-    set_map(open_room(12, 12));
-    place_player(0, 0);
-    revealfog();
-    EXPECT_EQ(count_fog(FOG_VISIBLE), 10);
-    EXPECT_EQ(count_fog(FOG_REMEMBERED), 5);
-    expect_spotlight(0, 0);
-    // The far corner clips the other way.
-    set_map(open_room(12, 12));
-    place_player(11, 11);
-    revealfog();
-    EXPECT_EQ(count_fog(FOG_VISIBLE), 10);
-    EXPECT_EQ(count_fog(FOG_REMEMBERED), 5);
+// In open space, and clipped by either corner of the map.
+TEST_F(Fog, SpotlightTable) {
+    struct Case { int size, px, py, visible, remembered; };
+    const Case cases[] = {
+        {20, 10, 10, 25, 16},
+        {12, 0, 0, 10, 5},
+        {12, 11, 11, 10, 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "player at " << c.px << "," << c.py);
+        set_map(walled_room(c.size, c.size), FOG_UNEXPLORED);
+        place_player(c.px, c.py);
+        revealfog();
+        EXPECT_EQ(count_fog(FOG_VISIBLE), c.visible);
+        EXPECT_EQ(count_fog(FOG_REMEMBERED), c.remembered);
+        EXPECT_EQ(count_fog(FOG_UNEXPLORED), c.size * c.size - c.visible - c.remembered);
+        expect_spotlight(c.px, c.py);
+    }
 }
 
 TEST_F(Fog, OneStepRightLeavesARememberedTrail) {
-    set_map(open_room(20, 20));
+    set_map(walled_room(20, 20), FOG_UNEXPLORED);
     place_player(10, 10);
     revealfog();
     ASSERT_EQ(action::playeraction("^r"), 1);
@@ -55,7 +50,7 @@ TEST_F(Fog, OneStepRightLeavesARememberedTrail) {
 }
 
 TEST_F(Fog, ReflowDemotesOnlyVisibleCells) {
-    set_map(open_room(20, 20));
+    set_map(walled_room(20, 20), FOG_UNEXPLORED);
     place_player(10, 10);
     revealfog();
     reflowfog();
@@ -65,7 +60,7 @@ TEST_F(Fog, ReflowDemotesOnlyVisibleCells) {
 }
 
 TEST_F(Fog, SeenCellsNeverReturnToUnexplored) {
-    set_map(open_room(20, 20));
+    set_map(walled_room(20, 20), FOG_UNEXPLORED);
     place_player(5, 5);
     revealfog();
     for (const char* key : {"^r", "^r", "^d", "^d", "^l", "^u"}) {

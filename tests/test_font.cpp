@@ -4,7 +4,8 @@
 #include <fstream>
 #include <string>
 
-#include "game.h"
+#include "game_internal.h"
+#include "canvas.h"
 #include "support.h"
 #include "texture.h"
 
@@ -27,16 +28,15 @@ rgb cell_colour(int col, int row) {
 
 class Font : public testing::Test {
 protected:
-    SDL_Surface* screen = nullptr;
+    Canvas* screen = nullptr;
     SDL_Texture* sheet = nullptr;
 
     void SetUp() override {
+        reset_game_state();
         ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
-        screen = SDL_CreateRGBSurfaceWithFormat(0, 80, 40, 32, SDL_PIXELFORMAT_ARGB8888);
-        game::ren = SDL_CreateSoftwareRenderer(screen);
+        screen = new Canvas(80, 40);
+        game::ren = screen->ren;
         ASSERT_NE(game::ren, nullptr) << SDL_GetError();
-        SDL_SetRenderDrawColor(game::ren, 0, 0, 0, 255);
-        SDL_RenderClear(game::ren);
 
         SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 128, 128, 32, SDL_PIXELFORMAT_ARGB8888);
         // 16 rows, so that a byte read as unsigned would find a cell to draw.
@@ -58,9 +58,8 @@ protected:
     void TearDown() override {
         game::qbfont = nullptr;
         texture::unload_all();
-        SDL_DestroyRenderer(game::ren);
         game::ren = nullptr;
-        SDL_FreeSurface(screen);
+        delete screen;
         SDL_Quit();
     }
 
@@ -71,11 +70,8 @@ protected:
     }
 
     rgb at(int x, int y) {
-        SDL_RenderFlush(game::ren);
-        Uint8 r, g, b;
-        Uint32 p = static_cast<Uint32*>(screen->pixels)[y * screen->pitch / 4 + x];
-        SDL_GetRGB(p, screen->format, &r, &g, &b);
-        return (rgb(r) << 16) | (rgb(g) << 8) | b;
+        SDL_Color c = screen->at(x, y);
+        return (rgb(c.r) << 16) | (rgb(c.g) << 8) | c.b;
     }
 
     // True when the 8x8 block at (x, y) is wholly colour c.
@@ -197,7 +193,7 @@ TEST_F(Font, SelectingAnAbsentNameKeepsTheCurrentFont) {
 
 TEST_F(Font, TheShippedFontDrawsItsGlyphs) {
     std::string path = data_dir() + "/font.png";
-    if (!std::ifstream(path)) GTEST_SKIP() << "font not drawn yet";
+    ASSERT_TRUE(std::ifstream(path)) << path << " missing: the images are part of the build";
     texture::unload_all();
     ASSERT_EQ(texture::load_all(game::ren, {{"qbfont", path}}), 0);
     select();

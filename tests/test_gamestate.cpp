@@ -2,10 +2,13 @@
 #include "fixture.h"
 #include "mapgen/boxmap.h"
 #include "mapgen/mobmaker.h"
+#include "fresh_fixture.h"
 
 using namespace action;
 
-TEST(Seed, NameToSeedAndItsLine) {
+using Seed = Fresh;
+
+TEST_F(Seed, NameToSeedAndItsLine) {
     struct Case { const char* name; const char* key; int seed; };
     const Case cases[] = {
         {"abc", "abc", 600},       {"Abc", "abc", 600},          {"hero", "hero", 3115},
@@ -109,6 +112,9 @@ TEST_F(NewGame, StartResetsThePreviousGame) {
     dungeon_floor = 6;
     seed = 1;
     combatlog("old line");
+    // The last spell of the previous game: a flame and its number.
+    action::dofireball(playermob.x + 1, playermob.y);
+    gtexts.push_back({playermob.x + 1, playermob.y, 0, "4"});
     start_game();
     EXPECT_EQ(playermob.name, "abc");
     EXPECT_EQ(playermob.level, 1);
@@ -120,6 +126,8 @@ TEST_F(NewGame, StartResetsThePreviousGame) {
     EXPECT_EQ(dungeon_floor, 1);
     EXPECT_EQ(seed, 600);
     EXPECT_TRUE(combat_log.empty());
+    EXPECT_TRUE(effects.empty());
+    EXPECT_TRUE(gtexts.empty());
     EXPECT_EQ(spellmenu::deck, std::vector<int>{1});
     EXPECT_EQ(spellmenu::hand, std::vector<int>{1});
     EXPECT_EQ(scene::scenestack, (std::vector<int>{scene::GAME, scene::FADEBLACK}));
@@ -191,7 +199,12 @@ TEST_F(NewGame, LadderLeadsToTheNextFloorsStart) {
     EXPECT_EQ(dungeon_floor, 2);
     EXPECT_EQ(movecount, 1);
     EXPECT_EQ(log_texts()[0], "descended the ladder");
-    EXPECT_TRUE(gtexts.empty() || gtexts[0].text != "3");
+    // The old floor's number is gone; the only ones left are this turn's
+    // blows on the player.
+    for (const gtext& t : gtexts) {
+        EXPECT_EQ(t.x, playermob.x);
+        EXPECT_EQ(t.y, playermob.y);
+    }
     int px = playermob.x, py = playermob.y;
     std::vector<std::string> floor2 = gmap;
     boxmap::buildmap(600, 2);

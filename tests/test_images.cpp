@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "canvas.h"
 #include "display.h"
 #include "support.h"
 
@@ -24,49 +25,32 @@ struct px {
     bool red() const { return r > 180 && g < 90 && b < 90; }
 };
 
-// An RGBA surface with a software renderer drawing into it.
-struct canvas {
-    SDL_Surface* surf = nullptr;
-    SDL_Renderer* ren = nullptr;
-    canvas(int w, int h) {
-        surf = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
-        ren = SDL_CreateSoftwareRenderer(surf);
-        SDL_SetRenderDrawBlendMode(ren, SDL_BLENDMODE_BLEND);
-    }
-    ~canvas() {
-        SDL_DestroyRenderer(ren);
-        SDL_FreeSurface(surf);
-    }
-    void clear(Uint8 r, Uint8 g, Uint8 b, Uint8 a = 255) {
-        SDL_SetRenderDrawColor(ren, r, g, b, a);
-        SDL_RenderClear(ren);
-    }
-    px at(int x, int y) const {
-        const Uint8* p = static_cast<const Uint8*>(surf->pixels) + y * surf->pitch + x * 4;
-        return {p[0], p[1], p[2], p[3]};
-    }
-    std::vector<px> area(int x, int y, int w, int h) const {
-        std::vector<px> v;
-        for (int j = y; j < y + h; j++)
-            for (int i = x; i < x + w; i++) v.push_back(at(i, j));
-        return v;
-    }
-};
+// The pixels of a rectangle of the canvas, row by row.
+std::vector<px> area(const Canvas& c, int x, int y, int w, int h) {
+    std::vector<px> v;
+    for (int j = y; j < y + h; j++)
+        for (int i = x; i < x + w; i++) {
+            SDL_Color k = c.at(i, j);
+            v.push_back({k.r, k.g, k.b, k.a});
+        }
+    return v;
+}
 
 class Images : public ::testing::Test {
 protected:
-    canvas loader{1, 1};
+    Canvas loader{1, 1};
     SDL_Texture* font = nullptr;
     SDL_Texture* sheet = nullptr;
     SDL_Texture* crown = nullptr;
 
-    SDL_Texture* load(canvas& c, const char* file) {
+    SDL_Texture* load(Canvas& c, const char* file) {
         const std::string path = data_dir() + "/" + file;
         SDL_Texture* t = IMG_LoadTexture(c.ren, path.c_str());
         EXPECT_NE(t, nullptr) << path << ": " << SDL_GetError();
         return t;
     }
     void SetUp() override {
+        reset_game_state();
         font = load(loader, "font.png");
         sheet = load(loader, "sprites.png");
         crown = load(loader, "crown.png");
@@ -80,13 +64,13 @@ protected:
 
     // Draws `src` of the image `file` unscaled at (0, 0) over an opaque background.
     std::vector<px> draw(const char* file, SDL_Rect src, px bg) {
-        canvas c(src.w, src.h);
+        Canvas c(src.w, src.h);
         SDL_Texture* t = load(c, file);
         c.clear(bg.r, bg.g, bg.b);
         SDL_Rect dst = {0, 0, src.w, src.h};
         SDL_RenderCopy(c.ren, t, &src, &dst);
         SDL_DestroyTexture(t);
-        return c.area(0, 0, src.w, src.h);
+        return area(c, 0, 0, src.w, src.h);
     }
 };
 
@@ -242,14 +226,14 @@ TEST_F(Images, CrownIsGoldOnTransparency) {
 
 TEST_F(Images, FontGlyphsAreWhiteAndTintable) {
     // Drawn tinted, as the game does: a white glyph takes exactly the tint.
-    canvas c(128, 64);
+    Canvas c(128, 64);
     SDL_Texture* t = load(c, "font.png");
     c.clear(0, 0, 0);
     SDL_SetTextureColorMod(t, 100, 0, 0);
     SDL_RenderCopy(c.ren, t, nullptr, nullptr);
     SDL_DestroyTexture(t);
     const px black = {0, 0, 0, 255}, tint = {100, 0, 0, 255};
-    auto glyph = [&](int code) { return c.area(8 * (code % 16), 8 * (code / 16), 8, 8); };
+    auto glyph = [&](int code) { return area(c, 8 * (code % 16), 8 * (code / 16), 8, 8); };
     for (int code = 0; code < 128; code++) {
         const std::vector<px> g = glyph(code);
         int lit = 0;
@@ -270,12 +254,12 @@ TEST_F(Images, FontGlyphsAreWhiteAndTintable) {
 }
 
 TEST_F(Images, FontLettersAreDistinct) {
-    canvas c(128, 64);
+    Canvas c(128, 64);
     SDL_Texture* t = load(c, "font.png");
     c.clear(0, 0, 0);
     SDL_RenderCopy(c.ren, t, nullptr, nullptr);
     SDL_DestroyTexture(t);
-    auto glyph = [&](int code) { return c.area(8 * (code % 16), 8 * (code / 16), 8, 8); };
+    auto glyph = [&](int code) { return area(c, 8 * (code % 16), 8 * (code / 16), 8, 8); };
     for (int a = 33; a < 127; a++)
         for (int b = a + 1; b < 127; b++) {
             const std::vector<px> ga = glyph(a), gb = glyph(b);

@@ -10,11 +10,13 @@
 #include "display.h"
 #include "game.h"
 #include "gamestate.h"
-#include "mainloop.h"
+#include "mainloop_internal.h"
 #include "scenes/scenes.h"
+#include "canvas.h"
 #include "support.h"
 #include "texture.h"
 #include "world.h"
+#include "fresh_fixture.h"
 
 using testing::internal::CaptureStdout;
 using testing::internal::GetCapturedStdout;
@@ -24,6 +26,7 @@ namespace {
 class Keys : public testing::Test {
 protected:
     void SetUp() override {
+        reset_game_state();
         ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
         SDL_PumpEvents();
         SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
@@ -166,19 +169,18 @@ namespace {
 // The main loop over a software renderer; display::flip presents into it.
 class Loop : public Keys {
 protected:
-    SDL_Surface* screen = nullptr;
+    Canvas* screen = nullptr;
     void SetUp() override {
         Keys::SetUp();
-        screen = SDL_CreateRGBSurfaceWithFormat(0, 320, 240, 32, SDL_PIXELFORMAT_ARGB8888);
-        game::ren = SDL_CreateSoftwareRenderer(screen);
+        screen = new Canvas(320, 240);
+        game::ren = screen->ren;
         ASSERT_NE(game::ren, nullptr);
         scene::scenestack = {scene::TITLE};
         playermob.name = "";
     }
     void TearDown() override {
-        SDL_DestroyRenderer(game::ren);
         game::ren = nullptr;
-        SDL_FreeSurface(screen);
+        delete screen;
         Keys::TearDown();
     }
 };
@@ -216,10 +218,11 @@ TEST_F(Loop, EachFrameHandsItsTokenToTheTopScene) {
 
 namespace {
 
-bool have_images() {
+// The name of the first of the game's images not in the data folder, or "".
+std::string missing_image() {
     for (const char* f : {"font.png", "sprites.png", "crown.png"})
-        if (!std::ifstream(data_dir() + "/" + f)) return false;
-    return true;
+        if (!std::ifstream(data_dir() + "/" + f)) return f;
+    return "";
 }
 
 // A copy of the game beside an app.xml of our own; its output and status.
@@ -236,8 +239,10 @@ std::string run_copy(const std::string& app_xml, int* status, const std::string&
 
 }  // namespace
 
-TEST(Entry, StartsTheTitleAndShutsDownAfterQuit) {
-    if (!have_images()) GTEST_SKIP() << "images not drawn yet";
+using Entry = Fresh;
+
+TEST_F(Entry, StartsTheTitleAndShutsDownAfterQuit) {
+    ASSERT_EQ(missing_image(), "") << "the images are part of the build";
     SDL_TimerID timer = SDL_AddTimer(50, push_quit, nullptr);
     char prog[] = "cota", word[] = "power5";
     char* argv[] = {prog, word, nullptr};
@@ -256,7 +261,7 @@ TEST(Entry, StartsTheTitleAndShutsDownAfterQuit) {
     EXPECT_EQ(game::ren, nullptr);
 }
 
-TEST(Entry, StartUpFailuresEndWithStatusOne) {
+TEST_F(Entry, StartUpFailuresEndWithStatusOne) {
     const std::string screen = "<app><screen width='320' height='240'/>";
     const struct {
         const char* what;

@@ -3,13 +3,13 @@
 class Log : public World {};
 
 TEST_F(Log, OneTurnOneColourNextTurnTheOther) {
-    // The colour is never reset, so only the relations matter.
+    // A fresh program logs its first turn in colour 0.
     combatlog("a");
     combatlog("b");
     combatlog("c");
     ASSERT_EQ(combat_log.size(), 3u);
     int first = combat_log[0].first;
-    EXPECT_TRUE(first == 0 || first == 1);
+    EXPECT_EQ(first, 0);
     EXPECT_EQ(combat_log[1].first, first);
     EXPECT_EQ(combat_log[2].first, first);
     movecount++;
@@ -19,10 +19,15 @@ TEST_F(Log, OneTurnOneColourNextTurnTheOther) {
     movecount += 3;
     combatlog("e");
     EXPECT_EQ(combat_log[4].first, first);
+    // A new game only sets the move count back, which is a change too.
+    movecount = 0;
+    combat_log.clear();
+    combatlog("f");
+    EXPECT_EQ(combat_log[0].first, 1 - first);
 }
 
 TEST_F(Log, LinesOfAPlayedTurnShareTheirColour) {
-    set_map(open_room(9, 9));
+    set_map(walled_room(9, 9), FOG_UNEXPLORED);
     place_player(4, 4);
     gmobs.push_back(monster(5, 4, 1));
     gmobs.push_back(monster(4, 5, 9));

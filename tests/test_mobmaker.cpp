@@ -2,6 +2,7 @@
 #include <map>
 #include <string>
 #include "mapgen/mobmaker.h"
+#include "fresh_fixture.h"
 
 namespace {
 
@@ -11,7 +12,9 @@ struct kindrow {
     int level, xp, maxhp, atk, def;
 };
 
-TEST(Mobmaker, KindTable) {
+using Mobmaker = Fresh;
+
+TEST_F(Mobmaker, KindTable) {
     const kindrow rows[] = {
         {1, "cakey", 1, 3, 4, 1, 0},   {2, "scorp", 2, 6, 2, 2, 2},
         {3, "ghost", 3, 10, 5, 2, 5},  {4, "fdisk", 4, 25, 15, 3, 2},
@@ -35,7 +38,7 @@ TEST(Mobmaker, KindTable) {
     }
 }
 
-TEST(Mobmaker, MissingKeysAreInsertedAsZero) {
+TEST_F(Mobmaker, MissingKeysAreInsertedAsZero) {
     std::map<std::string, int> desc{{"x", 4}};
     mob m = mobmaker::make(desc);
     EXPECT_EQ(m.name, "???");

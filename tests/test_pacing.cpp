@@ -4,16 +4,21 @@
 #include <fstream>
 
 #include "debuginfo.h"
-#include "game.h"
+#include "game_internal.h"
 #include "support.h"
 #include "texture.h"
+#include "fresh_fixture.h"
 
 using testing::internal::CaptureStderr;
 using testing::internal::CaptureStdout;
 using testing::internal::GetCapturedStderr;
 using testing::internal::GetCapturedStdout;
 
-TEST(Pacing, SleepsToTheNextSixteenMillisecondSlot) {
+using Pacing = Fresh;
+using Window = Fresh;
+using DebugInfo = Fresh;
+
+TEST_F(Pacing, SleepsToTheNextSixteenMillisecondSlot) {
     const struct {
         int diff;  // ms between the previous target and the end of this frame
         int delay;
@@ -36,7 +41,7 @@ TEST(Pacing, SleepsToTheNextSixteenMillisecondSlot) {
     }
 }
 
-TEST(Pacing, ALateFrameIsReported) {
+TEST_F(Pacing, ALateFrameIsReported) {
     ASSERT_EQ(SDL_Init(SDL_INIT_TIMER), 0) << SDL_GetError();
     game::waitscreen();
     SDL_Delay(40);  // a frame whose work overran two slots
@@ -44,7 +49,7 @@ TEST(Pacing, ALateFrameIsReported) {
     SDL_Quit();
 }
 
-TEST(Pacing, FramesPerSecondIsCountedPerPeriodOfOverASecond) {
+TEST_F(Pacing, FramesPerSecondIsCountedPerPeriodOfOverASecond) {
     const int t = 5000000;  // far from any earlier period
     game::framecount(t);    // starts a fresh period at t
     game::FPS = 0;
@@ -56,7 +61,7 @@ TEST(Pacing, FramesPerSecondIsCountedPerPeriodOfOverASecond) {
     EXPECT_EQ(game::FPS, 101);
 }
 
-TEST(Window, FixedWindowOverTheLogicalScreen) {
+TEST_F(Window, FixedWindowOverTheLogicalScreen) {
     game::width = 400;
     game::height = 300;
     ASSERT_EQ(game::sdlinit(), 0) << SDL_GetError();
@@ -82,9 +87,9 @@ TEST(Window, FixedWindowOverTheLogicalScreen) {
     game::height = 240;
 }
 
-TEST(Window, InitBringsEverythingUpAndQuitTakesItDown) {
+TEST_F(Window, InitBringsEverythingUpAndQuitTakesItDown) {
     for (const char* f : {"font.png", "sprites.png", "crown.png"})
-        if (!std::ifstream(data_dir() + "/" + f)) GTEST_SKIP() << "images not drawn yet";
+        ASSERT_TRUE(std::ifstream(data_dir() + "/" + f)) << f << " missing: the images are part of the build";
     CaptureStdout();
     CaptureStderr();
     int r = game::init();
@@ -111,7 +116,7 @@ TEST(Window, InitBringsEverythingUpAndQuitTakesItDown) {
     EXPECT_EQ(game::win, nullptr);
 }
 
-TEST(DebugInfo, WindowEventNamesInSdlOrder) {
+TEST_F(DebugInfo, WindowEventNamesInSdlOrder) {
     EXPECT_EQ(debuginfo::event_names.size(), 14u);
     EXPECT_EQ(debuginfo::event_names.begin()->first, 1);
     EXPECT_EQ(debuginfo::event_names.at(SDL_WINDOWEVENT_SHOWN), "SDL_WINDOWEVENT_SHOWN");

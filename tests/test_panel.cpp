@@ -27,11 +27,15 @@ protected:
         return snap();
     }
     static void card(int value, int x, int y) {
-        static const SDL_Rect faces[] = {{17, 30, 14, 16}, {31, 30, 14, 16}, {47, 30, 15, 16}, {62, 30, 14, 16}};
-        copy(sheet, {0, 29, 16, 18}, {x, y, 16, 18});
+        static const SDL_Rect faces[] = {display::spade, display::heart, display::club, display::diamond};
+        const SDL_Rect& back = display::cardback;
+        copy(sheet, back, {x, y, back.w, back.h});
         if (value >= 0 && value < 4) copy(sheet, faces[value], {x + 1, y + 1, faces[value].w, faces[value].h});
     }
-    static void parchment() { copy(sheet, {0, 0, 100, 28}, {1, 1, 100, 28}); }
+    static void parchment() {
+        const SDL_Rect& p = display::parchment;
+        copy(sheet, p, {1, 1, p.w, p.h});
+    }
     static void right_aligned(int row, const std::string& s, Rgb c) {
         shadowed(W - 8 * int(s.size()) - 1, 8 * row + 1, s, BLACK, c);
     }

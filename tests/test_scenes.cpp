@@ -4,13 +4,16 @@
 #include <string>
 #include <vector>
 
+#include "canvas.h"
 #include "game.h"
 #include "gamestate.h"
 #include "mainloop.h"
-#include "scenes/fade.h"
+#include "scenes/fade_internal.h"
 #include "scenes/scenes.h"
 #include "scenes/titlemenu.h"
 #include "scenes/winscene.h"
+#include "support.h"
+#include "fresh_fixture.h"
 
 using testing::internal::CaptureStdout;
 using testing::internal::GetCapturedStdout;
@@ -26,7 +29,14 @@ void frames(int n, const std::string& key = "") {
 
 }  // namespace
 
-TEST(SceneStack, PushTopAndRemoveTheTopmostMatch) {
+using SceneStack = Fresh;
+using FadeBlack = Fresh;
+using FadeBlackDeathTest = Fresh;
+using FadeWhite = Fresh;
+using Title = Fresh;
+using Victory = Fresh;
+
+TEST_F(SceneStack, PushTopAndRemoveTheTopmostMatch) {
     scenestack.clear();
     EXPECT_EQ(current(), 0);
 
@@ -50,7 +60,7 @@ TEST(SceneStack, PushTopAndRemoveTheTopmostMatch) {
     EXPECT_EQ(GetCapturedStdout(), "scenes: 2 7 \n");
 }
 
-TEST(SceneStack, NoStepForAnEmptyStackOrUnknownValues) {
+TEST_F(SceneStack, NoStepForAnEmptyStackOrUnknownValues) {
     playermob.name = "";
     for (const stack& s : {stack{}, stack{TITLE, 0}, stack{TITLE, 9}}) {
         scenestack = s;
@@ -60,48 +70,43 @@ TEST(SceneStack, NoStepForAnEmptyStackOrUnknownValues) {
     }
 }
 
-TEST(FadeBlack, FadesOutInThirtyTwoStepsThenRunsItsFollowUp) {
+// Out to black with a follow-up, in from black without one: 32 steps of 8
+// each way, the last one clamped.
+TEST_F(FadeBlack, FadesInThirtyTwoStepsThenRunsItsFollowUp) {
     static stack seen;
     static int calls;
-    seen.clear();
-    calls = 0;
-    scenestack = {GAME};
-    fadeblack::reset(1, [] {
-        seen = scenestack;
-        calls++;
-    });
-    EXPECT_EQ(scenestack, (stack{GAME, FADEBLACK}));
-    for (int i = 1; i <= 31; i++) {
+    struct Case { int dir, beneath, from, to; bool follow; };
+    const Case cases[] = {{1, GAME, 0, 255, true}, {-1, TITLE, 255, 0, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "dir " << c.dir);
+        seen.clear();
+        calls = 0;
+        scenestack = {c.beneath};
+        fadeblack::reset(c.dir, c.follow ? +[] {
+            seen = scenestack;
+            calls++;
+        } : nullptr);
+        EXPECT_EQ(scenestack, (stack{c.beneath, FADEBLACK}));
+        EXPECT_EQ(fadeblack::fadeval, c.from);
+        EXPECT_EQ(fadeblack::mdir, c.dir);
+        for (int i = 1; i <= 31; i++) {
+            step_scene("");
+            EXPECT_EQ(fadeblack::fadeval, c.from + c.dir * 8 * i);
+        }
+        EXPECT_EQ(current(), FADEBLACK);
+        EXPECT_EQ(calls, 0);
         step_scene("");
-        EXPECT_EQ(fadeblack::fadeval, 8 * i);
+        EXPECT_EQ(fadeblack::fadeval, c.to);
+        EXPECT_EQ(calls, c.follow ? 1 : 0);
+        // The fade was gone before its follow-up ran.
+        if (c.follow) {
+            EXPECT_EQ(seen, stack{c.beneath});
+        }
+        EXPECT_EQ(scenestack, stack{c.beneath});
     }
-    EXPECT_EQ(current(), FADEBLACK);
-    EXPECT_EQ(calls, 0);
-    step_scene("");
-    EXPECT_EQ(fadeblack::fadeval, 255);
-    EXPECT_EQ(calls, 1);
-    // The fade was gone before its follow-up ran.
-    EXPECT_EQ(seen, stack{GAME});
-    EXPECT_EQ(scenestack, stack{GAME});
 }
 
-TEST(FadeBlack, FadesInInThirtyTwoStepsWithoutAFollowUp) {
-    scenestack = {TITLE};
-    fadeblack::reset(-1, nullptr);
-    EXPECT_EQ(fadeblack::fadeval, 255);
-    EXPECT_EQ(fadeblack::mdir, -1);
-    for (int i = 1; i <= 31; i++) {
-        step_scene("");
-        EXPECT_EQ(fadeblack::fadeval, 255 - 8 * i);
-    }
-    EXPECT_EQ(fadeblack::fadeval, 7);
-    EXPECT_EQ(current(), FADEBLACK);
-    step_scene("");
-    EXPECT_EQ(fadeblack::fadeval, 0);
-    EXPECT_EQ(scenestack, stack{TITLE});
-}
-
-TEST(FadeBlack, AFollowUpThatReplacesTheSceneStaysDark) {
+TEST_F(FadeBlack, AFollowUpThatReplacesTheSceneStaysDark) {
     scenestack = {GAME};
     fadeblack::reset(1, [] {
         scene::clear(GAME);
@@ -112,7 +117,7 @@ TEST(FadeBlack, AFollowUpThatReplacesTheSceneStaysDark) {
     EXPECT_EQ(fadeblack::fadeval, 255);
 }
 
-TEST(FadeBlack, ASecondRequestTakesTheRunningFadeOver) {
+TEST_F(FadeBlack, ASecondRequestTakesTheRunningFadeOver) {
     static int firsts, seconds;
     firsts = seconds = 0;
     scenestack = {GAME};
@@ -125,7 +130,7 @@ TEST(FadeBlack, ASecondRequestTakesTheRunningFadeOver) {
     EXPECT_EQ(seconds, 1);
 }
 
-TEST(FadeBlack, KeysGoToTheFadeNotTheSceneBeneath) {
+TEST_F(FadeBlack, KeysGoToTheFadeNotTheSceneBeneath) {
     playermob.name = "abc";
     scenestack = {TITLE};
     fadeblack::reset(-1, nullptr);
@@ -135,11 +140,11 @@ TEST(FadeBlack, KeysGoToTheFadeNotTheSceneBeneath) {
     EXPECT_EQ(fadeblack::fadeval, 255 - 80);
 }
 
-TEST(FadeBlackDeathTest, OnlyTwoDirections) {
+TEST_F(FadeBlackDeathTest, OnlyTwoDirections) {
     EXPECT_DEATH(fadeblack::reset(0, nullptr), "dir == -1 \\|\\| dir == 1");
 }
 
-TEST(FadeWhite, PeaksAtOneSixtyAndEndsOnStepEighty) {
+TEST_F(FadeWhite, PeaksAtOneSixtyAndEndsOnStepEighty) {
     scenestack = {GAME};
     fadewhite::reset();
     EXPECT_EQ(scenestack, (stack{GAME, FADEWHITE}));
@@ -171,22 +176,21 @@ namespace {
 // the logical screen, so the fill's extent shows.
 class FadeDrawing : public testing::Test {
 protected:
-    SDL_Surface* screen = nullptr;
+    Canvas* screen = nullptr;
     void SetUp() override {
+        reset_game_state();
         ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0);
-        screen = SDL_CreateRGBSurfaceWithFormat(0, 32, 24, 32, SDL_PIXELFORMAT_ARGB8888);
-        game::ren = SDL_CreateSoftwareRenderer(screen);
+        screen = new Canvas(32, 24);
+        game::ren = screen->ren;
         ASSERT_NE(game::ren, nullptr);
-        SDL_SetRenderDrawBlendMode(game::ren, SDL_BLENDMODE_BLEND);
         game::width = 16;
         game::height = 12;
     }
     void TearDown() override {
         game::width = 320;
         game::height = 240;
-        SDL_DestroyRenderer(game::ren);
         game::ren = nullptr;
-        SDL_FreeSurface(screen);
+        delete screen;
         SDL_Quit();
     }
     void clear_to(Uint8 grey) {
@@ -195,13 +199,10 @@ protected:
     }
     // The red channel at (x, y); the overlays are grey, so one channel tells.
     int at(int x, int y) {
-        SDL_RenderFlush(game::ren);
-        Uint8 r, g, b;
-        SDL_GetRGB(static_cast<Uint32*>(screen->pixels)[y * screen->pitch / 4 + x], screen->format, &r, &g,
-                   &b);
-        EXPECT_EQ(r, g);
-        EXPECT_EQ(g, b);
-        return r;
+        SDL_Color c = screen->at(x, y);
+        EXPECT_EQ(c.r, c.g);
+        EXPECT_EQ(c.g, c.b);
+        return c.r;
     }
 };
 
@@ -235,18 +236,26 @@ TEST_F(FadeDrawing, ScenesDrawFromTheBottomUp) {
     EXPECT_NEAR(at(4, 4), 160, 1);
 }
 
-TEST(Title, OpensWithAFadeInAndKeepsTheLastName) {
-    playermob.name = "ann";
-    scenestack.clear();
-    titlemenu::reset();
-    EXPECT_EQ(scenestack, (stack{TITLE, FADEBLACK}));
-    EXPECT_EQ(fadeblack::fadeval, 255);
-    EXPECT_EQ(fadeblack::mdir, -1);
-    EXPECT_EQ(fadeblack::callback, nullptr);
-    EXPECT_EQ(playermob.name, "ann");
+// The title and the victory screen each open under a fade-in with no
+// follow-up, and keep the last name.
+TEST_F(Title, OpensWithAFadeInAndKeepsTheLastName) {
+    struct Case { void (*reset)(); int scene; };
+    const Case cases[] = {{titlemenu::reset, TITLE}, {winscene::reset, WINSCENE}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.scene);
+        playermob.name = "ann";
+        scenestack.clear();
+        fadeblack::callback = [] {};
+        c.reset();
+        EXPECT_EQ(scenestack, (stack{c.scene, FADEBLACK}));
+        EXPECT_EQ(fadeblack::fadeval, 255);
+        EXPECT_EQ(fadeblack::mdir, -1);
+        EXPECT_EQ(fadeblack::callback, nullptr);
+        EXPECT_EQ(playermob.name, "ann");
+    }
 }
 
-TEST(Title, NameRules) {
+TEST_F(Title, NameRules) {
     scenestack = {TITLE};
     playermob.name = "";
     const struct {
@@ -267,7 +276,7 @@ TEST(Title, NameRules) {
     }
 }
 
-TEST(Title, ReturnStartsOneFadeAndThenTheGame) {
+TEST_F(Title, ReturnStartsOneFadeAndThenTheGame) {
     scenestack = {TITLE};
     playermob.name = "bob";
     step_scene("^ret");
@@ -288,12 +297,10 @@ TEST(Title, ReturnStartsOneFadeAndThenTheGame) {
     EXPECT_NE(out.find("seed: bob"), std::string::npos);
 }
 
-TEST(Victory, OnlyReturnLeavesAndItFadesBackToTheTitle) {
+TEST_F(Victory, OnlyReturnLeavesAndItFadesBackToTheTitle) {
     playermob.name = "kim";
     scenestack.clear();
     winscene::reset();
-    EXPECT_EQ(scenestack, (stack{WINSCENE, FADEBLACK}));
-    EXPECT_EQ(fadeblack::fadeval, 255);
     frames(32);
     EXPECT_EQ(scenestack, stack{WINSCENE});
 

@@ -8,9 +8,9 @@ class Spells : public World {
 protected:
     void SetUp() override {
         World::SetUp();
-        std::vector<std::string> rows = open_room(20, 12);
+        std::vector<std::string> rows = walled_room(20, 12);
         for (int y = 1; y < 11; y++) rows[y][6] = '#';
-        set_map(rows);
+        set_map(rows, FOG_UNEXPLORED);
         place_player(3, 5);
         revealfog();
     }
@@ -39,7 +39,7 @@ TEST_F(Spells, SpadeJumpsFiveCellsAcrossWalls) {
 }
 
 TEST_F(Spells, SpadeInEveryDirection) {
-    set_map(open_room(20, 20));
+    set_map(walled_room(20, 20), FOG_UNEXPLORED);
     struct Case { int dir, x, y; };
     const Case cases[] = {{0, 10, 5}, {1, 15, 10}, {2, 10, 15}, {3, 5, 10}};
     for (const Case& c : cases) {
@@ -117,7 +117,7 @@ TEST_F(Spells, ClubAndDiamondStrikeTheirFourCells) {
     };
     for (const Case& c : cases) {
         SetUp();
-        set_map(open_room(20, 20));
+        set_map(walled_room(20, 20), FOG_UNEXPLORED);
         place_player(10, 10);
         playermob.level = c.level;
         for (auto& d : c.cells) gmobs.push_back(monster(10 + d[0], 10 + d[1], 10, 0, 5));

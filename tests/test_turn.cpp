@@ -8,7 +8,7 @@ TEST_F(Turn, CollisionTable) {
     set_map({
         "#.,/%iC",
         "jc ?...",
-    });
+    }, FOG_UNEXPLORED);
     place_player(4, 1);
     gmobs.push_back(monster(5, 1));
     mob dead = monster(6, 1);
@@ -49,7 +49,7 @@ TEST_F(Turn, CollisionOnEmptyMapIsBlocked) {
 }
 
 TEST_F(Turn, FindmobPrefersFirstMonsterThenPlayer) {
-    set_map(open_room(6, 6));
+    set_map(walled_room(6, 6), FOG_UNEXPLORED);
     place_player(2, 2);
     gmobs.push_back(monster(3, 3, 4, 1, 0, 1, 3, "first"));
     gmobs.push_back(monster(3, 3, 4, 1, 0, 1, 3, "second"));
@@ -68,7 +68,7 @@ TEST_F(Turn, ArrowKeysMoveOneCell) {
     const Case cases[] = {{"^l", -1, 0}, {"^r", 1, 0}, {"^u", 0, -1}, {"^d", 0, 1}};
     for (const Case& c : cases) {
         SetUp();
-        set_map(open_room(9, 9));
+        set_map(walled_room(9, 9), FOG_UNEXPLORED);
         place_player(4, 4);
         gtexts.push_back({1, 1, 0, "9"});
         effects.push_back(mob());
@@ -100,7 +100,7 @@ TEST_F(Turn, BlockedMovesChangeNothing) {
     };
     for (const Case& c : cases) {
         SetUp();
-        set_map(rows);
+        set_map(rows, FOG_UNEXPLORED);
         place_player(c.x, c.y);
         gmobs.push_back(monster(3, 2));
         gtexts.push_back({3, 2, 0, "5"});
@@ -119,7 +119,7 @@ TEST_F(Turn, BlockedMovesChangeNothing) {
 }
 
 TEST_F(Turn, WaitPassesATurnInPlace) {
-    set_map(open_room(9, 9));
+    set_map(walled_room(9, 9), FOG_UNEXPLORED);
     place_player(4, 4);
     gmobs.push_back(monster(4, 6));
     gtexts.push_back({1, 1, 0, "9"});
@@ -132,7 +132,7 @@ TEST_F(Turn, WaitPassesATurnInPlace) {
 }
 
 TEST_F(Turn, SpellKeyOpensTheMenuWithoutATurn) {
-    set_map(open_room(9, 9));
+    set_map(walled_room(9, 9), FOG_UNEXPLORED);
     place_player(4, 4);
     EXPECT_EQ(playeraction("s"), 0);
     EXPECT_EQ(movecount, 0);
@@ -141,7 +141,7 @@ TEST_F(Turn, SpellKeyOpensTheMenuWithoutATurn) {
 }
 
 TEST_F(Turn, BumpAttacksAndTheMonsterStrikesBack) {
-    set_map(open_room(9, 9));
+    set_map(walled_room(9, 9), FOG_UNEXPLORED);
     place_player(4, 4);
     playermob.atk = 3;
     gmobs.push_back(monster(5, 4, 10, 2, 1));
@@ -157,7 +157,7 @@ TEST_F(Turn, BumpAttacksAndTheMonsterStrikesBack) {
 }
 
 TEST_F(Turn, MonsterKilledByTheBlowStillStrikesBack) {
-    set_map(open_room(9, 9));
+    set_map(walled_room(9, 9), FOG_UNEXPLORED);
     place_player(4, 4);
     gmobs.push_back(monster(4, 3, 1));
     EXPECT_EQ(playeraction("^u"), 1);
@@ -169,31 +169,33 @@ TEST_F(Turn, MonsterKilledByTheBlowStillStrikesBack) {
               (std::vector<std::string>{"bob hits cakey: -1", "cakey hits bob: -1", "cakey died. +3xp"}));
 }
 
+// A blow that kills clamps the hit points at 0 and fades to the title; one
+// that leaves a point changes no scene.
 TEST_F(Turn, PlayerDeathFadesToTheTitle) {
-    set_map(open_room(9, 9));
-    place_player(4, 4);
-    playermob.hp = 2;
-    gmobs.push_back(monster(5, 4, 4, 7));
-    playeraction("z");
-    EXPECT_EQ(playermob.hp, 0);
-    EXPECT_EQ(movecount, 1);
-    EXPECT_EQ(scene::scenestack, (std::vector<int>{scene::GAME, scene::FADEBLACK}));
-    EXPECT_EQ(fadeblack::mdir, 1);
-    EXPECT_EQ(fadeblack::callback, &callback_gototitle);
-}
-
-TEST_F(Turn, NoFadeWhileThePlayerLives) {
-    set_map(open_room(9, 9));
-    place_player(4, 4);
-    playermob.hp = 2;
-    gmobs.push_back(monster(5, 4, 4, 1));
-    playeraction("z");
-    EXPECT_EQ(playermob.hp, 1);
-    EXPECT_EQ(scene::scenestack, std::vector<int>{scene::GAME});
+    struct Case { int atk, hp; std::vector<int> stack; };
+    const Case cases[] = {
+        {7, 0, {scene::GAME, scene::FADEBLACK}},
+        {1, 1, {scene::GAME}},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        set_map(walled_room(9, 9), FOG_UNEXPLORED);
+        place_player(4, 4);
+        playermob.hp = 2;
+        gmobs.push_back(monster(5, 4, 4, c.atk));
+        EXPECT_EQ(playeraction("z"), 1);
+        EXPECT_EQ(playermob.hp, c.hp) << c.atk;
+        EXPECT_EQ(movecount, 1) << c.atk;
+        EXPECT_EQ(scene::scenestack, c.stack) << c.atk;
+        if (c.hp == 0) {
+            EXPECT_EQ(fadeblack::mdir, 1);
+            EXPECT_EQ(fadeblack::callback, &callback_gototitle);
+        }
+    }
 }
 
 TEST_F(Turn, BossAndPlayerDyingTogetherRequestVictoryThenDeath) {
-    set_map(open_room(9, 9));
+    set_map(walled_room(9, 9), FOG_UNEXPLORED);
     place_player(4, 4);
     playermob.hp = 2;
     mob king = boss(5, 4);
@@ -213,9 +215,9 @@ TEST_F(Turn, BossAndPlayerDyingTogetherRequestVictoryThenDeath) {
 }
 
 TEST_F(Turn, DeathWhileLightingABrazierTakesTheOfferAway) {
-    std::vector<std::string> rows = open_room(9, 9);
+    std::vector<std::string> rows = walled_room(9, 9);
     rows[4][5] = 'i';
-    set_map(rows);
+    set_map(rows, FOG_UNEXPLORED);
     place_player(4, 4);
     playermob.hp = 1;
     gmobs.push_back(monster(4, 5, 4, 3));
@@ -232,7 +234,7 @@ TEST_F(Turn, ChestOpensInPlaceThenBlocks) {
         "#####",
         "#.C.#",
         "#####",
-    });
+    }, FOG_UNEXPLORED);
     place_player(1, 1);
     EXPECT_EQ(playeraction("^r"), 1);
     EXPECT_EQ(playermob.x, 1);
@@ -251,7 +253,7 @@ TEST_F(Turn, UnlitBrazierLightsAndOffersACard) {
         "#####",
         "#.i.#",
         "#####",
-    });
+    }, FOG_UNEXPLORED);
     place_player(1, 1);
     EXPECT_EQ(playeraction("^r"), 1);
     EXPECT_EQ(gmap[1][2], 'j');
@@ -263,7 +265,7 @@ TEST_F(Turn, UnlitBrazierLightsAndOffersACard) {
 }
 
 TEST_F(Turn, UnknownActionBlockIsReportedOnStdout) {
-    set_map({".#"});
+    set_map({".#"}, FOG_UNEXPLORED);
     testing::internal::CaptureStdout();
     doactionblock(1, 0);
     std::string out = testing::internal::GetCapturedStdout();

@@ -4,6 +4,7 @@
 #include "../tools/floorcheck.h"
 #include "gamestate.h"
 #include "playdriver.h"
+#include "support.h"
 #include "scenes/scenes.h"
 #include "scenes/titlemenu.h"
 #include "world.h"
@@ -30,8 +31,8 @@ bool play_turn() {
 class WholeGame : public ::testing::Test {
 protected:
     void SetUp() override {
+        reset_game_state();
         driver_open();
-        scene::scenestack.clear();
         cheats = {"cota"};
         titlemenu::reset();
     }

@@ -3,15 +3,19 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include "game.h"
+#include "fresh_fixture.h"
+#include "game_internal.h"
 #include "settings.h"
 #include "window.h"
 
 namespace {
 
-class Window : public testing::Test {
+class PlayerWindow : public Fresh {
 protected:
-    void SetUp() override { settings::reset(); }
+    void SetUp() override {
+        Fresh::SetUp();
+        settings::reset();
+    }
     void TearDown() override {
         game::sdlquit();
         settings::reset();
@@ -22,7 +26,7 @@ protected:
 
 }  // namespace
 
-TEST_F(Window, SizeFromTheScale) {
+TEST_F(PlayerWindow, SizeFromTheScale) {
     struct row {
         int scale, w, h, want_w, want_h;
     };
@@ -42,7 +46,7 @@ TEST_F(Window, SizeFromTheScale) {
     }
 }
 
-TEST_F(Window, OpensWithTheTitleAndScalesByWholeMultiplesOnlyWhenAsked) {
+TEST_F(PlayerWindow, OpensWithTheTitleAndScalesByWholeMultiplesOnlyWhenAsked) {
     struct row {
         int scale, fullscreen;
         int w, h;

@@ -22,7 +22,9 @@ const char* const USAGE =
 const char* const HELP =
     "Prints the seed line of NAME and the picture of each FLOOR (default 1),\n"
     "exactly as the game prints them; --seed takes a raw dungeon seed instead\n"
-    "of a name. --sweep builds floor 1 of every seed from FROM to TO (default\n"
+    "of a name. --kinds before either marks the start \"@\" and each monster\n"
+    "with the digit of its kind in place of the game's \"*\".\n"
+    "--sweep builds floor 1 of every seed from FROM to TO (default\n"
     "-1000000 1000000) and floors 1 to 30 of a sample of names, checks every\n"
     "floor and reports the figures; it exits 1 when a floor breaks a rule.\n";
 
@@ -164,10 +166,16 @@ int main(int argc, char** argv) {
         return sweep(from, to);
     }
 
-    int seed = 0;
+    const bool kinds = first == "--kinds";
+    if (kinds) {
+        argc--, argv++;
+        if (argc < 2) return usage_error();
+        first = argv[1];
+    }
+    int dungeon_seed = 0;
     int floors_from = 2;
     if (first == "--seed") {
-        if (argc < 3 || !parse_int(argv[2], INT_MIN, INT_MAX, &seed)) return usage_error();
+        if (argc < 3 || !parse_int(argv[2], INT_MIN, INT_MAX, &dungeon_seed)) return usage_error();
         floors_from = 3;
     } else if (first[0] == '-') {
         return usage_error();
@@ -175,7 +183,18 @@ int main(int argc, char** argv) {
     std::vector<int> floors;
     if (!parse_floors(argc, argv, floors_from, &floors)) return usage_error();
 
-    if (first != "--seed") seed = stringtoseed(first);
-    for (int f : floors) boxmap::buildmap(seed, f);
+    if (first != "--seed") dungeon_seed = stringtoseed(first);
+    for (int f : floors) {
+        if (!kinds) {
+            boxmap::buildmap(dungeon_seed, f);
+            continue;
+        }
+        {
+            floorcheck::nullbuf sink;
+            floorcheck::coutto quiet(&sink);
+            boxmap::buildmap(dungeon_seed, f);
+        }
+        boxmap::display(true);
+    }
     return 0;
 }

@@ -10,7 +10,9 @@
 #include <string>
 #include <utility>
 #include <vector>
+#include "kinds.h"
 #include "mapgen/boxmap.h"
+#include "tiles.h"
 
 namespace floorcheck {
 
@@ -35,20 +37,20 @@ private:
 
 inline bool is_boss_floor() {
     return boxmap::roomlist.empty() && boxmap::gmobs.size() == 2 &&
-           boxmap::gmobs[1].count("type") && boxmap::gmobs[1].at("type") == 5;
+           boxmap::gmobs[1].count("type") && boxmap::gmobs[1].at("type") == KIND_BOSS;
 }
 
 namespace detail {
 
 inline char tile(int x, int y) {
-    if (y < 0 || y >= static_cast<int>(boxmap::gmap.size())) return ' ';
+    if (y < 0 || y >= static_cast<int>(boxmap::gmap.size())) return TILE_VOID;
     const std::string& row = boxmap::gmap[y];
-    return x < 0 || x >= static_cast<int>(row.size()) ? ' ' : row[x];
+    return x < 0 || x >= static_cast<int>(row.size()) ? TILE_VOID : row[x];
 }
 
 inline bool beside_corridor(int x, int y) {
-    return tile(x - 1, y) == ',' || tile(x + 1, y) == ',' || tile(x, y - 1) == ',' ||
-           tile(x, y + 1) == ',';
+    return tile(x - 1, y) == TILE_CORRIDOR || tile(x + 1, y) == TILE_CORRIDOR ||
+           tile(x, y - 1) == TILE_CORRIDOR || tile(x, y + 1) == TILE_CORRIDOR;
 }
 
 // What the rooms make of each cell: -1 outside every room, -2 on a room's
@@ -81,12 +83,12 @@ inline std::string at(const char* what, int x, int y) {
 inline std::string check_boss() {
     for (int y = 0; y < boxmap::height; y++)
         for (int x = 0; x < boxmap::width; x++) {
-            char want = ' ';
-            if (x < 10 && y < 10) want = (x == 0 || y == 0 || x == 9 || y == 9) ? '#' : '.';
+            char want = TILE_VOID;
+            if (x < 10 && y < 10) want = (x == 0 || y == 0 || x == 9 || y == 9) ? TILE_WALL : TILE_FLOOR;
             if (tile(x, y) != want) return at("boss floor: wrong tile", x, y);
         }
-    const std::map<std::string, int> start{{"type", -1}, {"x", 2}, {"y", 2}};
-    const std::map<std::string, int> boss{{"type", 5}, {"x", 7}, {"y", 7}};
+    const std::map<std::string, int> start{{"type", KIND_START}, {"x", 2}, {"y", 2}};
+    const std::map<std::string, int> boss{{"type", KIND_BOSS}, {"x", 7}, {"y", 7}};
     if (boxmap::gmobs[0] != start || boxmap::gmobs[1] != boss) return "boss floor: wrong creatures";
     return "";
 }
@@ -127,19 +129,19 @@ inline std::string check_floor(int floor) {
     for (int y = 0; y < H; y++)
         for (int x = 0; x < W; x++) {
             char c = tile(x, y);
-            if ((x == W - 1 || y == H - 1) && c != ' ') return at("last row or column not void", x, y);
+            if ((x == W - 1 || y == H - 1) && c != TILE_VOID) return at("last row or column not void", x, y);
             bool floor_cell = room_of(x, y) >= 0;
-            if (c == 'C' || c == 'i' || c == '%') {
+            if (c == TILE_CHEST || c == TILE_BRAZIER_UNLIT || c == TILE_LADDER) {
                 if (!floor_cell) return at("furniture off room floor", x, y);
                 if (beside_corridor(x, y)) return at("furniture beside corridor", x, y);
-                if (c == 'C') chests++;
-                if (c == 'i') braziers++, bx = x, by = y;
-                if (c == '%') ladders++, lx = x, ly = y;
+                if (c == TILE_CHEST) chests++;
+                if (c == TILE_BRAZIER_UNLIT) braziers++, bx = x, by = y;
+                if (c == TILE_LADDER) ladders++, lx = x, ly = y;
             } else if (floor_cell) {
-                if (c != '.') return at("room floor holds a wrong tile", x, y);
+                if (c != TILE_FLOOR) return at("room floor holds a wrong tile", x, y);
             } else if (room_of(x, y) == -2) {
-                if (c != '#' && c != ',') return at("room wall holds a wrong tile", x, y);
-            } else if (c != ' ' && c != ',') {
+                if (c != TILE_WALL && c != TILE_CORRIDOR) return at("room wall holds a wrong tile", x, y);
+            } else if (c != TILE_VOID && c != TILE_CORRIDOR) {
                 return at("wrong tile outside the rooms", x, y);
             }
         }
@@ -155,16 +157,16 @@ inline std::string check_floor(int floor) {
         if (m.size() != 3 || !m.count("x") || !m.count("y") || !m.count("type")) return "bad description";
         int x = m.at("x"), y = m.at("y"), type = m.at("type");
         if (!cells.insert({x, y}).second) return at("two creatures on one cell", x, y);
-        if (tile(x, y) != '.' || room_of(x, y) < 0) return at("creature off free room floor", x, y);
+        if (tile(x, y) != TILE_FLOOR || room_of(x, y) < 0) return at("creature off free room floor", x, y);
         if (beside_corridor(x, y)) return at("creature beside corridor", x, y);
         if (i == 0) {
-            if (type != -1) return "first description is not the start";
+            if (type != KIND_START) return "first description is not the start";
             if (dist(x, y, lx, ly) < 10) return "start closer than 10 to the ladder";
             sx = x, sy = y;
             continue;
         }
-        int lo = floor <= 1 ? 1 : floor <= 4 ? floor - 1 : 3;
-        int hi = floor <= 1 ? 1 : floor <= 4 ? floor : 4;
+        int lo = floor <= 1 ? KIND_CAKEY : floor <= 4 ? KIND_CAKEY + floor - 2 : KIND_GHOST;
+        int hi = floor <= 1 ? KIND_CAKEY : floor <= 4 ? KIND_CAKEY + floor - 1 : KIND_FDISK;
         if (type < lo || type > hi) return at("monster kind not allowed on this floor", x, y);
         if (dist(x, y, sx, sy) < 6) return at("monster closer than 6 to the start", x, y);
         if (dist(x, y, bx, by) < 6) return at("monster closer than 6 to the brazier", x, y);

@@ -1,11 +1,13 @@
-#include "mapgen/boxmap.h"
+#include "mapgen/boxmap_internal.h"
 
 #include <algorithm>
 #include <cmath>
 #include <iostream>
 #include <utility>
+#include "directions.h"
+#include "kinds.h"
 #include "mapgen/rng.h"
-#include "world.h"
+#include "tiles.h"
 
 // A corridor kind other than h or v is a programming error: stop the
 // generator in every build.
@@ -56,8 +58,7 @@ bool fits(const box& candidate) {
 // Room floor with no corridor floor above, below, left or right.
 bool free_room_cell(int x, int y) {
     if (gmap[y][x] != TILE_FLOOR) return false;
-    static const int step[4][2] = {{0, -1}, {0, 1}, {-1, 0}, {1, 0}};
-    for (const auto& d : step) {
+    for (const auto& d : DIR_STEP) {
         int nx = x + d[0], ny = y + d[1];
         if (ny < 0 || ny >= static_cast<int>(gmap.size())) continue;
         if (nx < 0 || nx >= static_cast<int>(gmap[ny].size())) continue;
@@ -148,6 +149,12 @@ box* find_cell(cellrule rule, int* x, int* y) {
         box* room = draw_cell(x, y);
         if (meets(*x, *y)) return room;
     }
+}
+
+// The start as '@', a monster as the digit of its kind, anything else '?'.
+char kind_mark(int kind) {
+    if (kind == KIND_START) return '@';
+    return kind > KIND_PLAYER && kind < KIND_COUNT ? static_cast<char>('0' + kind) : '?';
 }
 
 void draw_room(const box& room) {
@@ -241,17 +248,6 @@ void make_corridors(char type) {
     }
 }
 
-void room_pos(int* x, int* y, box** room) {
-    *room = find_cell(cellrule(), x, y);
-    if (!*room) *x = *y = -1;
-}
-
-void mob_pos(int* x, int* y) {
-    cellrule rule;
-    rule.creature = true;
-    if (!find_cell(rule, x, y)) *x = *y = -1;
-}
-
 void make_furniture() {
     int chests = rng::rand() % 4 + 2;
     std::string items(chests, TILE_CHEST);
@@ -274,7 +270,7 @@ void make_mobs(int floor) {
     if (has_ladder) start.away.emplace_back(ladder[0], ladder[1]);
     int sx, sy;
     bool has_start = find_cell(start, &sx, &sy) != nullptr;
-    if (has_start) gmobs.push_back(describe(sx, sy, -1));
+    if (has_start) gmobs.push_back(describe(sx, sy, KIND_START));
 
     int count = rng::rand() % 7 + 7;
     cellrule keep;
@@ -286,19 +282,21 @@ void make_mobs(int floor) {
         int x, y;
         if (!find_cell(keep, &x, &y)) break;  // not a room floor cell left
         int r = rng::rand();
-        int kind = 1;
+        // Cakes alone on the first floor; below, two neighbouring kinds, the
+        // later one in one draw of three; from floor 5 on, ghosts and disks.
+        int kind = KIND_CAKEY;
         if (floor >= 5)
-            kind = 3 + (r % 3 == 2);
+            kind = KIND_GHOST + (r % 3 == 2);
         else if (floor >= 2)
-            kind = floor - 1 + (r % 3 == 2);
+            kind = KIND_CAKEY + floor - 2 + (r % 3 == 2);
         gmobs.push_back(describe(x, y, kind));
     }
 }
 
 void make_boss_room() {
     draw_room(box{0, 0, 10, 10});
-    gmobs.push_back(describe(2, 2, -1));
-    gmobs.push_back(describe(7, 7, 5));
+    gmobs.push_back(describe(2, 2, KIND_START));
+    gmobs.push_back(describe(7, 7, KIND_BOSS));
 }
 
 double getdist(int x1, int y1, int x2, int y2) {
@@ -337,17 +335,17 @@ int buildmap(int seed, int floor) {
         make_furniture();
         make_mobs(floor);
     }
-    display();
+    display(false);
     return 0;
 }
 
-void display() {
+void display(bool kinds) {
     std::vector<std::string> picture = gmap;
     for (const auto& desc : gmobs) {
         int x = key(desc, "x"), y = key(desc, "y");
         if (y >= 0 && y < static_cast<int>(picture.size()) && x >= 0 &&
             x < static_cast<int>(picture[y].size()))
-            picture[y][x] = '*';
+            picture[y][x] = kinds ? kind_mark(key(desc, "type")) : '*';
     }
     std::string line;
     for (const std::string& row : picture) {

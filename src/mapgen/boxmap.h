@@ -18,7 +18,8 @@ extern int width;   // 40
 extern int height;  // 40
 extern std::vector<std::string> gmap;
 extern std::vector<box> roomlist;
-extern std::vector<std::map<std::string, int>> gmobs;  // start marker first
+// {"x", "y", "type"} of each creature, the KIND_START marker first.
+extern std::vector<std::map<std::string, int>> gmobs;
 
 // The random searches for a room place or a cell have safety valves so that
 // no floor can hang the game; these count, since program start, the searches
@@ -26,23 +27,13 @@ extern std::vector<std::map<std::string, int>> gmobs;  // start marker first
 extern long relaxed;
 extern long hopeless;
 
-// Builds floor `floor` of dungeon `seed` and prints its picture; always 0.
+// Builds floor `floor` of dungeon `seed` into gmap, roomlist and gmobs and
+// prints its picture; the same two numbers always give the same floor.
+// From floor 5 on it may be the boss floor. Always 0.
 int buildmap(int seed, int floor);
-// Writes the floor picture ("*" on every creature) to standard output.
-void display();
-
-// Internal; declared for the tests.
-int intersect(const box& a, const box& b);  // 1 when too close
-void make_rooms();
-void make_corridors(char type);             // 'h' or 'v'
-void make_furniture();
-void make_mobs(int floor);
-void make_boss_room();
-// Free room cell (and, for mob_pos, no creature on it); -1, -1 and a null
-// room when the floor has no room floor cell left.
-void room_pos(int* x, int* y, box** room);
-void mob_pos(int* x, int* y);
-double getdist(int x1, int y1, int x2, int y2);
-bool find_tile(int* pos, char tile);
+// Writes the floor picture to standard output: each tile followed by a space,
+// "*" on every creature; with kinds, "@" on the start and the digit of its
+// kind on each monster instead.
+void display(bool kinds);
 
 }  // namespace boxmap

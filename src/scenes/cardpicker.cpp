@@ -1,9 +1,10 @@
-#include "scenes/cardpicker.h"
+#include "scenes/cardpicker_internal.h"
 
 #include <SDL.h>
 #include <algorithm>
 #include <cstdlib>
 
+#include "cards.h"
 #include "display.h"
 #include "game.h"
 #include "scenes/scenes.h"
@@ -11,17 +12,17 @@
 
 namespace cardpicker {
 
-int card_1 = 0;
-int card_2 = 2;
+int card_1 = CARD_SPADE;
+int card_2 = CARD_CLUB;
 int pos = 0;
 int colormod = 0;
 int dir = 1;
 
 void reset() {
     if (spellmenu::deck_full()) return;
-    card_1 = rand() % 4;
+    card_1 = rand() % CARD_COUNT;
     do {
-        card_2 = rand() % 4;
+        card_2 = rand() % CARD_COUNT;
     } while (card_2 == card_1);
     pos = 0;
     // The pulse carries on from the last offer.

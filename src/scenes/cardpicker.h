@@ -3,13 +3,11 @@
 #include <string>
 
 namespace cardpicker {
-extern int card_1;
-extern int card_2;
-extern int pos;       // 0 left, 1 right
-extern int colormod;  // highlight pulse 0..COLOR_MAX
-extern int dir;
-constexpr int COLOR_MAX = 50;
-void reset();  // no offer while the deck is full
+// Offers two different random cards, the left one pointed at; no offer (and
+// no scene) while the deck is full.
+void reset();
+// Step routine: "^l"/"^r" point, "z" takes the pointed card and closes; the
+// highlight pulses on every frame. Always 0.
 int step(const std::string& key);
-void draw();
+void draw();  // the two cards at twice their size over the pulsing highlight
 }  // namespace cardpicker

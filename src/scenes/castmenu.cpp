@@ -1,28 +1,25 @@
 #include "scenes/castmenu.h"
 
 #include "action.h"
+#include "cards.h"
+#include "directions.h"
 #include "scenes/scenes.h"
 
 namespace castmenu {
 
-int dir = 1;
+int dir = DIR_RIGHT;
 void (*callback)(int confirmed) = nullptr;
 
 void reset(void (*cb)(int)) {
     scene::add(scene::CASTMENU);
-    dir = 1;  // every aim starts to the right
+    dir = DIR_RIGHT;  // every aim starts to the right
     callback = cb;
 }
 
 int step(const std::string& key) {
-    if (key == "^u") {
-        dir = 0;
-    } else if (key == "^r") {
-        dir = 1;
-    } else if (key == "^d") {
-        dir = 2;
-    } else if (key == "^l") {
-        dir = 3;
+    const int aim = key_direction(key);
+    if (aim >= 0) {
+        dir = aim;
     } else if (key == "x") {
         scene::clear(scene::CASTMENU);
         if (callback) callback(0);
@@ -30,7 +27,7 @@ int step(const std::string& key) {
         // Cast while still on the stack, then leave, then report: the callback
         // must find the spell menu on top so it can close it too. A refused
         // jump still counts as confirmed.
-        action::dospell(0);
+        action::dospell(CARD_SPADE);
         scene::clear(scene::CASTMENU);
         if (callback) callback(1);
     }

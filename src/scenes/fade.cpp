@@ -1,4 +1,4 @@
-#include "scenes/fade.h"
+#include "scenes/fade_internal.h"
 
 #include <SDL.h>
 

@@ -3,21 +3,20 @@
 #include <string>
 
 namespace fadeblack {
-extern int fadeval;  // 0 clear .. 255 black
-extern int mdir;     // +1 to black, -1 from black
-extern int speed;    // 8
-extern void (*callback)();
-// dir -1 fades in from black, 1 fades out and then runs callback (may be null).
+// dir -1 fades in from black, 1 fades out and then runs callback (may be
+// null); a fade already on top is taken over rather than stacked. Any other
+// dir stops the game.
 void reset(int dir, void (*callback)());
+// Step routine: one step of 8 whatever the key; at the end the fade leaves
+// the stack, then the callback runs. Always 0.
 int step(const std::string& key);
-void draw();
+void draw();  // black over the whole screen at the fade's opacity
 }  // namespace fadeblack
 
 namespace fadewhite {
-extern int fadeval;  // 0 .. 160
-extern int mdir;
-extern int speed;    // 4
-void reset();
+void reset();  // pushes a flash rising from clear
+// Step routine: up by 4 to 160, then down to 0, where it leaves the stack;
+// always 0.
 int step(const std::string& key);
-void draw();
+void draw();  // white over the whole screen at the flash's opacity
 }  // namespace fadewhite

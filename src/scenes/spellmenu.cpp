@@ -1,8 +1,9 @@
-#include "scenes/spellmenu.h"
+#include "scenes/spellmenu_internal.h"
 
 #include <algorithm>
 
 #include "action.h"
+#include "cards.h"
 #include "gamestate.h"
 #include "scenes/castmenu.h"
 #include "scenes/scenes.h"
@@ -14,11 +15,10 @@ std::vector<int> deck;
 std::vector<int> playdeck;
 std::vector<int> hand;
 int cursorpos = 0;
-const char* const CARD_NAMES[4] = {"SPADE", "HEART", "CLUB", "DIAMOND"};
 
 void clear_deck() {
     deck.clear();
-    deck.push_back(1);
+    deck.push_back(CARD_HEART);
     reset_cards();
 }
 
@@ -33,7 +33,7 @@ void give_card(int card) {
     // Gained cards join the pile at once, so they can be drawn before a rest.
     playdeck.push_back(card);
     remake_hand();
-    ss(1) << "got a new card: " << CARD_NAMES[card];
+    ss(1) << "got a new card: " << CARDS[card].name;
     combatlog(ss(0).str());
 }
 
@@ -60,12 +60,12 @@ static void spend_selected() {
 int use_card() {
     if (cursorpos < 0 || cursorpos >= static_cast<int>(hand.size())) return 0;
     int card = hand[cursorpos];
-    if (card == 0) {
+    if (card == CARD_SPADE) {
         // The spade needs a direction; the card is spent in spell_cb.
         castmenu::reset(spell_cb);
         return 0;
     }
-    if (card < 1 || card > 3) return 0;
+    if (card < 0 || card >= CARD_COUNT) return 0;
     if (!action::dospell(card)) return 0;
     spend_selected();
     return 1;

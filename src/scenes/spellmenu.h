@@ -5,26 +5,22 @@
 
 namespace spellmenu {
 
-extern std::vector<int> deck;      // owned cards, in the order gained
+extern std::vector<int> deck;      // owned CARDs, in the order gained
 extern std::vector<int> playdeck;  // draw pile; its first cards are the hand
 extern std::vector<int> hand;      // first min(3, pile size) cards of the pile
 extern int cursorpos;              // 0..2, kept between openings and games
-extern const char* const CARD_NAMES[4];
 constexpr int DECK_SIZE_MAX = 10;
 constexpr int HAND_SIZE_MAX = 3;
 
-void clear_deck();   // new game: deck = [heart]
+void clear_deck();   // new game: deck = [heart], and the pile is the deck
 void reset_cards();  // rest: the pile is the whole deck again
-void give_card(int card);  // nothing when the deck is full
-int deck_full();
-int deck_remaining();  // cards behind the hand
-int cursor_pos();
-int action(const std::string& key);  // step routine; 1 when a card was played
-
-// Internal; declared for the tests.
-void move_cursor(int delta);
-int use_card();
-void spell_cb(int confirmed);
-void remake_hand();
+// Adds a card to the deck and the pile with a log line; nothing when full.
+void give_card(int card);
+int deck_full();       // 1 when the deck holds DECK_SIZE_MAX cards
+int deck_remaining();  // cards behind the hand, never below 0
+int cursor_pos();      // the selected hand slot
+// Step routine: arrows move the cursor, "z" plays the card (the spade via the
+// direction chooser), "s" or "x" close; 1 when a card was played.
+int action(const std::string& key);
 
 }  // namespace spellmenu

@@ -8,7 +8,13 @@ namespace titlemenu {
 
 namespace {
 constexpr size_t NAME_MAX = 8;
+
+// The end of the fade out of the title.
+void callback_start() {
+    scene::clear(scene::TITLE);
+    start_game();
 }
+}  // namespace
 
 void reset() {
     scene::add(scene::TITLE);
@@ -30,11 +36,6 @@ int step(const std::string& key) {
     char c = key[0];
     if ((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) name += c;
     return 0;
-}
-
-void callback_start() {
-    scene::clear(scene::TITLE);
-    start_game();
 }
 
 }  // namespace titlemenu

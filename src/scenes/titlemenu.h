@@ -4,6 +4,7 @@
 
 namespace titlemenu {
 void reset();  // pushes TITLE and a fade-in
+// Step routine: letters and digits build the name (8 at most), "^bs" takes
+// one off, "^ret" with a name fades out into a new game; always 0.
 int step(const std::string& key);
-void callback_start();
 }  // namespace titlemenu

@@ -6,6 +6,14 @@
 
 namespace winscene {
 
+namespace {
+// The end of the fade out of the victory screen.
+void callback_title() {
+    scene::clear(scene::WINSCENE);
+    titlemenu::reset();
+}
+}  // namespace
+
 void reset() {
     scene::add(scene::WINSCENE);
     fadeblack::reset(-1, nullptr);
@@ -14,11 +22,6 @@ void reset() {
 int step(const std::string& key) {
     if (key == "^ret") fadeblack::reset(1, callback_title);
     return 0;
-}
-
-void callback_title() {
-    scene::clear(scene::WINSCENE);
-    titlemenu::reset();
 }
 
 }  // namespace winscene

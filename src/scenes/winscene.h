@@ -4,6 +4,6 @@
 
 namespace winscene {
 void reset();  // pushes WINSCENE and a fade-in
+// Step routine: "^ret" fades out back to the title; always 0.
 int step(const std::string& key);
-void callback_title();
 }  // namespace winscene

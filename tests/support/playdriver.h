@@ -4,7 +4,8 @@
 #include <string>
 
 // Sets up a software renderer with the real images so that every frame is
-// also drawn; safe to call more than once.
+// also drawn, and the camera the size of the window's view; safe to call more
+// than once.
 void driver_open();
 void driver_close();
 

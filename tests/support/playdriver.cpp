@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <deque>
 #include <vector>
+#include "canvas.h"
 #include "display.h"
 #include "game.h"
 #include "gamestate.h"
@@ -13,7 +14,7 @@
 #include "texture.h"
 
 namespace {
-SDL_Surface* surface = nullptr;
+Canvas* canvas = nullptr;
 texture::Texture font;
 std::vector<SDL_Texture*> loaded;
 
@@ -26,24 +27,23 @@ SDL_Texture* load(const std::string& file) {
 bool walkable_for_path(int x, int y) {
     if (y < 0 || y >= static_cast<int>(gmap.size()) || x < 0 || x >= static_cast<int>(gmap[0].size()))
         return false;
-    char c = gmap[y][x];
-    return c == '.' || c == ',' || c == '/';
+    return tile_walkable(gmap[y][x]);
 }
 }  // namespace
 
 void driver_open() {
-    if (surface) return;
+    // The view of a 640 x 480 window, set again after every state reset.
+    display::camera.w = 27;
+    display::camera.h = 20;
+    if (canvas) return;
     SDL_Init(SDL_INIT_VIDEO);
-    surface = SDL_CreateRGBSurfaceWithFormat(0, 320, 240, 32, SDL_PIXELFORMAT_RGBA8888);
-    game::ren = SDL_CreateSoftwareRenderer(surface);
-    SDL_SetRenderDrawBlendMode(game::ren, SDL_BLENDMODE_BLEND);
+    canvas = new Canvas(320, 240);
+    game::ren = canvas->ren;
     display::sprites = load("sprites.png");
     display::crownsprite = load("crown.png");
     font.name = "qbfont";
     font.tex = load("font.png");
     game::qbfont = font.tex ? &font : nullptr;
-    display::camera.w = 27;
-    display::camera.h = 20;
 }
 
 void driver_close() {
@@ -51,10 +51,9 @@ void driver_close() {
     loaded.clear();
     game::qbfont = nullptr;
     display::sprites = display::crownsprite = nullptr;
-    if (game::ren) SDL_DestroyRenderer(game::ren);
     game::ren = nullptr;
-    if (surface) SDL_FreeSurface(surface);
-    surface = nullptr;
+    delete canvas;
+    canvas = nullptr;
 }
 
 void frame(const std::string& key) {

@@ -1,0 +1,10 @@
+// The game-state module's parts, for its own source and its tests.
+#pragma once
+#include "gamestate.h"
+
+// The log's colour flag and the move count it was last taken at.
+extern int log_colour;
+extern int log_colour_move;
+
+int level_up();  // 1 if a level was gained (the rest of the xp kept)
+void callback_gotowinscene();  // the end of the boss's fade: the victory screen
