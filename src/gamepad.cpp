@@ -9,8 +9,8 @@
 namespace gamepad {
 
 namespace {
+
 std::vector<SDL_GameController*> pads;
-}
 
 std::string button_token(int button) {
     switch (button) {
@@ -27,6 +27,8 @@ std::string button_token(int button) {
         default: return "";
     }
 }
+
+}  // namespace
 
 std::string event(const SDL_Event& e) {
     switch (e.type) {

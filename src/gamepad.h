@@ -9,8 +9,6 @@ namespace gamepad {
 // for a button pressed, that button's token: the D-pad arrows, A "z", B "x",
 // Y "s", Start "^ret", Back "^q" with confirm_quit. "" for everything else.
 std::string event(const SDL_Event& e);
-// The token of one controller button (SDL_GameControllerButton); "" if none.
-std::string button_token(int button);
 int count();       // controllers open now
 void close_all();  // before SDL shuts down
 

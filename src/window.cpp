@@ -21,7 +21,12 @@ void size(int* w, int* h) {
 
 Uint32 flags() { return settings::fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0; }
 
+namespace {
+// Whole multiples only where they change nothing for the default window: in
+// fullscreen, or with a scale asked for; else SDL's own fitting, as always
+// (an application file's odd screen size keeps its letterboxing).
 bool integer_scale(bool fullscreen) { return fullscreen || settings::scale > 0; }
+}  // namespace
 
 bool is_fullscreen(SDL_Window* win) {
     return win && (SDL_GetWindowFlags(win) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;

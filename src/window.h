@@ -13,17 +13,16 @@ constexpr const char* TITLE = "Crypt of the Ash Tyrant";
 void size(int* w, int* h);
 // Flags to create the window with: desktop fullscreen when asked for, else 0.
 Uint32 flags();
-// Sets the title, and the scaling rule on the renderer (see integer_scale).
+// Sets the title, and the scaling rule on the renderer: whole multiples in
+// fullscreen or with a scale asked for, else SDL's own fitting as always.
 void decorate(SDL_Window* win, SDL_Renderer* ren);
 // The crown picture of `path` as the window's icon; 1 (with a line on
 // standard error) when the file cannot be read, 0 otherwise.
 int set_icon(SDL_Window* win, const std::string& path);
-// Whole multiples only when they change nothing for the default window: in
-// fullscreen, or with a scale asked for; else SDL's own fitting, as always.
-bool integer_scale(bool fullscreen);
-// Desktop fullscreen on or off; back in a window, the window's size is the
-// one it had. 0, or 1 when SDL refused (its error printed).
+// Desktop fullscreen on or off, with the scaling rule of decorate; back in
+// a window, the window's size is the one it had. 0, or 1 when SDL refused
+// (its error printed) or there is no window.
 int toggle_fullscreen(SDL_Window* win, SDL_Renderer* ren);
-bool is_fullscreen(SDL_Window* win);
+bool is_fullscreen(SDL_Window* win);  // desktop fullscreen now
 
 }  // namespace window

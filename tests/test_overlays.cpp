@@ -1,8 +1,8 @@
 // The overlays as drawn: help on parchment, the quit question, the history.
 #include "render_fixture.h"
 
-#include "scenes/helpscreen.h"
-#include "scenes/loghistory.h"
+#include "scenes/helpscreen_internal.h"
+#include "scenes/loghistory_internal.h"
 #include "scenes/quitask.h"
 #include "settings.h"
 

@@ -1,4 +1,4 @@
-#include "scenes/helpscreen.h"
+#include "scenes/helpscreen_internal.h"
 
 #include <SDL.h>
 

@@ -1,4 +1,4 @@
-#include "scenes/loghistory.h"
+#include "scenes/loghistory_internal.h"
 
 #include <SDL.h>
 
