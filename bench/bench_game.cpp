@@ -16,7 +16,7 @@
 #include "scenes/titlemenu.h"
 #include "texture.h"
 #include "world.h"
-#include "xmlapp.h"
+#include "xmlapp_internal.h"
 
 namespace {
 

@@ -7,7 +7,7 @@ PLAY_PACKAGES=(build-essential cmake pkg-config libsdl2-dev libsdl2-image-dev li
 # Building the Debian package and checking it.
 PACKAGE_PACKAGES=("${PLAY_PACKAGES[@]}" dpkg-dev file lintian)
 TEST_PACKAGES=("${PACKAGE_PACKAGES[@]}" man-db googletest libgtest-dev libbenchmark-dev xvfb xdotool
-    imagemagick appstream desktop-file-utils x11-utils openbox)
+    imagemagick appstream desktop-file-utils x11-utils time openbox)
 # Only for fuzzing the application-file reader with libFuzzer.
 FUZZ_PACKAGES=(clang libclang-rt-14-dev)
 

@@ -14,5 +14,5 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cp "$ROOT"/fuzz/corpus/xmlapp/* "$work/"
 (cd "$work" && "$BUILD/bin/fuzz_xmlapp" -max_total_time="$SECONDS_TO_RUN" -dict="$ROOT/fuzz/xml.dict" \
-    -jobs=4 -workers=4 "$work" && grep -h "Done" fuzz-*.log)
+    -jobs=4 -workers=4 "$work" && grep -h "Done" fuzz-*.log | awk '{ print; runs += $2 } END { print runs " runs in all" }')
 "$BUILD/bin/fuzz_xmlapp" -merge=1 "$ROOT/fuzz/corpus/xmlapp" "$work" 2>&1 | tail -n 1

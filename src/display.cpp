@@ -352,4 +352,18 @@ void draw_winscene() {
     centred(140, s4);
 }
 
+SDL_Point sheet_size() {
+    static const SDL_Rect* const still[] = {&parchment, &cardback, &spade, &heart, &club, &diamond};
+    static const SDL_Rect* const animated[] = {&flame, &stairs,   &chest, &chest_open, &brazier_unlit, &brazier,
+                                               &man,   &scorpion, &cake,  &ghost,      &fdisk,         &gking};
+    SDL_Point size = {0, 0};
+    auto hold = [&size](const SDL_Rect& r, int extra_w) {
+        if (r.x + r.w + extra_w > size.x) size.x = r.x + r.w + extra_w;
+        if (r.y + r.h > size.y) size.y = r.y + r.h;
+    };
+    for (const SDL_Rect* r : still) hold(*r, 0);
+    for (const SDL_Rect* r : animated) hold(*r, CELL);  // the second frame sits one cell right
+    return size;
+}
+
 }  // namespace display

@@ -45,5 +45,8 @@ void draw_spellmenu();
 const SDL_Rect* card_face(int card);
 void draw_titlemenu();  // the title, the crown and the name being typed
 void draw_winscene();   // the congratulations with the player's name
+// The smallest sprite sheet holding every rectangle drawn from it, each map
+// sprite's second animation frame included.
+SDL_Point sheet_size();
 
 }  // namespace display

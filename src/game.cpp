@@ -27,6 +27,8 @@ static_assert(INIT_FLAGS == (SDL_INIT_TIMER | SDL_INIT_AUDIO | SDL_INIT_VIDEO | 
 constexpr int FRAMESPEED = 16;  // ms per frame
 constexpr int FONTW = 8;
 constexpr int ROW_LENGTH = 16;
+constexpr int FONT_SHEET_W = FONTW * ROW_LENGTH;  // the cells of codes 0..127
+constexpr int FONT_SHEET_H = FONTW * 128 / ROW_LENGTH;
 
 int frames = 0;        // frames since the FPS period started
 int period_start = 0;  // ticks at the start of the FPS period
@@ -52,7 +54,12 @@ int init() {
         sdlquit();
         return 1;
     }
-    setqbfont("qbfont");  // without a font the game just shows no text
+    // Without a font the game just shows no text; a font without the whole
+    // glyph grid would be drawn from past its edges.
+    if (setqbfont("qbfont") == 0 && texture::covers(*qbfont, FONT_SHEET_W, FONT_SHEET_H) != 0) {
+        quit();
+        return 1;
+    }
     return 0;
 }
 

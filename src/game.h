@@ -14,8 +14,9 @@ extern SDL_Renderer* ren;
 extern texture::Texture* qbfont;  // current font, or null (text then draws nothing)
 extern int FPS;                   // frames counted in the last period of ~1 s
 
-// Reads app.xml, starts SDL, loads the images, selects the font.
-// 0 when up; 1 on failure (already printed, everything released).
+// Reads app.xml, starts SDL, loads the images, selects the font (a font
+// smaller than its 128 x 64 glyph grid fails). 0 when up; 1 on failure
+// (already printed, everything released).
 int init();
 // Unloads every texture and shuts SDL down; always 0.
 int quit();
@@ -36,8 +37,5 @@ void qbprint(int x, int y, const std::string& text);
 // The same in a given font sheet; nothing for a null sheet. Bytes of 128 and
 // up leave a blank cell.
 void qbprint(SDL_Texture* font, int x, int y, const std::string& text);
-
-// The executable's full path (/proc/self/exe on Linux); exits with 1 on failure.
-std::string get_bin_path();
 
 }  // namespace game

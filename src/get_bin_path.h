@@ -1,3 +1,12 @@
-// The running executable's own path; declared in game.h as game::get_bin_path.
+// The running executable's own path.
 #pragma once
-#include "game.h"
+#include <string>
+
+namespace game {
+
+// The executable's full path (/proc/self/exe on Linux). When it cannot be
+// read, prints "get_bin_path error: " with what failed and the system's
+// reason, and ends the process with status 1.
+std::string get_bin_path();
+
+}  // namespace game

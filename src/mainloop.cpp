@@ -40,11 +40,14 @@ int run_game(int argc, char** argv) {
     controls::catch_signals();
     if (game::init() != 0) return 1;
 
-    // Nothing can be drawn without the sheets: a missing one ends the start-up
-    // (each lookup says which) rather than drawing from null.
+    // Nothing can be drawn without the sheets: a missing one, or one smaller
+    // than the rectangles drawn from it, ends the start-up (each check says
+    // which) rather than drawing from null or past the edge.
     texture::Texture* images = texture::get("images");
     texture::Texture* crown = texture::get("crown");
-    if (!images || !crown) {
+    SDL_Point sheet = display::sheet_size();
+    if (!images || !crown || texture::covers(*images, sheet.x, sheet.y) != 0 ||
+        texture::covers(*crown, display::crown.x + display::crown.w, display::crown.y + display::crown.h) != 0) {
         game::quit();
         return 1;
     }

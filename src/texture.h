@@ -15,16 +15,18 @@ struct Texture {
     int h = 0;
 };
 
-extern std::vector<Texture> textures;  // in load order
-
-// Loads every (name, path) pair in order; 0, or 1 at the first failure (the
-// entries loaded before stay, the caller unloads them).
+// Loads every (name, path) pair in order; 0, or 1 at the first failure after
+// one "IMG_LoadTexture Error: " line (the entries loaded before stay, the
+// caller unloads them). A file that is not a regular PNG, JPEG or BMP file, or
+// whose header gives more than 4096 or the renderer's limit in either
+// direction, is refused before it is decoded.
 int load_all(SDL_Renderer* ren, const std::vector<std::pair<std::string, std::string>>& list);
 // Destroys every texture, newest first, and empties the registry; always 0.
 int unload_all();
 // The entry with exactly this name, or null after printing the lookup error.
 Texture* get(std::string name);
-// IMG_LoadTexture with its error line; the new texture or null.
-SDL_Texture* loadtex(SDL_Renderer* ren, std::string path);
+// 0 when `t` is at least w x h pixels; else 1 after a line naming its file,
+// its size and the size needed.
+int covers(const Texture& t, int w, int h);
 
 }  // namespace texture

@@ -117,3 +117,21 @@ TEST_F(CotaMap, HelpGoesToStandardOutput) {
 }
 
 }  // namespace
+
+TEST_F(CotaMap, AnOutputThatCannotBeWrittenGivesStatusOneAndTheReason) {
+    const struct {
+        const char* redirect;  // standard error to the pipe, standard output elsewhere
+        const char* reason;
+    } cases[] = {
+        {" 2>&1 >/dev/full", "No space left on device"},
+        {" 2>&1 >&-", "Bad file descriptor"},
+    };
+    for (const char* args : {" hero 1 2", " --seed 7", " --help"}) {
+        for (const auto& c : cases) {
+            int status = -1;
+            std::string err = run_command(cota_map() + args + c.redirect, &status);
+            EXPECT_EQ(status, 1) << args << c.redirect;
+            EXPECT_EQ(err, std::string("cota-map: write error: ") + c.reason + "\n") << args << c.redirect;
+        }
+    }
+}

@@ -8,6 +8,7 @@
 #include "canvas.h"
 #include "support.h"
 #include "texture.h"
+#include "texture_internal.h"
 
 using testing::internal::CaptureStderr;
 using testing::internal::CaptureStdout;

@@ -15,6 +15,7 @@
 #include "canvas.h"
 #include "support.h"
 #include "texture.h"
+#include "texture_internal.h"
 #include "world.h"
 #include "fresh_fixture.h"
 

@@ -8,6 +8,7 @@
 #include "support.h"
 #include "texture.h"
 #include "fresh_fixture.h"
+#include "texture_internal.h"
 
 using testing::internal::CaptureStderr;
 using testing::internal::CaptureStdout;

@@ -2,6 +2,7 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -9,9 +10,12 @@
 #include <iterator>
 #include <string>
 
+#include "display.h"
 #include "support.h"
 #include "texture.h"
+#include "texture_internal.h"
 #include "xmlapp.h"
+#include "xmlapp_internal.h"
 
 using testing::internal::CaptureStderr;
 using testing::internal::GetCapturedStderr;
@@ -146,4 +150,143 @@ TEST_F(Registry, TheShippedImagesLoad) {
     EXPECT_GE(font->h, 64);
     EXPECT_NE(texture::get("images"), nullptr);
     EXPECT_NE(texture::get("crown"), nullptr);
+    // Each sheet holds every rectangle the game draws from it.
+    SDL_Point sheet = display::sheet_size();
+    EXPECT_EQ(texture::covers(*texture::get("images"), sheet.x, sheet.y), 0);
+    EXPECT_EQ(texture::covers(*texture::get("crown"), display::crown.w, display::crown.h), 0);
+}
+
+TEST(ImageHeader, GivesFormatAndSizeWithoutDecoding) {
+    auto be32 = [](Uint32 v) {
+        return std::string{char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
+    };
+    auto le32 = [](Uint32 v) {
+        return std::string{char(v), char(v >> 8), char(v >> 16), char(v >> 24)};
+    };
+    const std::string png = std::string("\x89PNG\r\n\x1a\n", 8) + be32(13) + "IHDR";
+    const std::string bmp = "BM" + std::string(12, '\0');
+    const std::string soi = "\xff\xd8";
+    const std::string app0 = "\xff\xe0" + std::string("\x00\x06", 2) + "JFIF";
+    auto sof = [](char marker, int w, int h) {
+        return std::string("\xff") + marker + std::string("\x00\x0b\x08", 3) + char(h >> 8) + char(h) +
+               char(w >> 8) + char(w) + std::string("\x01\x01\x11\x00", 4);
+    };
+    const struct {
+        const char* what;
+        std::string bytes;
+        texture::Format format;
+        int w, h;
+    } cases[] = {
+        {"png", png + be32(23200) + be32(17), texture::PNG, 23200, 17},
+        {"png past INT_MAX", png + be32(0xffffffffu) + be32(1), texture::PNG, 2147483647, 1},
+        {"png cut in its header", png + be32(5), texture::UNKNOWN, 0, 0},
+        {"png without IHDR first", std::string("\x89PNG\r\n\x1a\n", 8) + be32(13) + "IDAT" + be32(1) + be32(1),
+         texture::UNKNOWN, 0, 0},
+        {"bmp", bmp + le32(40) + le32(640) + le32(480), texture::BMP, 640, 480},
+        {"bmp top down", bmp + le32(40) + le32(3) + le32(0xfffffffbu), texture::BMP, 3, 5},
+        {"bmp os/2", bmp + le32(12) + std::string("\x20\x00\x10\x00", 4), texture::BMP, 32, 16},
+        {"jpeg", soi + app0 + sof('\xc0', 5000, 7), texture::JPEG, 5000, 7},
+        {"progressive jpeg after fill bytes", soi + "\xff" + app0 + sof('\xc2', 9, 8), texture::JPEG, 9, 8},
+        {"jpeg with no frame", soi + app0 + "\xff\xd9", texture::UNKNOWN, 0, 0},
+        {"gif", "GIF89a\x10\x00\x10\x00", texture::UNKNOWN, 0, 0},
+        {"one byte", "B", texture::UNKNOWN, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SDL_RWops* rw = SDL_RWFromConstMem(c.bytes.data(), static_cast<int>(c.bytes.size()));
+        int w = 0, h = 0;
+        EXPECT_EQ(texture::image_size(rw, &w, &h), c.format) << c.what;
+        if (c.format != texture::UNKNOWN) {
+            EXPECT_EQ(w, c.w) << c.what;
+            EXPECT_EQ(h, c.h) << c.what;
+        }
+        EXPECT_EQ(SDL_RWtell(rw), 0) << c.what;
+        SDL_RWclose(rw);
+    }
+}
+
+TEST_F(Registry, OversizedOrSpecialFilesAreRefusedBeforeDecoding) {
+    // A few bytes claiming a huge picture: decoding it would take gigabytes.
+    const std::string huge = temp_path("cota_huge.png"), wide = temp_path("cota_wide.png");
+    auto header = [](const std::string& path, Uint32 w, Uint32 h) {
+        std::string b("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16);
+        for (Uint32 v : {w, h})
+            for (int k = 3; k >= 0; k--) b += char(v >> (8 * k));
+        std::ofstream(path, std::ios::binary) << b << std::string("\x01\x00\x00\x00\x00", 5);
+    };
+    header(huge, 23200, 23200);
+    header(wide, 4097, 1);
+    const std::string dir = temp_path("cota_dir.png"), fifo = temp_path("cota_fifo.png");
+    ASSERT_EQ(mkdir(dir.c_str(), 0700), 0);
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);  // with no writer: opening it to read would block
+    const std::string odd = temp_path("cota_a\nb\x1b[2J.png");
+    const std::string prefix = "IMG_LoadTexture Error: ";
+    const struct {
+        std::string path;
+        std::string err;
+    } cases[] = {
+        {huge, prefix + huge + " is 23200 x 23200, larger than 4096 x 4096\n"},
+        {wide, prefix + wide + " is 4097 x 1, larger than 4096 x 4096\n"},
+        {dir, prefix + dir + ": not a regular file\n"},
+        {fifo, prefix + fifo + ": not a regular file\n"},
+        {odd, prefix + "Couldn't open " + texture::printable(odd) + "\n"},
+    };
+    for (const auto& c : cases) {
+        CaptureStderr();
+        EXPECT_EQ(texture::load_all(ren, {{"images", c.path}}), 1) << c.path;
+        EXPECT_EQ(GetCapturedStderr(), c.err);
+        EXPECT_TRUE(texture::textures.empty());
+    }
+    EXPECT_NE(texture::printable(odd).find("a\\nb\\x1b[2J"), std::string::npos);
+    for (const std::string& f : {huge, wide, fifo}) std::remove(f.c_str());
+    rmdir(dir.c_str());
+}
+
+TEST_F(Registry, BmpAndJpegLoadToo) {
+    const std::string bmp = temp_path("cota_sheet.bmp"), jpg = temp_path("cota_sheet.jpg");
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 6, 9, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 0, 0, 255, 255));
+    ASSERT_EQ(SDL_SaveBMP(s, bmp.c_str()), 0) << SDL_GetError();
+    ASSERT_EQ(IMG_SaveJPG(s, jpg.c_str(), 90), 0) << SDL_GetError();
+    SDL_FreeSurface(s);
+    ASSERT_EQ(texture::load_all(ren, {{"bmp", bmp}, {"jpg", jpg}}), 0);
+    for (const texture::Texture& t : texture::textures) {
+        EXPECT_EQ(t.w, 6) << t.name;
+        EXPECT_EQ(t.h, 9) << t.name;
+        EXPECT_EQ(drawn(t.tex) & 0xf0f0f0u, 0x0000f0u) << t.name;
+    }
+    std::remove(bmp.c_str());
+    std::remove(jpg.c_str());
+}
+
+TEST(SheetSize, ASheetSmallerThanNeededIsNamedWithBothSizes) {
+    texture::Texture t;
+    t.path = "/games/cota/sprites\x1b.png";
+    t.w = 128;
+    t.h = 64;
+    const struct {
+        int w, h;
+        int result;
+    } cases[] = {{128, 64, 0}, {1, 1, 0}, {129, 64, 1}, {128, 65, 1}};
+    for (const auto& c : cases) {
+        CaptureStderr();
+        EXPECT_EQ(texture::covers(t, c.w, c.h), c.result) << c.w << " x " << c.h;
+        std::string err = GetCapturedStderr();
+        if (c.result == 0) EXPECT_EQ(err, "");
+        else EXPECT_EQ(err, "error: image too small: /games/cota/sprites\\x1b.png is 128 x 64, needs at least " +
+                                std::to_string(c.w) + " x " + std::to_string(c.h) + "\n");
+    }
+}
+
+TEST(Messages, BytesFromFilesAreShownEscaped) {
+    const struct {
+        std::string raw;
+        std::string shown;
+    } cases[] = {
+        {"font.png", "font.png"},
+        {"font.png\n", "font.png\\n"},
+        {"a\r\tb", "a\\r\\tb"},
+        {std::string("\x1b[31m\x7f\0", 7), "\\x1b[31m\\x7f\\x00"},
+        {"caf\xc3\xa9 \\ ok", "caf\xc3\xa9 \\ ok"},  // UTF-8 and backslashes pass
+    };
+    for (const auto& c : cases) EXPECT_EQ(texture::printable(c.raw), c.shown) << c.shown;
 }

@@ -1,14 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <fstream>
 #include <string>
 
-#include "game.h"
+#include "get_bin_path.h"
 #include "support.h"
 #include "xmlapp.h"
+#include "xmlapp_internal.h"
 
 using testing::internal::CaptureStderr;
 using testing::internal::CaptureStdout;
@@ -191,7 +193,7 @@ TEST(AppFile, MissingOrMalformedFile) {
     EXPECT_EQ(broken.err.substr(0, prefix.size()), prefix);
     EXPECT_EQ(broken.err.back(), '\n');
     EXPECT_EQ(broken.err.find('\n'), broken.err.size() - 1);
-    EXPECT_EQ(xmlapp::app, nullptr);
+    EXPECT_TRUE(xmlapp::images.empty());
 }
 
 TEST(AppFile, IntegerAttributes) {
@@ -211,4 +213,114 @@ TEST(AppFile, IntegerAttributes) {
     EXPECT_EQ(xmlapp::getint("12", nullptr), 12);
     EXPECT_EQ(xmlapp::tostring(nullptr), "");
     EXPECT_EQ(xmlapp::tostring("x y"), "x y");
+}
+
+TEST(AppFile, OnlyASmallRegularFileIsParsed) {
+    const std::string prefix = "error loading app.xml file: ";
+    const std::string dir = testing::TempDir() + std::to_string(getpid()) + "_cota_dir";
+    ASSERT_EQ(mkdir(dir.c_str(), 0700), 0);
+    // A FIFO with no writer: reading it would block start-up for good.
+    const std::string fifo = testing::TempDir() + std::to_string(getpid()) + "_cota_fifo";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const std::string screen = "<app><screen width='1' height='1'/>";
+    std::string padded = screen + "<data>" + std::string(xmlapp::MAX_FILE_BYTES, ' ') + "</data></app>";
+    std::string just_fits = padded;
+    just_fits.erase(screen.size() + 6, padded.size() - static_cast<size_t>(xmlapp::MAX_FILE_BYTES));
+    const struct {
+        const char* what;
+        std::string path;
+        std::string err;
+    } cases[] = {
+        {"directory", dir, prefix + "not a regular file\n"},
+        {"fifo", fifo, prefix + "not a regular file\n"},
+        {"device", "/dev/zero", prefix + "not a regular file\n"},
+        {"over 1 MB", write_temp("cota_big.xml", padded),
+         prefix + "larger than 1 MB (" + std::to_string(padded.size()) + " bytes)\n"},
+        {"exactly 1 MB", write_temp("cota_fits.xml", just_fits), ""},
+    };
+    for (const auto& c : cases) {
+        Read r = read_file(c.path, "/b/");
+        EXPECT_EQ(r.result, c.err.empty() ? 0 : 1) << c.what;
+        EXPECT_EQ(r.err, c.err) << c.what;
+    }
+    EXPECT_EQ(just_fits.size(), static_cast<size_t>(xmlapp::MAX_FILE_BYTES));
+    rmdir(dir.c_str());
+    for (const std::string& f : {fifo, cases[3].path, cases[4].path}) std::remove(f.c_str());
+}
+
+TEST(AppFile, ElementsNestAtMost64Deep) {
+    auto nested = [](int levels) {
+        std::string open, close;
+        for (int k = 1; k < levels; k++) {
+            open += "<a>";
+            close = "</a>" + close;
+        }
+        return "<app><screen width='1' height='1'/>" + open + close + "</app>";
+    };
+    Read fits = read_text(nested(64));
+    EXPECT_EQ(fits.result, 0) << fits.err;
+    Read deep = read_text(nested(65));
+    EXPECT_EQ(deep.result, 1);
+    EXPECT_EQ(deep.err, "error loading app.xml file: elements nested deeper than 64\n");
+    // Far deeper than the XML library's parser can recurse; refused as quickly.
+    std::string flood = "<app>";
+    for (int k = 0; k < 40000; k++) flood += "<a>";
+    EXPECT_EQ(read_text(flood).err, deep.err);
+}
+
+TEST(AppFile, NestingIsCountedAsTheXmlLibraryReadsMarkup) {
+    const struct {
+        const char* xml;
+        int depth;
+    } cases[] = {
+        {"", 0},
+        {"text only", 0},
+        {"<a/>", 1},
+        {"<a><b/></a>", 2},
+        {"<a><b></b><c><d/></c></a>", 3},
+        {"<a>< b><c/></a>", 2},                    // "< b" is no element
+        {"<a><!-- <b><c><d> --></a>", 1},         // comments hold no elements
+        {"<a><![CDATA[<b><c>]]></a>", 1},
+        {"<a x='>' y=\"/>\"><b/></a>", 2},         // quoted '>' ends no tag
+        {"<a><!DOCTYPE <b></a>", 1},              // an unknown node ends at the first '>'
+        {"<a><?pi <b></a>", 1},
+        {"<?xml version='1.0'?><a><b/></a>", 2},
+        {"<?xml version='>'?><a><b/></a>", 2},     // the quoted value holds the '>'
+        {"<?xml x'>'<a><b/></a>", 2},              // an unknown word stops at '>'
+        {"</a></a><a><b/></a>", 2},                // stray end tags lower nothing below 0
+        {"<_a><\xc3\xa9><b/></\xc3\xa9></_a>", 3},
+        // A byte-order mark that only the UTF-8 reading skips: one reading
+        // holds "</a><b>" in a value, the other ends at "</a>" and opens <b>.
+        {"<a><?xml \xef\xbb\xbfversion='</a><b>'?><c><d/></c></a>", 4},
+        {"<a><b><c>", 3},
+        // A UTF-8 lead byte without its sequence takes the "<!" after it into
+        // the text, so the comment is none and <b> an element.
+        {"<a>\xea<!-- <b>", 2},
+        {"<a x='\xe9'></a><b/>'><c>", 3},  // the value may run on past the first quote
+        {"<a>caf\xc3\xa9 <b/></a><c/>", 2},  // valid UTF-8 is read alike either way
+    };
+    for (const auto& c : cases) EXPECT_EQ(xmlapp::nesting_depth(c.xml, 64), c.depth) << c.xml;
+    EXPECT_EQ(xmlapp::nesting_depth("<a><b><c><d>", 2), 3);  // stops past the limit
+}
+
+TEST(AppFile, ScreenSidesPast4096AreRefusedLikeNonNumbers) {
+    const std::string bad_screen =
+        "error: in XML tag [app > screen]\n\tscreen tag must have 'width' & 'height' attributes\n";
+    const struct {
+        const char* width;
+        const char* height;
+        bool ok;
+    } cases[] = {
+        {"4096", "4096", true},     {"4097", "240", false},        {"320", "4097", false},
+        {"2147483647", "240", false}, {"99999999999", "240", false}, {"320", "-99999999999", false},
+    };
+    for (const auto& c : cases) {
+        Read r = read_text(std::string("<app><screen width='") + c.width + "' height='" + c.height + "'/></app>");
+        EXPECT_EQ(r.result, c.ok ? 0 : 1) << c.width << " x " << c.height;
+        EXPECT_EQ(r.err, c.ok ? "" : bad_screen) << c.width << " x " << c.height;
+        EXPECT_EQ(xmlapp::width, c.ok ? 4096 : 0) << c.width << " x " << c.height;
+    }
+    int failed = 0;
+    EXPECT_EQ(xmlapp::getint("99999999999", &failed), 2147483647);
+    EXPECT_EQ(failed, 1);
 }

@@ -145,6 +145,15 @@ int sweep(int from, int to) {
     return seeds.failed + names.failed == 0 ? 0 : 1;
 }
 
+// A run's status once everything it printed has reached its output; a write
+// error (a full disk, a closed descriptor) makes it 1.
+int flushed(int status) {
+    std::cout.flush();
+    if (std::fflush(stdout) == 0 && !std::ferror(stdout) && std::cout) return status;
+    std::cerr << "cota-map: write error: " << std::strerror(errno ? errno : EIO) << std::endl;
+    return 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -152,7 +161,7 @@ int main(int argc, char** argv) {
     std::string first = argv[1];
     if (first == "--help") {
         std::cout << USAGE << "\n" << HELP;
-        return 0;
+        return flushed(0);
     }
     if (first == "--sweep") {
         int from = -1000000, to = 1000000;
@@ -163,7 +172,7 @@ int main(int argc, char** argv) {
         } else if (argc != 2) {
             return usage_error();
         }
-        return sweep(from, to);
+        return flushed(sweep(from, to));
     }
 
     const bool kinds = first == "--kinds";
@@ -196,5 +205,5 @@ int main(int argc, char** argv) {
         }
         boxmap::display(true);
     }
-    return 0;
+    return flushed(0);
 }
