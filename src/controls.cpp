@@ -2,6 +2,7 @@
 
 #include <signal.h>
 
+#include "drawlist.h"
 #include "game.h"
 #include "gamepad.h"
 #include "keymap.h"
@@ -20,6 +21,8 @@ int repeated = 0;
 
 namespace {
 
+int acted = 0;  // filter changed the scenes or the window this frame
+
 volatile sig_atomic_t caught = 0;
 
 void on_signal(int) { caught = 1; }
@@ -35,7 +38,10 @@ void begin_frame() {
     command = keymap::NONE;
     pressed = 0;
     repeated = 0;
+    acted = 0;
 }
+
+int stirred() { return pressed || acted; }
 
 void read(const SDL_Event& e, std::string& key) {
     if (e.type == SDL_KEYDOWN) {
@@ -71,16 +77,23 @@ int filter(std::string& key) {
         quitask::reset();
         key.clear();
         pressed = 0;
+        acted = 1;
         return 0;
     }
-    if (command == keymap::FULLSCREEN) window::toggle_fullscreen(game::win, game::ren);
+    if (command == keymap::FULLSCREEN) {
+        window::toggle_fullscreen(game::win, game::ren);
+        drawlist::redraw();  // the same picture, at a new scale
+        acted = 1;
+    }
     if (overlay_on_top()) return 0;  // there F1 and Tab are just key presses
     if (command == keymap::HELP) {
         helpscreen::reset();
         pressed = 0;
+        acted = 1;
     } else if (command == keymap::HISTORY && scene::current() == scene::GAME) {
         loghistory::reset();
         pressed = 0;
+        acted = 1;
     }
     return 0;
 }

@@ -12,6 +12,10 @@ extern int repeated;  // 1 when the frame's token comes from a key's auto-repeat
 
 // Called by getkey before it drains the queue: no command, nothing pressed.
 void begin_frame();
+// 1 when the frame's input may change the picture although its token is
+// empty: a key or button pressed, or filter opened something or toggled
+// fullscreen. The main loop then does not sleep through the next passes.
+int stirred();
 // One event of the frame other than SDL_QUIT: a key down or a gamepad button
 // gives the token while the frame has neither token nor command yet.
 void read(const SDL_Event& e, std::string& key);

@@ -4,9 +4,11 @@
 #include <cmath>
 #include <cstring>
 #include <iomanip>
+#include <vector>
 
 #include "cards.h"
 #include "directions.h"
+#include "drawlist.h"
 #include "game.h"
 #include "gamestate.h"
 #include "kinds.h"
@@ -57,7 +59,6 @@ const int SHEET_SIZE = static_cast<int>(sizeof SHEET / sizeof SHEET[0]);
 namespace {
 
 constexpr int CELL = 12;
-constexpr int PHASE_FRAMES = 30;
 
 // Screen square of a map cell under the current camera.
 SDL_Rect cell_square(int c, int r) {
@@ -76,7 +77,7 @@ int fog_at(int c, int r) {
 // Copies a map sprite in the current animation phase (frame 1 sits 12 px right).
 void draw_sprite(SDL_Rect src, SDL_Rect dst) {
     src.x += CELL * animstate;
-    SDL_RenderCopy(game::ren, sprites, &src, &dst);
+    drawlist::copy(sprites, &src, &dst);
 }
 
 // Shadow first, then the sprite lifted so it seems to stand on it.
@@ -100,17 +101,17 @@ const SDL_Rect* furniture_of(char tile) {
 
 void set_fill(char tile) {
     switch (tile) {
-        case TILE_WALL: SDL_SetRenderDrawColor(game::ren, 100, 100, 100, 255); break;
+        case TILE_WALL: drawlist::colour(100, 100, 100, 255); break;
         case TILE_FLOOR:
         case TILE_LADDER:
         case TILE_CHEST:
         case TILE_CHEST_OPEN:
         case TILE_BRAZIER_UNLIT:
-        case TILE_BRAZIER_LIT: SDL_SetRenderDrawColor(game::ren, 0, 200, 0, 255); break;
-        case TILE_CORRIDOR: SDL_SetRenderDrawColor(game::ren, 0, 160, 0, 255); break;
-        case TILE_DOOR: SDL_SetRenderDrawColor(game::ren, 160, 100, 100, 255); break;
+        case TILE_BRAZIER_LIT: drawlist::colour(0, 200, 0, 255); break;
+        case TILE_CORRIDOR: drawlist::colour(0, 160, 0, 255); break;
+        case TILE_DOOR: drawlist::colour(160, 100, 100, 255); break;
         // Unknown tiles stand out so a bad map is seen at once.
-        default: SDL_SetRenderDrawColor(game::ren, 255, 0, 255, 255); break;
+        default: drawlist::colour(255, 0, 255, 255); break;
     }
 }
 
@@ -146,14 +147,16 @@ void shadowed(int x, int y, const std::string& text, const int* shade, const int
 
 void advance_anim() {
     animtt++;
-    if (animtt % PHASE_FRAMES == 0) {
+    if (animtt % PHASE_PASSES == 0) {
         animtt = 0;
         animstate = animstate == 0 ? 1 : 0;
     }
 }
 
+int passes_to_flip() { return PHASE_PASSES - animtt % PHASE_PASSES; }
+
 void flip() {
-    SDL_RenderPresent(game::ren);
+    drawlist::end_frame();
     game::waitscreen();
     advance_anim();
 }
@@ -163,12 +166,85 @@ void centercam() {
     camera.y = static_cast<int>(playermob.y - std::floor((camera.h - 0.5) / 2.0));
 }
 
-void textout(int x, int y, const std::string& text) {
+namespace {
+
+// Outlined texts as textures, least recently used dropped first. More than
+// any screen shows at once, so a frame never loses a texture it drew with.
+constexpr int OUTLINE = 2;
+constexpr size_t TEXT_CACHE_SIZE = 8;
+struct CachedText {
+    std::string text;
+    SDL_Texture* tex;
+    unsigned long used;
+};
+std::vector<CachedText> cached;
+bool text_cache_on = false;
+unsigned long text_uses = 0;
+
+void outline_letters(int x, int y, const std::string& text) {
     game::qbcolor(100, 0, 0);
     for (int dy = -2; dy <= 2; dy++)
         for (int dx = -2; dx <= 2; dx++) game::qbprint(x + dx, y + dy, text);
     game::qbcolor(255, 255, 255);
     game::qbprint(x, y, text);
+}
+
+SDL_Texture* cached_text(const std::string& text) {
+    if (!text_cache_on || text.empty() || !game::qbfont || !game::ren) return nullptr;
+    ++text_uses;
+    for (CachedText& c : cached)
+        if (c.text == text) {
+            c.used = text_uses;
+            return c.tex;
+        }
+    // The font's alpha is only 0 or 255, so letters drawn into a clear texture
+    // and that texture drawn on the screen give the very pixels of drawing
+    // the letters on the screen.
+    SDL_Texture* t = SDL_CreateTexture(game::ren, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                       8 * static_cast<int>(text.size()) + 2 * OUTLINE, 8 + 2 * OUTLINE);
+    if (!t) return nullptr;  // letter by letter then
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest);
+    Uint8 r, g, b, a;
+    SDL_GetRenderDrawColor(game::ren, &r, &g, &b, &a);
+    SDL_SetRenderTarget(game::ren, t);
+    drawlist::colour(0, 0, 0, 0);
+    drawlist::clear();
+    outline_letters(OUTLINE, OUTLINE, text);
+    SDL_SetRenderTarget(game::ren, nullptr);
+    drawlist::colour(r, g, b, a);
+    if (cached.size() >= TEXT_CACHE_SIZE) {
+        auto oldest = cached.begin();
+        for (auto i = cached.begin(); i != cached.end(); ++i)
+            if (i->used < oldest->used) oldest = i;
+        SDL_DestroyTexture(oldest->tex);
+        cached.erase(oldest);
+    }
+    cached.push_back({text, t, text_uses});
+    // A new texture may sit where a destroyed one was: never trust the last frame.
+    drawlist::redraw();
+    return t;
+}
+
+}  // namespace
+
+void textout(int x, int y, const std::string& text) {
+    if (SDL_Texture* t = cached_text(text)) {
+        int w = 0, h = 0;
+        SDL_QueryTexture(t, nullptr, nullptr, &w, &h);
+        SDL_Rect dst = {x - OUTLINE, y - OUTLINE, w, h};
+        drawlist::copy(t, nullptr, &dst);
+        game::qbcolor(255, 255, 255);
+        return;
+    }
+    outline_letters(x, y, text);
+}
+
+void use_text_cache(int on) { text_cache_on = on != 0; }
+
+void drop_text_cache() {
+    for (CachedText& c : cached) SDL_DestroyTexture(c.tex);
+    cached.clear();
 }
 
 void draw_shadow(SDL_Rect r) {
@@ -179,8 +255,8 @@ void draw_shadow(SDL_Rect r) {
         {r.x, r.y + 6, 1, 4},
         {r.x + 11, r.y + 6, 1, 4},
     };
-    SDL_SetRenderDrawColor(game::ren, 0, 0, 0, 150);
-    for (const SDL_Rect& p : parts) SDL_RenderFillRect(game::ren, &p);
+    drawlist::colour(0, 0, 0, 150);
+    for (const SDL_Rect& p : parts) drawlist::fill(p);
 }
 
 void draw_gamescene() {
@@ -200,11 +276,11 @@ void draw_gamescene() {
             if (fog > FOG_REMEMBERED || tile == TILE_VOID) continue;
             SDL_Rect dst = {j * CELL, i * CELL, CELL, CELL};
             set_fill(tile);
-            SDL_RenderFillRect(game::ren, &dst);
+            drawlist::fill(dst);
             if (const SDL_Rect* f = furniture_of(tile)) draw_standing(*f, dst, moboffset);
             if (fog == FOG_REMEMBERED) {
-                SDL_SetRenderDrawColor(game::ren, 0, 0, 0, 150);
-                SDL_RenderFillRect(game::ren, &dst);
+                drawlist::colour(0, 0, 0, 150);
+                drawlist::fill(dst);
             }
         }
     }
@@ -223,8 +299,8 @@ void draw_gamescene() {
         if (e.type == EFFECT_FLAME) {
             draw_sprite(flame, dst);
         } else {
-            SDL_SetRenderDrawColor(game::ren, 255, 0, 0, 100);
-            SDL_RenderFillRect(game::ren, &dst);
+            drawlist::colour(255, 0, 0, 100);
+            drawlist::fill(dst);
         }
     }
 
@@ -234,10 +310,10 @@ void draw_gamescene() {
             dx = DIR_STEP[castmenu::dir][0];
             dy = DIR_STEP[castmenu::dir][1];
         }
-        SDL_SetRenderDrawColor(game::ren, 80, 80, 255, 150);
+        drawlist::colour(80, 80, 255, 150);
         for (int k = 0; k < SPADE_JUMP; k++) {
             SDL_Rect dst = cell_square(playermob.x + dx * k, playermob.y + dy * k);
-            SDL_RenderFillRect(game::ren, &dst);
+            drawlist::fill(dst);
         }
     }
 
@@ -262,11 +338,11 @@ const SDL_Rect* card_face(int card) {
 
 void drawcard(int card, int x, int y) {
     SDL_Rect back = {x, y, cardback.w, cardback.h};
-    SDL_RenderCopy(game::ren, sprites, &cardback, &back);
+    drawlist::copy(sprites, &cardback, &back);
     const SDL_Rect* face = card_face(card);
     if (!face) return;  // the draw pile shows backs only
     SDL_Rect dst = {x + 1, y + 1, face->w, face->h};
-    SDL_RenderCopy(game::ren, sprites, face, &dst);
+    drawlist::copy(sprites, face, &dst);
 }
 
 void menu_text(int row, std::string text, const int* colour) {
@@ -288,7 +364,7 @@ void draw_spellmenu() {
 
     const int px = 1, py = 1;
     SDL_Rect panel = {px, py, parchment.w, parchment.h};
-    SDL_RenderCopy(game::ren, sprites, &parchment, &panel);
+    drawlist::copy(sprites, &parchment, &panel);
 
     for (size_t i = 0; i < spellmenu::hand.size(); i++)
         drawcard(spellmenu::hand[i], px + 22 + 17 * static_cast<int>(i), py + 6);
@@ -336,7 +412,7 @@ void draw_titlemenu() {
     static const std::string s2 = "VS.";
     centred(40, s1);
     SDL_Rect dst = {(game::width - 64) / 2, 60, 64, 64};
-    SDL_RenderCopy(game::ren, crownsprite, &crown, &dst);
+    drawlist::copy(crownsprite, &crown, &dst);
     centred(140, s2);
     // The cursor slot is always there, so the line does not jump as it blinks.
     centred(170, upper(playermob.name + (animstate == 1 ? "_" : " ")));

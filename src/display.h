@@ -28,12 +28,19 @@ extern const int SHEET_SIZE;
 // The rectangle of the SHEET sprite of that name, or null.
 const SDL_Rect* sheet_sprite(const char* name);
 
-// Presents the frame, waits for the next slot, advances the animation clock.
+// Ends the frame (presented only when its picture changed), waits for the
+// next slot, advances the animation clock.
 void flip();
-void advance_anim();  // flips animstate every 30 frames
+void advance_anim();   // flips animstate every PHASE_PASSES frames
+constexpr int PHASE_PASSES = 30;  // passes of the loop per animation phase
+int passes_to_flip();  // calls of advance_anim until the phase flips, 1..PHASE_PASSES
 // Centres the camera on the player; with an even size the player sits left
 // of or above the middle.
 void centercam();
+// With the text cache on, each outlined text is drawn into a texture once and
+// reused until it changes.
+void use_text_cache(int on);  // 1: textout reuses cached textures; 0: letter by letter
+void drop_text_cache();       // frees them: before the renderer goes, or after it lost them
 
 // The map under the camera: tiles in fog, furniture, the player, the monsters
 // in sight, flames, the spade's aim while the chooser is open, the numbers.

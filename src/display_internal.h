@@ -10,6 +10,7 @@ extern int animtt;    // frames since the phase last changed
 extern int showmenu;  // status panel switch, always 1
 
 // White text with a two-pixel dark red outline; leaves the font colour white.
+// With the text cache on, each text is drawn into a texture once and reused.
 void textout(int x, int y, const std::string& text);
 void draw_shadow(SDL_Rect r);  // the dark oval a sprite in the cell r stands on
 // A card back at (x, y) with the face of `card` on it; CARD_BACK shows the

@@ -2,6 +2,7 @@
 
 #include <iostream>
 
+#include "drawlist.h"
 #include "texture.h"
 #include "window.h"
 #include "xmlapp.h"
@@ -33,6 +34,8 @@ constexpr int FONT_SHEET_H = FONTW * 128 / ROW_LENGTH;
 int frames = 0;        // frames since the FPS period started
 int period_start = 0;  // ticks at the start of the FPS period
 int target = 0;        // ticks the previous frame was meant to end at
+SDL_Event held;        // the event that ended an idle wait, not yet read
+bool has_held = false;
 
 // Tick differences wrap after ~24 days; go through unsigned to keep that defined.
 int ticks_diff(int a, int b) {
@@ -136,6 +139,40 @@ int frame_delay(int diff, int* late) {
     return FRAMESPEED - diff;
 }
 
+int waitidle(int slots) {
+    int now = static_cast<int>(SDL_GetTicks());
+    int first = now + frame_delay(ticks_diff(now, target), nullptr);
+    int last = first + FRAMESPEED * (slots - 1);
+    int waited = slots;
+    int left = ticks_diff(last, now);
+    // The event that ends the wait is taken off the queue; pollevent hands it
+    // out first, so the loop reads the events in their order.
+    if (has_held) {
+        waited = 1;
+    } else if (left > 0 && SDL_WaitEventTimeout(&held, left) == 1) {
+        has_held = true;
+        now = static_cast<int>(SDL_GetTicks());
+        int into = ticks_diff(now, first);
+        waited = into <= 0 ? 1 : 2 + (into - 1) / FRAMESPEED;
+        if (waited > slots) waited = slots;
+    }
+    int end = first + FRAMESPEED * (waited - 1);
+    now = static_cast<int>(SDL_GetTicks());
+    if (ticks_diff(end, now) > 0) SDL_Delay(static_cast<Uint32>(ticks_diff(end, now)));
+    for (int i = 0; i < waited; i++) framecount(end);
+    target = end;
+    return waited;
+}
+
+int pollevent(SDL_Event* e) {
+    if (has_held) {
+        *e = held;
+        has_held = false;
+        return 1;
+    }
+    return SDL_PollEvent(e);
+}
+
 void framecount(int now) {
     frames++;
     if (ticks_diff(now, period_start) > 1000) {
@@ -174,8 +211,7 @@ int setqbfont(std::string name) {
 
 void qbcolor(int r, int g, int b) {
     if (!qbfont) return;
-    SDL_SetTextureColorMod(qbfont->tex, static_cast<Uint8>(r), static_cast<Uint8>(g),
-                           static_cast<Uint8>(b));
+    drawlist::tint(qbfont->tex, r, g, b);
 }
 
 void qbprint(int x, int y, const std::string& text) {
@@ -195,7 +231,7 @@ void qbprint(SDL_Texture* font, int x, int y, const std::string& text) {
         src.y = FONTW * (c / ROW_LENGTH);
         dst.x = x + FONTW * static_cast<int>(i);
         dst.y = y;
-        SDL_RenderCopy(ren, font, &src, &dst);
+        drawlist::copy(font, &src, &dst);
     }
 }
 

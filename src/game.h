@@ -24,6 +24,12 @@ int quit();
 // Called once per frame by display::flip after presenting: sleeps to the next
 // 16 ms slot. Returns 1 when the frame came 16 ms or more after its target.
 int waitscreen();
+// Waits like `slots` (1 or more) calls of waitscreen for frames that take no
+// time, in one sleep; an event that arrives ends the wait at the end of its
+// slot, where waitscreen would have returned. The slots waited, 1..slots.
+int waitidle(int slots);
+// SDL_PollEvent, but first the event that ended the last idle wait.
+int pollevent(SDL_Event* e);
 
 // Spare event routines, kept for tools and debugging; the loop reads its
 // events through getkey.

@@ -8,6 +8,7 @@
 #include "action.h"
 #include "controls.h"
 #include "display.h"
+#include "drawlist.h"
 #include "game.h"
 #include "gamepad.h"
 #include "options.h"
@@ -59,21 +60,36 @@ int run_game(int argc, char** argv) {
     display::camera.h = static_cast<int>(std::ceil(game::height / 12.0));
 
     titlemenu::reset();
+    display::use_text_cache(1);
     loopt();
     gamepad::close_all();
+    display::drop_text_cache();
+    drawlist::forget();
     game::quit();
     return 0;
 }
 
+int sleep_when_quiet = 1;
+
 int loopt() {
     for (;;) {
-        SDL_SetRenderDrawColor(game::ren, 0, 0, 0, 255);
-        SDL_RenderClear(game::ren);
+        drawlist::begin_frame();
+        drawlist::colour(0, 0, 0, 255);
+        drawlist::clear();
         draw_scenes();
         display::flip();
-        std::string key = getkey();
-        if (controls::filter(key)) return 0;
-        step_scene(key);
+        for (;;) {
+            std::string key = getkey();
+            if (controls::filter(key)) return 0;
+            // A press without a token or a command key may still change the
+            // picture (an overlay opened or closed, the window resized).
+            int quiet = key.empty() && !controls::stirred() && sleep_when_quiet ? quiet_passes() : 0;
+            step_scene(key);
+            if (quiet == 0) break;
+            // Those passes would only wait, redraw this picture (not presented)
+            // and step on nothing: sleep through them, the clock counting each.
+            for (int slept = game::waitidle(quiet); slept > 0; slept--) display::advance_anim();
+        }
     }
 }
 
@@ -90,20 +106,24 @@ struct scene_entry {
     int kind;
     void (*draw)();                       // null: drawn by a scene below it
     int (*step)(const std::string& key);  // the top scene's step, every frame
+    // 1 when its step does nothing on an empty token and nothing it draws
+    // moves but with the animation phase, so the loop may sleep under it; the
+    // fades and the card reward's pulse move every pass.
+    int still;
 };
 
 const scene_entry SCENES[] = {
-    {scene::TITLE, display::draw_titlemenu, titlemenu::step},
-    {scene::GAME, draw_game, action::playeraction},
-    {scene::SPELLMENU, nullptr, spellmenu::action},
-    {scene::CARDPICKER, cardpicker::draw, cardpicker::step},
-    {scene::CASTMENU, nullptr, castmenu::step},
-    {scene::FADEBLACK, fadeblack::draw, fadeblack::step},
-    {scene::FADEWHITE, fadewhite::draw, fadewhite::step},
-    {scene::WINSCENE, display::draw_winscene, winscene::step},
-    {scene::HELP, helpscreen::draw, helpscreen::step},
-    {scene::QUITASK, quitask::draw, quitask::step},
-    {scene::LOGVIEW, loghistory::draw, loghistory::step},
+    {scene::TITLE, display::draw_titlemenu, titlemenu::step, 1},
+    {scene::GAME, draw_game, action::playeraction, 1},
+    {scene::SPELLMENU, nullptr, spellmenu::action, 1},
+    {scene::CARDPICKER, cardpicker::draw, cardpicker::step, 0},
+    {scene::CASTMENU, nullptr, castmenu::step, 1},
+    {scene::FADEBLACK, fadeblack::draw, fadeblack::step, 0},
+    {scene::FADEWHITE, fadewhite::draw, fadewhite::step, 0},
+    {scene::WINSCENE, display::draw_winscene, winscene::step, 1},
+    {scene::HELP, helpscreen::draw, helpscreen::step, 1},
+    {scene::QUITASK, quitask::draw, quitask::step, 1},
+    {scene::LOGVIEW, loghistory::draw, loghistory::step, 1},
 };
 
 const scene_entry* scene_of(int kind) {
@@ -113,6 +133,15 @@ const scene_entry* scene_of(int kind) {
 }
 
 }  // namespace
+
+int quiet_passes() {
+    if (drawlist::pending()) return 0;
+    const scene_entry* e = scene_of(scene::current());
+    if (!e || !e->still) return 0;
+    // Just flipped (a whole phase to go): the next pass draws the new phase.
+    int left = display::passes_to_flip();
+    return left == display::PHASE_PASSES ? 0 : left;
+}
 
 void draw_scenes() {
     // By index: a draw routine never changes the stack, but a copy would
@@ -133,11 +162,13 @@ std::string getkey() {
     SDL_Event e;
     controls::begin_frame();
     // Drain the whole queue: at most one token a frame, the rest is dropped.
-    while (SDL_PollEvent(&e)) {
+    while (game::pollevent(&e)) {
         if (e.type == SDL_QUIT)
             key = "^q";
-        else
+        else {
             controls::read(e, key);  // key-down events and gamepads
+            if (drawlist::event(e)) display::drop_text_cache();  // their pixels are gone
+        }
     }
     return key;
 }

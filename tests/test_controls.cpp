@@ -174,6 +174,31 @@ TEST_F(Controls, HelpOpensOverEverySceneAndAnyKeyClosesItUnseen) {
     EXPECT_EQ(frame_input(), 1);
 }
 
+TEST_F(Controls, InputWithoutATokenThatChangesThePictureKeepsTheLoopAwake) {
+    struct row {
+        int confirm;
+        SDL_Keycode sym;  // SDLK_UNKNOWN: no event at all
+        int stirred;
+    };
+    const row rows[] = {
+        {0, SDLK_UNKNOWN, 0}, {0, SDLK_F1, 1},     {0, SDLK_F11, 1}, {0, SDLK_SPACE, 1},
+        {1, SDLK_ESCAPE, 1},  {0, SDLK_KP_1, 1},
+    };
+    for (const row& r : rows) {
+        settings::confirm_quit = r.confirm;
+        scene::scenestack = {scene::TITLE};
+        if (r.sym != SDLK_UNKNOWN) press(r.sym);
+        frame_input();
+        EXPECT_EQ(controls::stirred(), r.stirred) << r.sym;
+    }
+    press(SDLK_F1);
+    hold(SDLK_F1);
+    frame_input();
+    hold(SDLK_SPACE);
+    frame_input();
+    EXPECT_EQ(controls::stirred(), 0);  // a held key changes no overlay
+}
+
 TEST_F(Controls, TabOpensTheHistoryInTheDungeonOnly) {
     using namespace scene;
     for (const stack& s : {stack{TITLE}, stack{GAME, SPELLMENU}, stack{GAME, CARDPICKER}}) {

@@ -193,7 +193,26 @@ Uint32 push_quit(Uint32 interval, void*) {
     return interval;  // again until the loop has seen it
 }
 
+// One key, the first time only: it comes while the title sleeps.
+Uint32 push_h_once(Uint32, void*) {
+    SDL_Event e = {};
+    e.type = SDL_KEYDOWN;
+    e.key.state = SDL_PRESSED;
+    e.key.keysym.sym = SDLK_h;
+    SDL_PushEvent(&e);
+    return 0;
+}
+
 }  // namespace
+
+TEST_F(Loop, AKeyThatEndsASleepReachesTheScene) {
+    SDL_TimerID key = SDL_AddTimer(100, push_h_once, nullptr);
+    SDL_TimerID quit = SDL_AddTimer(400, push_quit, nullptr);
+    EXPECT_EQ(loopt(), 0);
+    SDL_RemoveTimer(quit);
+    SDL_RemoveTimer(key);
+    EXPECT_EQ(playermob.name, "h");
+}
 
 TEST_F(Loop, TheQuitTokenNeverReachesTheScene) {
     press(SDLK_h);

@@ -50,6 +50,22 @@ TEST_F(Pacing, ALateFrameIsReported) {
     SDL_Quit();
 }
 
+TEST_F(Pacing, AnIdleWaitEndsInTheSlotOfTheFirstEvent) {
+    ASSERT_EQ(SDL_Init(SDL_INIT_EVENTS | SDL_INIT_TIMER), 0) << SDL_GetError();
+    game::waitscreen();
+    Uint32 start = SDL_GetTicks();
+    EXPECT_EQ(game::waitidle(3), 3);  // nothing came: all three slots
+    EXPECT_GE(SDL_GetTicks() - start, 32u);
+    SDL_Event e = {};
+    e.type = SDL_USEREVENT;
+    SDL_PushEvent(&e);
+    EXPECT_EQ(game::waitidle(30), 1);  // already there: the first slot's end
+    SDL_Event got = {};
+    EXPECT_EQ(game::pollevent(&got), 1);  // and there for the loop to read
+    EXPECT_EQ(got.type, static_cast<Uint32>(SDL_USEREVENT));
+    SDL_Quit();
+}
+
 TEST_F(Pacing, FramesPerSecondIsCountedPerPeriodOfOverASecond) {
     const int t = 5000000;  // far from any earlier period
     game::framecount(t);    // starts a fresh period at t

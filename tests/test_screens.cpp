@@ -112,4 +112,63 @@ TEST_F(Screens, LinesWiderThanANarrowScreenStartLeftOfIt) {
     EXPECT_EQ(differences(got, snap(), SCREEN), "");
 }
 
+// The cached outlined texts give the very pixels of drawing each letter,
+// because the font's alpha is only 0 or 255: blending a letter over a
+// clear texture and then that texture over the screen is then the same as
+// blending the letter over the screen. A font with soft edges would break it.
+TEST_F(Screens, TheFontIsOpaqueOrClearOnly) {
+    SDL_Surface* loaded = IMG_Load((data_dir() + "/font.png").c_str());
+    ASSERT_NE(loaded, nullptr);
+    SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA8888, 0);
+    SDL_FreeSurface(loaded);
+    ASSERT_NE(s, nullptr);
+    int none = 0, opaque = 0, other = 0;
+    for (int y = 0; y < s->h; y++)
+        for (int x = 0; x < s->w; x++) {
+            uint32_t v = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + y * s->pitch)[x];
+            int a = v & 255;
+            (a == 0 ? none : a == 255 ? opaque : other)++;
+        }
+    SDL_FreeSurface(s);
+    EXPECT_EQ(other, 0);
+    EXPECT_GT(none, 0);
+    EXPECT_GT(opaque, 0);
+}
+
+TEST_F(Screens, CachedOutlinedTextsDrawTheSamePixels) {
+    struct Case { int x, y; std::string text; int scale; } cases[] = {
+        {100, 50, "Ab", 1},
+        {-29, 40, "Congratulations AB3!", 1},  // cut at the left edge
+        {300, 230, "edge", 1},                 // and at the bottom right
+        {20, 20, std::string("a\xc8z_ "), 1},  // a byte off the sheet leaves a blank cell
+        {10, 30, "VS.", 2},                    // the window's doubled logical size
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        SDL_RenderSetLogicalSize(renderer, W / c.scale, H / c.scale);
+        display::use_text_cache(0);
+        clear(0, 40, 80);
+        display::textout(c.x, c.y, c.text);
+        Snapshot want = snap();
+        display::use_text_cache(1);
+        for (int again = 0; again < 2; again++) {  // drawn into the cache, then from it
+            clear(0, 40, 80);
+            display::textout(c.x, c.y, c.text);
+            EXPECT_EQ(differences(snap(), want, SCREEN), "");
+        }
+        // The font is left white either way.
+        clear();
+        game::qbprint(0, 0, "A");
+        Snapshot white = snap();
+        clear();
+        text(0, 0, "A", {255, 255, 255});
+        EXPECT_EQ(differences(white, snap(), SCREEN), "");
+        display::drop_text_cache();
+        display::use_text_cache(0);
+        SDL_RenderSetLogicalSize(renderer, 0, 0);
+        SDL_RenderSetScale(renderer, 1, 1);
+        SDL_RenderSetViewport(renderer, nullptr);
+    }
+}
+
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "cards.h"
 #include "display.h"
+#include "drawlist.h"
 #include "game.h"
 #include "scenes/scenes.h"
 #include "scenes/spellmenu.h"
@@ -50,19 +51,19 @@ constexpr int FACE_W = 28, FACE_H = 32;
 
 static void draw_card(int card, int x, int y) {
     SDL_Rect back = {x, y, BACK_W, BACK_H};
-    SDL_RenderCopy(game::ren, display::sprites, &display::cardback, &back);
+    drawlist::copy(display::sprites, &display::cardback, &back);
     const SDL_Rect* face = display::card_face(card);
     if (!face) return;
     SDL_Rect dst = {x + 2, y + 2, FACE_W, FACE_H};
-    SDL_RenderCopy(game::ren, display::sprites, face, &dst);
+    drawlist::copy(display::sprites, face, &dst);
 }
 
 void draw() {
     int cx = game::width / 2;
     int y = game::height / 2 - 18;
     SDL_Rect glow = {pos == 0 ? cx - 48 : cx + 8, game::height / 2 - 22, 40, 44};
-    SDL_SetRenderDrawColor(game::ren, (150 + colormod) % 256, 0, 0, 180);
-    SDL_RenderFillRect(game::ren, &glow);
+    drawlist::colour((150 + colormod) % 256, 0, 0, 180);
+    drawlist::fill(glow);
     draw_card(card_1, cx - 44, y);
     draw_card(card_2, cx + 12, y);
 }

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include "drawlist.h"
 #include "game.h"
 #include "scenes/scenes.h"
 
@@ -12,9 +13,9 @@
 namespace {
 
 void fill_screen(Uint8 r, Uint8 g, Uint8 b, int alpha) {
-    SDL_SetRenderDrawColor(game::ren, r, g, b, static_cast<Uint8>(alpha));
+    drawlist::colour(r, g, b, alpha);
     SDL_Rect all = {0, 0, game::width, game::height};
-    SDL_RenderFillRect(game::ren, &all);
+    drawlist::fill(all);
 }
 
 }  // namespace

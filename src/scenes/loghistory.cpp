@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include "controls.h"
+#include "drawlist.h"
 #include "game.h"
 #include "scenes/overlay.h"
 #include "scenes/scenes.h"
@@ -46,8 +47,8 @@ int step(const std::string& key) {
 
 void draw() {
     SDL_Rect all = {0, 0, game::width, game::height};
-    SDL_SetRenderDrawColor(game::ren, 0, 0, 0, 220);
-    SDL_RenderFillRect(game::ren, &all);
+    drawlist::colour(0, 0, 0, 220);
+    drawlist::fill(all);
 
     int lines = static_cast<int>(combat_log.size());
     std::string head = "Messages - Up/Down scroll";

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "display.h"
+#include "drawlist.h"
 #include "game.h"
 
 namespace overlay {
@@ -36,7 +37,7 @@ void tile(SDL_Rect src, SDL_Rect dst) {
             int w = std::min(src.w, dst.w - x), h = std::min(src.h, dst.h - y);
             SDL_Rect from = {src.x, src.y, w, h};
             SDL_Rect to = {dst.x + x, dst.y + y, w, h};
-            SDL_RenderCopy(game::ren, display::sprites, &from, &to);
+            drawlist::copy(display::sprites, &from, &to);
         }
 }
 
@@ -55,7 +56,7 @@ void parchment(SDL_Rect area) {
             if (row == 1 && col == 1)
                 tile(src, dst);
             else
-                SDL_RenderCopy(game::ren, display::sprites, &src, &dst);
+                drawlist::copy(display::sprites, &src, &dst);
         }
 }
 

@@ -135,7 +135,7 @@ for sig in TERM INT; do
     wait_for "qbfont was set correctly"
     wait_window
     kill -s "$sig" "$GAME_PID"
-    wait_exit 20
+    wait_exit 40  # the loop may be sleeping through a quiet half second
     [ "$GAME_STATUS" -eq 0 ] || fail "SIG$sig gave status $GAME_STATUS"
 done
 echo "window: all checks passed"

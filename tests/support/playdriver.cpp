@@ -56,6 +56,8 @@ void driver_close() {
     canvas = nullptr;
 }
 
+SDL_Surface* driver_surface() { return canvas ? canvas->surface : nullptr; }
+
 void frame(const std::string& key) {
     if (game::ren) {
         SDL_SetRenderDrawColor(game::ren, 0, 0, 0, 255);

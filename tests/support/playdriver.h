@@ -8,6 +8,8 @@
 // than once.
 void driver_open();
 void driver_close();
+// The 320 x 240 surface the renderer draws into; null before driver_open.
+struct SDL_Surface* driver_surface();
 
 // One frame: draw every scene, advance the animation clock, hand the token to
 // the top scene.

@@ -2,6 +2,7 @@
 #include "cards.h"
 #include "directions.h"
 #include "display_internal.h"
+#include "drawlist.h"
 #include "game.h"
 #include "gamestate_internal.h"
 #include "mapgen/boxmap.h"
@@ -90,6 +91,7 @@ void reset_game_state() {
     display::animstate = 0;
     display::animtt = 0;
     display::showmenu = 1;
+    drawlist::forget();
     game::width = 320;
     game::height = 240;
 
