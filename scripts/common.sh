@@ -7,9 +7,10 @@ PLAY_PACKAGES=(build-essential cmake pkg-config libsdl2-dev libsdl2-image-dev li
 # Building the Debian package and checking it.
 PACKAGE_PACKAGES=("${PLAY_PACKAGES[@]}" dpkg-dev file lintian)
 TEST_PACKAGES=("${PACKAGE_PACKAGES[@]}" man-db googletest libgtest-dev libbenchmark-dev xvfb xdotool
-    imagemagick appstream desktop-file-utils x11-utils time)
-# For scripts/idle-cpu.sh, which minimises the window under a window manager.
-MEASURE_PACKAGES=("${TEST_PACKAGES[@]}" openbox)
+    imagemagick appstream desktop-file-utils x11-utils time openbox)
+# For scripts/idle-cpu.sh, which minimises the window under a window manager
+# (openbox, which the window test runs under too).
+MEASURE_PACKAGES=("${TEST_PACKAGES[@]}")
 # Only for fuzzing the application-file reader with libFuzzer.
 FUZZ_PACKAGES=(clang libclang-rt-14-dev)
 

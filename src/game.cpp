@@ -4,6 +4,7 @@
 
 #include "drawlist.h"
 #include "texture.h"
+#include "window.h"
 #include "xmlapp.h"
 
 namespace game {
@@ -93,11 +94,14 @@ int sdlinit() {
     // through an OpenGL texture, which on a machine without a graphics card
     // costs several times the CPU. The environment variable still wins.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    SDL_CreateWindowAndRenderer(640, 480, 0, &win, &ren);
+    int w = 0, h = 0;
+    window::size(&w, &h);
+    SDL_CreateWindowAndRenderer(w, h, window::flags(), &win, &ren);
     if (!win || !ren) {
         std::cerr << "SDL_CreateWindow Error: " << SDL_GetError() << "\n";
         return 1;
     }
+    window::decorate(win, ren);
     // Pixel art: every texture created from here on scales without smoothing.
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     SDL_RenderSetLogicalSize(ren, width, height);

@@ -7,9 +7,11 @@
 #include <iostream>
 
 #include "action.h"
+#include "controls.h"
 #include "display.h"
 #include "drawlist.h"
 #include "game.h"
+#include "gamepad.h"
 #include "options.h"
 #include "recording.h"
 #include "runlog.h"
@@ -19,12 +21,16 @@
 #include "scenes/castmenu.h"
 #include "scenes/deathsummary.h"
 #include "scenes/fade.h"
+#include "scenes/helpscreen.h"
+#include "scenes/loghistory.h"
+#include "scenes/quitask.h"
 #include "scenes/runsview.h"
 #include "scenes/scenes.h"
 #include "scenes/spellmenu.h"
 #include "scenes/titlemenu.h"
 #include "scenes/winscene.h"
 #include "texture.h"
+#include "window.h"
 #include "world.h"
 
 namespace {
@@ -59,6 +65,7 @@ int run_game(int argc, char** argv) {
 
     std::cout << "cota start" << std::endl;
     cheats.assign(argv, argv + argc);
+    controls::catch_signals();
     if (game::init() != 0) return 1;
 
     // Nothing can be drawn without the sheets: a missing one, or one smaller
@@ -74,6 +81,7 @@ int run_game(int argc, char** argv) {
     }
     display::sprites = images->tex;
     display::crownsprite = crown->tex;
+    window::set_icon(game::win, crown->path);
 
     display::camera.w = static_cast<int>(std::ceil(game::width / 12.0));
     display::camera.h = static_cast<int>(std::ceil(game::height / 12.0));
@@ -91,6 +99,7 @@ int run_game(int argc, char** argv) {
     display::use_text_cache(1);
     loopt();
     runtrack::finish();
+    gamepad::close_all();
     display::drop_text_cache();
     drawlist::forget();
     game::quit();
@@ -108,8 +117,10 @@ int loopt() {
         display::flip();
         for (;;) {
             std::string key = getkey();
-            if (key == "^q") return 0;
-            int quiet = key.empty() && sleep_when_quiet ? quiet_passes() : 0;
+            if (controls::filter(key)) return 0;
+            // A press without a token or a command key may still change the
+            // picture (an overlay opened or closed, the window resized).
+            int quiet = key.empty() && !controls::stirred() && sleep_when_quiet ? quiet_passes() : 0;
             step_scene(key);
             if (unseen && runtrack::replay_done()) return 0;
             if (quiet == 0) break;
@@ -150,6 +161,9 @@ const scene_entry SCENES[] = {
     {scene::WINSCENE, display::draw_winscene, winscene::step, 1},
     {scene::RUNSVIEW, runsview::draw, runsview::step, 1},
     {scene::DEATHSUMMARY, deathsummary::draw, deathsummary::step, 1},
+    {scene::HELP, helpscreen::draw, helpscreen::step, 1},
+    {scene::QUITASK, quitask::draw, quitask::step, 1},
+    {scene::LOGVIEW, loghistory::draw, loghistory::step, 1},
 };
 
 const scene_entry* scene_of(int kind) {
@@ -192,14 +206,15 @@ void step_scene(const std::string& key) {
 std::string getkey() {
     std::string key;
     SDL_Event e;
+    controls::begin_frame();
     // Drain the whole queue: at most one token a frame, the rest is dropped.
     while (game::pollevent(&e)) {
         if (e.type == SDL_QUIT)
             key = "^q";
-        else if (e.type == SDL_KEYDOWN && key.empty())
-            key = keytoken(e.key.keysym.sym);
-        else if (drawlist::event(e))
-            display::drop_text_cache();  // their pixels are gone
+        else {
+            controls::read(e, key);  // key-down events and gamepads
+            if (drawlist::event(e)) display::drop_text_cache();  // their pixels are gone
+        }
     }
     return key;
 }

@@ -3,7 +3,7 @@
 #include <string>
 #include "mainloop.h"
 
-int loopt();  // until "^q"; always 0
+int loopt();  // until "^q" or another end of the game (controls::filter); always 0
 // 1 (the default): the loop sleeps through passes that cannot change the
 // picture; 0: every pass runs, as the pictures and the log must not tell.
 extern int sleep_when_quiet;
@@ -13,7 +13,8 @@ extern int sleep_when_quiet;
 // redraw is pending); 0 when the next pass must be drawn.
 int quiet_passes();
 // The frame's key token from SDL's queue (drains it): "^q" when it held a quit
-// request, else the first key press's token, "" for none.
+// request, else the first key press's token, "" for none. The frame's command
+// keys and gamepad events go to controls on the way.
 std::string getkey();
 // The token of one SDL keycode; prints "k %d" and gives "" for unknown keys.
 std::string keytoken(int sym);

@@ -84,9 +84,10 @@ std::string utc(time_t t, const char* shape) {
 
 int rel() { return frame - start_frame; }
 
-// Overlays that only show something stand outside the run: their frames are
-// not counted, their keys not recorded, and a replay waits under them.
-const int ASIDE[] = {scene::RUNSVIEW};
+// Overlays that only show or ask something stand outside the run: their
+// frames are not counted, their keys not recorded, and a replay waits under
+// them (and takes the viewer's keys for them).
+const int ASIDE[] = {scene::HELP, scene::QUITASK, scene::LOGVIEW, scene::RUNSVIEW};
 
 bool aside(int kind) {
     for (int k : ASIDE)

@@ -132,3 +132,14 @@ TEST(Options, ParseTable) {
         EXPECT_EQ(options::replay, r.replay);
     }
 }
+
+TEST(Options, HelpNamesTheOptionsWordsKeysAndSettings) {
+    setenv("XDG_CONFIG_HOME", "/tmp/cfg", 1);
+    std::string help = options::help_text();
+    for (const char* word : {"--scale N", "--fullscreen", "--replay FILE", "--speed N", "--headless", "--runs",
+                             "--help", "--version", "power5", "level5", "F1", "F11", "Tab", "F2",
+                             "/tmp/cfg/cota/settings.ini", "scale =", "fullscreen =", "confirm_quit =",
+                             "numpad_keys =", "vi_keys ="})
+        EXPECT_NE(help.find(word), std::string::npos) << word;
+    EXPECT_EQ(help.rfind("usage: cota ", 0), 0u);
+}

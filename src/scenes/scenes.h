@@ -13,6 +13,9 @@ enum SCENETYPE {
     FADEBLACK = 6,
     FADEWHITE = 7,
     WINSCENE = 8,
+    HELP = 10,          // F1: the keys of the scene beneath
+    QUITASK = 11,       // "Quit? z: yes  x: no", with confirm_quit
+    LOGVIEW = 12,       // Tab: the whole combat log
     RUNSVIEW = 13,      // the best runs over the title
     DEATHSUMMARY = 14,  // after the death fade, when asked for
 };

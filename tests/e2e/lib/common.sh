@@ -23,9 +23,10 @@ fail() {
     exit 1
 }
 
-# An X server of the window's size, on a display number it picks itself.
+# An X server of the window's size (or of the size given), on a display
+# number it picks itself.
 start_xvfb() {
-    Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp 3>"$TMP/display" 2>/dev/null &
+    Xvfb -displayfd 3 -screen 0 "${1:-640x480}x24" -nolisten tcp 3>"$TMP/display" 2>/dev/null &
     XVFB_PID=$!
     for _ in $(seq 100); do [ -s "$TMP/display" ] && break; sleep 0.05; done
     [ -s "$TMP/display" ] || fail "Xvfb did not start"

@@ -1,0 +1,154 @@
+#include "scenes/helpscreen_internal.h"
+
+#include <SDL.h>
+
+#include "controls.h"
+#include "game.h"
+#include "gamepad.h"
+#include "gamestate.h"
+#include "scenes/overlay.h"
+#include "scenes/scenes.h"
+#include "settings.h"
+
+namespace helpscreen {
+
+int from = scene::TITLE;
+
+namespace {
+
+constexpr int MARGIN = 4;
+constexpr int INSET = 14;  // text starts clear of the parchment's roll
+constexpr overlay::colour SHADE = {210, 185, 140};
+constexpr overlay::colour INK = {70, 40, 20};
+constexpr overlay::colour HEADING = {140, 20, 10};
+
+bool has_keys(int kind) {
+    switch (kind) {
+        case scene::TITLE:
+        case scene::GAME:
+        case scene::SPELLMENU:
+        case scene::CARDPICKER:
+        case scene::CASTMENU:
+        case scene::WINSCENE: return true;
+        default: return false;
+    }
+}
+
+bool on_stack(int kind) {
+    for (int s : scene::scenestack)
+        if (s == kind) return true;
+    return false;
+}
+
+void add(std::vector<line>& out, int heading, const std::string& text) { out.push_back({heading, text}); }
+
+// The keys of one scene, arrows first, as "key  what it does".
+void scene_keys(std::vector<line>& out, int kind) {
+    bool arrows = kind != scene::TITLE && kind != scene::WINSCENE;
+    switch (kind) {
+        case scene::TITLE:
+            add(out, 1, "Title screen");
+            add(out, 0, " letters, digits  type your name");
+            add(out, 0, " Backspace        delete a letter");
+            add(out, 0, " Return           start the game");
+            break;
+        case scene::GAME:
+            add(out, 1, "Dungeon");
+            add(out, 0, " arrows  walk; bump to fight or to");
+            add(out, 0, "         open, light or climb down");
+            add(out, 0, " z       wait a turn");
+            add(out, 0, " s       spell menu");
+            add(out, 0, " Tab     message history");
+            break;
+        case scene::SPELLMENU:
+            add(out, 1, "Spell menu");
+            add(out, 0, " left, right  choose a card");
+            add(out, 0, " z            play it");
+            add(out, 0, " s, x         close, no turn passes");
+            break;
+        case scene::CASTMENU:
+            add(out, 1, "Aiming a spade");
+            add(out, 0, " arrows  aim");
+            add(out, 0, " z       jump");
+            add(out, 0, " x       back to the spell menu");
+            break;
+        case scene::CARDPICKER:
+            add(out, 1, "New card");
+            add(out, 0, " left, right  choose a card");
+            add(out, 0, " z            take it");
+            break;
+        case scene::WINSCENE:
+            add(out, 1, "Victory");
+            add(out, 0, " Return  back to the title");
+            break;
+        default: break;
+    }
+    if (arrows && settings::vi_keys) add(out, 0, " h j k l  left, down, up, right");
+    if (settings::numpad_keys) add(out, 0, " keypad 8 2 4 6 arrows, 5 z, Enter");
+    if (gamepad::count() > 0) add(out, 0, " pad: D-pad, A z, B x, Y s, Start");
+    add(out, 0, settings::confirm_quit ? " F1 help  F11 fullscreen  Esc asks"
+                                       : " F1 help  F11 fullscreen  Esc quit");
+}
+
+}  // namespace
+
+void reset() {
+    from = 0;
+    for (size_t i = scene::scenestack.size(); i-- > 0;)
+        if (has_keys(scene::scenestack[i])) {
+            from = scene::scenestack[i];
+            break;
+        }
+    scene::add(scene::HELP);
+}
+
+std::vector<line> lines(int kind) {
+    std::vector<line> out;
+    add(out, 1, "Help - any key closes");
+    add(out, 0, "");
+    scene_keys(out, kind);
+    add(out, 0, "");
+    add(out, 1, "Cards");
+    add(out, 0, " Spade    jump 5 squares as aimed");
+    add(out, 0, " Heart    heal hit points");
+    add(out, 0, " Club     fire on the 4 beside you");
+    add(out, 0, " Diamond  fire on the 4 diagonals");
+    add(out, 0, " heal and fire grow with your level");
+    if (on_stack(scene::GAME)) {
+        add(out, 0, "");
+        add(out, 0, "Floor " + std::to_string(dungeon_floor) + "   seed " + std::to_string(seed));
+    }
+    std::string path = settings::config_path();
+    if (!path.empty()) {
+        add(out, 0, "");
+        add(out, 1, "Settings file");
+        // A long path wraps after a slash where it can.
+        const size_t room = COLUMNS - 1;
+        while (path.size() > room) {
+            size_t cut = path.rfind('/', room - 1);
+            cut = cut == std::string::npos || cut == 0 ? room : cut + 1;
+            add(out, 0, " " + path.substr(0, cut));
+            path.erase(0, cut);
+        }
+        add(out, 0, " " + path);
+    }
+    return out;
+}
+
+// Every fresh press counts, with a token or without.
+int step(const std::string&) {
+    if (controls::pressed) scene::clear(scene::HELP);
+    return 0;
+}
+
+void draw() {
+    SDL_Rect area = {MARGIN, MARGIN, game::width - 2 * MARGIN, game::height - 2 * MARGIN};
+    overlay::parchment(area);
+    std::vector<line> text = lines(from);
+    int rows = (area.h - 8) / overlay::GLYPH;
+    for (int i = 0; i < static_cast<int>(text.size()) && i < rows; i++)
+        overlay::text(area.x + INSET, area.y + 4 + overlay::GLYPH * i, text[i].text, SHADE,
+                      text[i].heading ? HEADING : INK);
+}
+
+}  // namespace helpscreen

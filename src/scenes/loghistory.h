@@ -1,0 +1,13 @@
+// Tab in the dungeon: the whole combat log, newest line at the bottom.
+#pragma once
+#include <string>
+
+namespace loghistory {
+
+void reset();  // pushes LOGVIEW, scrolled to the newest line
+// Up scrolls back, Down forward, held or not; any other fresh key press or
+// button (controls::pressed) closes it.
+int step(const std::string& key);
+void draw();
+
+}  // namespace loghistory
