@@ -141,7 +141,7 @@ TEST_F(Registry, TheShippedImagesLoad) {
     testing::internal::GetCapturedStdout();
     ASSERT_EQ(read, 0);
     for (const auto& img : xmlapp::images)
-        if (!std::ifstream(img.second)) GTEST_SKIP() << "images not drawn yet: " << img.second;
+        ASSERT_TRUE(std::ifstream(img.second)) << "the build drew no " << img.second;
     ASSERT_EQ(texture::load_all(ren, xmlapp::images), 0);
     texture::Texture* font = texture::get("qbfont");
     ASSERT_NE(font, nullptr);
