@@ -122,17 +122,6 @@ const SDL_Rect& monster_sprite(int type) {
     return r ? *r : flame;
 }
 
-std::string upper(std::string s) {
-    for (char& ch : s) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
-    return s;
-}
-
-// Centred on the screen; wider lines start left of it and are cut evenly.
-void centred(int y, const std::string& text) {
-    int len = static_cast<int>(text.size());
-    textout((game::width - 8 * len) / 2, y, text);
-}
-
 const int BLACK[3] = {0, 0, 0};
 
 // A small label with a one-pixel shadow down and to the right.
@@ -238,6 +227,16 @@ void textout(int x, int y, const std::string& text) {
         return;
     }
     outline_letters(x, y, text);
+}
+
+std::string upper(std::string s) {
+    for (char& ch : s) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+    return s;
+}
+
+void centred(int y, const std::string& text) {
+    int len = static_cast<int>(text.size());
+    textout((game::width - 8 * len) / 2, y, text);
 }
 
 void use_text_cache(int on) { text_cache_on = on != 0; }

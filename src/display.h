@@ -53,6 +53,10 @@ const SDL_Rect* card_face(int card);
 // White text with a two-pixel dark red outline; leaves the font colour white.
 // With the text cache on, each text is drawn into a texture once and reused.
 void textout(int x, int y, const std::string& text);
+// textout centred on the screen at row y; wider lines start left of it and
+// are cut evenly.
+void centred(int y, const std::string& text);
+std::string upper(std::string s);  // letters in capitals, as the screens show names
 void draw_titlemenu();  // the title, the crown and the name being typed
 void draw_winscene();   // the congratulations with the player's name
 // The smallest sprite sheet holding every rectangle drawn from it, each map

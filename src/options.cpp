@@ -4,6 +4,8 @@
 #include <cstring>
 #include <iostream>
 
+#include "filetext.h"
+
 #include "settings.h"
 
 #ifndef COTA_VERSION
@@ -28,16 +30,6 @@ const char* const USAGE =
 int usage_error() {
     std::cerr << USAGE << std::endl;
     return 2;
-}
-
-// A whole decimal number from lo to hi.
-bool number(const char* text, int lo, int hi, int* out) {
-    if (!text || !*text) return false;
-    char* end = nullptr;
-    long v = std::strtol(text, &end, 10);
-    if (*end || v < lo || v > hi) return false;
-    *out = static_cast<int>(v);
-    return true;
 }
 
 }  // namespace
@@ -103,10 +95,10 @@ int parse(int argc, char** argv) {
             std::cout << "cota " << COTA_VERSION << std::endl;
             return 1;
         } else if (!std::strcmp(w, "--scale")) {
-            if (!number(next, 1, 8, &scale)) return usage_error();
+            if (!next || !filetext::whole_number(next, 1, 8, &scale)) return usage_error();
             i++;
         } else if (!std::strcmp(w, "--speed")) {
-            if (!number(next, 1, 32, &speed)) return usage_error();
+            if (!next || !filetext::whole_number(next, 1, 32, &speed)) return usage_error();
             i++;
         } else if (!std::strcmp(w, "--replay")) {
             if (!next || !*next) return usage_error();

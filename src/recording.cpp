@@ -8,6 +8,8 @@
 #include <iostream>
 #include <sstream>
 
+#include "filetext.h"
+
 namespace recording {
 
 namespace {
@@ -15,19 +17,9 @@ namespace {
 const char* const MAGIC = "cota-recording";
 const char* const OUTCOMES[] = {"won", "died", "quit"};
 
-// A piece of the file as a message may show it: control bytes escaped, cut
-// short when long.
+// A piece of the file as a message may show it: escaped, cut short when long.
 std::string shown(const std::string& text) {
-    std::string out;
-    for (unsigned char c : text.substr(0, 40)) {
-        if (c < 32 || c >= 127) {
-            char buf[8];
-            std::snprintf(buf, sizeof buf, "\\x%02x", c);
-            out += buf;
-        } else {
-            out += static_cast<char>(c);
-        }
-    }
+    std::string out = filetext::printable(text.substr(0, 40));
     return text.size() > 40 ? out + "..." : out;
 }
 

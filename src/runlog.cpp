@@ -11,6 +11,8 @@
 #include <fstream>
 #include <iostream>
 
+#include "filetext.h"
+
 namespace runlog {
 
 namespace {
@@ -24,15 +26,6 @@ std::string clean(const std::string& text) {
     for (char& c : out)
         if (c == '\t' || c == '\n' || c == '\r') c = ' ';
     return out;
-}
-
-bool to_int(const std::string& text, int* out) {
-    if (text.empty() || text.size() > 10) return false;
-    char* end = nullptr;
-    long v = std::strtol(text.c_str(), &end, 10);
-    if (*end || v < -1000000000L || v > 1000000000L) return false;
-    *out = static_cast<int>(v);
-    return true;
 }
 
 // YYYY-MM-DDTHH:MM:SSZ
@@ -92,7 +85,7 @@ bool parse(const std::string& line, run* out) {
     int* numbers[] = {&r.seed, &r.floor, &r.level, &r.xp, &r.atk, &r.def, &r.moves, &r.cards};
     const int at[] = {2, 4, 5, 6, 7, 8, 9, 11};
     for (size_t i = 0; i < 8; i++)
-        if (!to_int(f[at[i]], numbers[i])) return false;
+        if (!filetext::whole_number(f[at[i]], -1000000000L, 1000000000L, numbers[i])) return false;
     *out = r;
     return true;
 }

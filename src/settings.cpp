@@ -10,6 +10,8 @@
 #include <cstring>
 #include <iostream>
 
+#include "filetext.h"
+
 namespace settings {
 
 int scale = 0;
@@ -52,32 +54,6 @@ void complain(reading& r, const std::string& why) {
     r.bad++;
 }
 
-// Terminal-safe: a control byte from the file is shown escaped.
-std::string shown(const char* text) {
-    std::string out;
-    for (const char* p = text; *p; p++) {
-        unsigned char c = static_cast<unsigned char>(*p);
-        if (c < 32 || c == 127) {
-            char buf[8];
-            std::snprintf(buf, sizeof buf, "\\x%02x", c);
-            out += buf;
-        } else {
-            out += *p;
-        }
-    }
-    return out;
-}
-
-// A whole decimal number, nothing around it.
-bool parse_int(const char* text, int* out) {
-    if (!*text) return false;
-    char* end = nullptr;
-    long v = std::strtol(text, &end, 10);
-    if (*end || v < -1000000 || v > 1000000) return false;
-    *out = static_cast<int>(v);
-    return true;
-}
-
 bool blank_or_comment(const char* line) {
     while (*line == ' ' || *line == '\t' || *line == '\r' || *line == '\n') line++;
     return !*line || *line == '#' || *line == ';';
@@ -111,21 +87,21 @@ char* read_line(char* buf, int size, void* stream) {
 int on_value(void* user, const char* section, const char* name, const char* value) {
     reading& r = *static_cast<reading*>(user);
     if (*section) {
-        complain(r, "unknown key '" + shown(section) + "." + shown(name) + "'");
+        complain(r, "unknown key '" + filetext::printable(section) + "." + filetext::printable(name) + "'");
         return 1;
     }
     for (const key_entry& k : KEYS) {
         if (std::strcmp(k.name, name) != 0) continue;
         int v = 0;
-        if (!parse_int(value, &v) || v < k.lo || v > k.hi) {
-            complain(r, "bad value '" + shown(value) + "' for " + k.name + " (" +
+        if (!filetext::whole_number(value, k.lo, k.hi, &v)) {
+            complain(r, "bad value '" + filetext::printable(value) + "' for " + k.name + " (" +
                             std::to_string(k.lo) + " to " + std::to_string(k.hi) + ")");
             return 1;
         }
         *k.value = v;
         return 1;
     }
-    complain(r, "unknown key '" + shown(name) + "'");
+    complain(r, "unknown key '" + filetext::printable(name) + "'");
     return 1;
 }
 

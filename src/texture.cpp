@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <iostream>
 
+#include "filetext.h"
 #include "texture_internal.h"
 
 namespace texture {
@@ -17,7 +18,7 @@ std::vector<Texture> textures;
 
 namespace {
 
-void load_error(const std::string& text) { std::cerr << "IMG_LoadTexture Error: " << printable(text) << "\n"; }
+void load_error(const std::string& text) { std::cerr << "IMG_LoadTexture Error: " << filetext::printable(text) << "\n"; }
 
 bool read_bytes(SDL_RWops* rw, Sint64 at, Uint8* out, size_t count) {
     return SDL_RWseek(rw, at, RW_SEEK_SET) == at && SDL_RWread(rw, out, 1, count) == count;
@@ -169,20 +170,6 @@ Format image_size(SDL_RWops* rw, int* w, int* h) {
     return f;
 }
 
-std::string printable(const std::string& text) {
-    static const char HEX[] = "0123456789abcdef";
-    std::string out;
-    for (char c : text) {
-        unsigned char u = static_cast<unsigned char>(c);
-        if (c == '\n') out += "\\n";
-        else if (c == '\r') out += "\\r";
-        else if (c == '\t') out += "\\t";
-        else if (u < 0x20 || u == 0x7f) out += std::string("\\x") + HEX[u >> 4] + HEX[u & 15];
-        else out += c;
-    }
-    return out;
-}
-
 int load_all(SDL_Renderer* ren, const std::vector<std::pair<std::string, std::string>>& list) {
     for (const auto& item : list) {
         SDL_Texture* tex = loadtex(ren, item.second);
@@ -214,7 +201,7 @@ Texture* get(std::string name) {
 
 int covers(const Texture& t, int w, int h) {
     if (t.w >= w && t.h >= h) return 0;
-    std::cerr << "error: image too small: " << printable(t.path) << " is " << t.w << " x " << t.h
+    std::cerr << "error: image too small: " << filetext::printable(t.path) << " is " << t.w << " x " << t.h
               << ", needs at least " << w << " x " << h << "\n";
     return 1;
 }

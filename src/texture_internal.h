@@ -17,8 +17,5 @@ enum Format { UNKNOWN, PNG, JPEG, BMP };
 // The format and size an image's header gives, read from the start of `rw`
 // (left at the start again); UNKNOWN for another format or a header cut short.
 Format image_size(SDL_RWops* rw, int* w, int* h);
-// `text` with control bytes and DEL written as \n, \r, \t or \xHH, so that a
-// message built from file contents stays one harmless line.
-std::string printable(const std::string& text);
 
 }  // namespace texture

@@ -13,6 +13,7 @@
 #include "display.h"
 #include "support.h"
 #include "texture.h"
+#include "filetext.h"
 #include "texture_internal.h"
 #include "xmlapp.h"
 #include "xmlapp_internal.h"
@@ -228,7 +229,7 @@ TEST_F(Registry, OversizedOrSpecialFilesAreRefusedBeforeDecoding) {
         {wide, prefix + wide + " is 4097 x 1, larger than 4096 x 4096\n"},
         {dir, prefix + dir + ": not a regular file\n"},
         {fifo, prefix + fifo + ": not a regular file\n"},
-        {odd, prefix + "Couldn't open " + texture::printable(odd) + "\n"},
+        {odd, prefix + "Couldn't open " + filetext::printable(odd) + "\n"},
     };
     for (const auto& c : cases) {
         CaptureStderr();
@@ -236,7 +237,7 @@ TEST_F(Registry, OversizedOrSpecialFilesAreRefusedBeforeDecoding) {
         EXPECT_EQ(GetCapturedStderr(), c.err);
         EXPECT_TRUE(texture::textures.empty());
     }
-    EXPECT_NE(texture::printable(odd).find("a\\nb\\x1b[2J"), std::string::npos);
+    EXPECT_NE(filetext::printable(odd).find("a\\nb\\x1b[2J"), std::string::npos);
     for (const std::string& f : {huge, wide, fifo}) std::remove(f.c_str());
     rmdir(dir.c_str());
 }
@@ -288,5 +289,5 @@ TEST(Messages, BytesFromFilesAreShownEscaped) {
         {std::string("\x1b[31m\x7f\0", 7), "\\x1b[31m\\x7f\\x00"},
         {"caf\xc3\xa9 \\ ok", "caf\xc3\xa9 \\ ok"},  // UTF-8 and backslashes pass
     };
-    for (const auto& c : cases) EXPECT_EQ(texture::printable(c.raw), c.shown) << c.shown;
+    for (const auto& c : cases) EXPECT_EQ(filetext::printable(c.raw), c.shown) << c.shown;
 }

@@ -10,6 +10,7 @@
 #include <iostream>
 #include <string>
 #include <vector>
+#include "filetext.h"
 #include "floorcheck.h"
 #include "gamestate.h"
 #include "mapgen/boxmap.h"
@@ -33,23 +34,10 @@ int usage_error() {
     return 2;
 }
 
-// A decimal int, optionally negative, with nothing else around it.
-bool parse_int(const char* text, long lo, long hi, int* out) {
-    const char* digits = text[0] == '-' ? text + 1 : text;
-    if (!*digits) return false;
-    for (const char* p = digits; *p; p++)
-        if (*p < '0' || *p > '9') return false;
-    errno = 0;
-    long v = std::strtol(text, nullptr, 10);
-    if (errno == ERANGE || v < lo || v > hi) return false;
-    *out = static_cast<int>(v);
-    return true;
-}
-
 bool parse_floors(int argc, char** argv, int first, std::vector<int>* floors) {
     for (int i = first; i < argc; i++) {
         int f;
-        if (argv[i][0] == '-' || !parse_int(argv[i], 1, INT_MAX, &f)) return false;
+        if (argv[i][0] == '-' || !filetext::whole_number(argv[i], 1, INT_MAX, &f)) return false;
         floors->push_back(f);
     }
     if (floors->empty()) floors->push_back(1);
@@ -166,8 +154,8 @@ int main(int argc, char** argv) {
     if (first == "--sweep") {
         int from = -1000000, to = 1000000;
         if (argc == 4) {
-            if (!parse_int(argv[2], INT_MIN, INT_MAX, &from) ||
-                !parse_int(argv[3], INT_MIN, INT_MAX, &to) || from > to)
+            if (!filetext::whole_number(argv[2], INT_MIN, INT_MAX, &from) ||
+                !filetext::whole_number(argv[3], INT_MIN, INT_MAX, &to) || from > to)
                 return usage_error();
         } else if (argc != 2) {
             return usage_error();
@@ -184,7 +172,7 @@ int main(int argc, char** argv) {
     int dungeon_seed = 0;
     int floors_from = 2;
     if (first == "--seed") {
-        if (argc < 3 || !parse_int(argv[2], INT_MIN, INT_MAX, &dungeon_seed)) return usage_error();
+        if (argc < 3 || !filetext::whole_number(argv[2], INT_MIN, INT_MAX, &dungeon_seed)) return usage_error();
         floors_from = 3;
     } else if (first[0] == '-') {
         return usage_error();

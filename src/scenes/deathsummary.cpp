@@ -1,7 +1,5 @@
 #include "scenes/deathsummary.h"
 
-#include <cctype>
-
 #include "display.h"
 #include "game.h"
 #include "gamestate.h"
@@ -15,10 +13,6 @@ namespace deathsummary {
 
 namespace {
 constexpr int FONTW = 8;
-std::string upper(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return s;
-}
 }  // namespace
 
 void reset() {
@@ -39,7 +33,7 @@ void callback_title() {
 std::vector<std::string> lines() {
     // The world still holds the dead run until the next game starts.
     const std::string& killer = runtrack::last_run().killer;
-    return {upper(playermob.name) + " HAS DIED",
+    return {display::upper(playermob.name) + " HAS DIED",
             killer.empty() || killer == "-" ? "" : "killed by a " + killer,
             "floor " + std::to_string(dungeon_floor) + "   level " + std::to_string(playermob.level),
             "moves " + std::to_string(movecount) + "   cards " + std::to_string(spellmenu::deck.size()),
@@ -50,13 +44,12 @@ void draw() {
     const int rows[] = {40, 90, 120, 140, 200};
     std::vector<std::string> text = lines();
     for (size_t i = 0; i < text.size(); i++) {
-        int x = (game::width - FONTW * static_cast<int>(text[i].size())) / 2;
         if (i == 0) {
-            display::textout(x, rows[i], text[i]);
-        } else {
-            game::qbcolor(255, 255, 255);
-            game::qbprint(x, rows[i], text[i]);
+            display::centred(rows[i], text[i]);
+            continue;
         }
+        game::qbcolor(255, 255, 255);
+        game::qbprint((game::width - FONTW * static_cast<int>(text[i].size())) / 2, rows[i], text[i]);
     }
 }
 

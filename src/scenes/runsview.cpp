@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "drawlist.h"
 #include "game.h"
 #include "runlog.h"
 #include "runtrack.h"
@@ -42,9 +43,11 @@ int step(const std::string& key) {
 std::vector<std::string> rows() { return shown; }
 
 void draw() {
-    SDL_SetRenderDrawColor(game::ren, 0, 0, 0, 235);
+    // Through the draw list like every other picture, or the loop's frame
+    // skipping would lose the panel or draw it out of order.
+    drawlist::colour(0, 0, 0, 235);
     SDL_Rect panel = {16, 16, game::width - 32, game::height - 32};
-    SDL_RenderFillRect(game::ren, &panel);
+    drawlist::fill(panel);
     const int x = 32;
     game::qbcolor(255, 200, 60);
     game::qbprint(x, 26, "BEST RUNS");
