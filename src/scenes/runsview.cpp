@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "controls.h"
 #include "drawlist.h"
 #include "game.h"
 #include "runlog.h"
@@ -36,7 +37,8 @@ void reset() {
 }
 
 int step(const std::string& key) {
-    if (!key.empty()) scene::clear(scene::RUNSVIEW);
+    // Any key, one without a token of its own (F3, Tab) too, as for the help.
+    if (!key.empty() || controls::pressed) scene::clear(scene::RUNSVIEW);
     return 0;
 }
 
