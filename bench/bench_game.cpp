@@ -7,16 +7,16 @@
 #include <cstdlib>
 #include <string>
 #include "../tools/floorcheck.h"
-#include "display.h"
-#include "game.h"
-#include "gamestate.h"
+#include "draw/display.h"
+#include "shell/game.h"
+#include "rules/gamestate.h"
 #include "mainloop.h"
 #include "scenes/scenes.h"
 #include "scenes/spellmenu.h"
 #include "scenes/titlemenu.h"
-#include "texture.h"
-#include "world.h"
-#include "xmlapp_internal.h"
+#include "shell/texture.h"
+#include "rules/world.h"
+#include "shell/xmlapp_internal.h"
 
 namespace {
 

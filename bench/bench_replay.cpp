@@ -6,10 +6,10 @@
 #include <cstdlib>
 #include <string>
 #include "../tools/floorcheck.h"
-#include "game.h"
-#include "gamestate.h"
+#include "shell/game.h"
+#include "rules/gamestate.h"
 #include "mainloop.h"
-#include "runtrack.h"
+#include "runs/runtrack.h"
 #include "scenes/scenes.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <iostream>
 #include <sstream>
 #include <string>
-#include "recording.h"
+#include "runs/recording.h"
 
 namespace {
 

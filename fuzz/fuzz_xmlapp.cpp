@@ -13,8 +13,8 @@
 #include <string>
 #include <utility>
 #include <vector>
-#include "xmlapp.h"
-#include "xmlapp_internal.h"
+#include "shell/xmlapp.h"
+#include "shell/xmlapp_internal.h"
 
 namespace {
 

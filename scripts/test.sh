@@ -11,6 +11,6 @@ cmake -S "$ROOT" -B "$ROOT/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCOTA_TESTS
 cmake --build "$ROOT/build" -j"$JOBS"
 (cd "$ROOT/build" && ctest --output-on-failure --no-tests=error -j"$JOBS")
 
-cmake -S "$ROOT" -B "$ROOT/build-asan" -DCMAKE_BUILD_TYPE=Debug -DCOTA_SANITIZE=ON -DCOTA_TESTS=ON -DCOTA_BENCH=OFF -DCOTA_WERROR=ON >/dev/null
+cmake -S "$ROOT" -B "$ROOT/build-asan" -DCMAKE_BUILD_TYPE=Debug -DCOTA_SANITIZE=ON -DCOTA_TESTS=ON -DCOTA_BENCH=OFF -DCOTA_E2E=OFF -DCOTA_WERROR=ON >/dev/null
 cmake --build "$ROOT/build-asan" -j"$JOBS"
 (cd "$ROOT/build-asan" && ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure --no-tests=error -j"$JOBS" -LE e2e)

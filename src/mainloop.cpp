@@ -6,17 +6,17 @@
 #include <cstdlib>
 #include <iostream>
 
-#include "action.h"
-#include "controls.h"
-#include "display.h"
-#include "drawlist.h"
-#include "game.h"
-#include "gamepad.h"
-#include "options.h"
-#include "recording.h"
-#include "runlog.h"
-#include "runtrack.h"
-#include "settings.h"
+#include "rules/action.h"
+#include "input/controls.h"
+#include "draw/display.h"
+#include "draw/drawlist.h"
+#include "shell/game.h"
+#include "input/gamepad.h"
+#include "shell/options.h"
+#include "runs/recording.h"
+#include "runs/runlog.h"
+#include "runs/runtrack.h"
+#include "shell/settings.h"
 #include "scenes/cardpicker.h"
 #include "scenes/castmenu.h"
 #include "scenes/deathsummary.h"
@@ -29,9 +29,9 @@
 #include "scenes/spellmenu.h"
 #include "scenes/titlemenu.h"
 #include "scenes/winscene.h"
-#include "texture.h"
-#include "window.h"
-#include "world.h"
+#include "shell/texture.h"
+#include "shell/window.h"
+#include "rules/world.h"
 
 namespace {
 int unseen = 0;  // 1: a headless replay, whose frames nobody sees
@@ -217,19 +217,4 @@ std::string getkey() {
         }
     }
     return key;
-}
-
-std::string keytoken(int sym) {
-    if (sym == SDLK_ESCAPE) return "^q";
-    if (sym == SDLK_RETURN) return "^ret";
-    if (sym >= SDLK_a && sym <= SDLK_z) return std::string(1, static_cast<char>(sym));
-    if (sym >= SDLK_0 && sym <= SDLK_9) return std::string(1, static_cast<char>(sym));
-    if (sym == SDLK_BACKSPACE || sym == SDLK_DELETE) return "^bs";
-    if (sym == SDLK_RIGHT) return "^r";
-    if (sym == SDLK_LEFT) return "^l";
-    if (sym == SDLK_DOWN) return "^d";
-    if (sym == SDLK_UP) return "^u";
-    if (sym == SDLK_F2) return "^f2";
-    std::cout << "k " << sym << std::endl;
-    return "";
 }

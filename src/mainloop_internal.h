@@ -16,5 +16,3 @@ int quiet_passes();
 // request, else the first key press's token, "" for none. The frame's command
 // keys and gamepad events go to controls on the way.
 std::string getkey();
-// The token of one SDL keycode; prints "k %d" and gives "" for unknown keys.
-std::string keytoken(int sym);

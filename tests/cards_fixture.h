@@ -4,13 +4,13 @@
 #include <string>
 #include <vector>
 
-#include "display.h"
-#include "gamestate.h"
+#include "draw/display.h"
+#include "rules/gamestate.h"
 #include "scenes/castmenu.h"
 #include "scenes/scenes.h"
 #include "scenes/spellmenu_internal.h"
 #include "support.h"
-#include "world.h"
+#include "rules/world.h"
 
 constexpr int ROOM = 13;  // 11 x 11 floor cells inside the walls
 constexpr int MID = ROOM / 2;

@@ -3,13 +3,13 @@
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
-#include "action_internal.h"
-#include "gamestate_internal.h"
+#include "rules/action_internal.h"
+#include "rules/gamestate_internal.h"
 #include "scenes/fade_internal.h"
 #include "scenes/scenes.h"
 #include "scenes/spellmenu_internal.h"
 #include "support.h"
-#include "world.h"
+#include "rules/world.h"
 
 inline void place_player(int x, int y) {
     playermob.x = x;

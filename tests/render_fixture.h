@@ -10,16 +10,16 @@
 #include <string>
 #include <vector>
 
-#include "display_internal.h"
-#include "game.h"
-#include "gamestate.h"
+#include "draw/display_internal.h"
+#include "shell/game.h"
+#include "rules/gamestate.h"
 #include "scenes/castmenu.h"
 #include "scenes/scenes.h"
 #include "scenes/spellmenu.h"
 #include "canvas.h"
 #include "support.h"
-#include "texture.h"
-#include "world.h"
+#include "shell/texture.h"
+#include "rules/world.h"
 
 struct Rgb {
     int r, g, b;

@@ -16,15 +16,15 @@
 #include <string>
 #include <utility>
 #include "../tools/floorcheck.h"
-#include "display.h"
-#include "gamestate.h"
+#include "draw/display.h"
+#include "rules/gamestate.h"
 #include "mainloop.h"
 #include "mapgen/boxmap.h"
 #include "playdriver.h"
 #include "scenes/scenes.h"
 #include "scenes/spellmenu.h"
 #include "scenes/titlemenu.h"
-#include "world.h"
+#include "rules/world.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 
 #include "canvas.h"
 #include "cards_fixture.h"
-#include "game.h"
+#include "shell/game.h"
 #include "scenes/cardpicker_internal.h"
 #include "support.h"
 

@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "action_internal.h"
-#include "controls.h"
+#include "rules/action_internal.h"
+#include "input/controls.h"
 #include "fresh_fixture.h"
-#include "gamepad.h"
-#include "gamestate.h"
-#include "keymap.h"
+#include "input/gamepad.h"
+#include "rules/gamestate.h"
+#include "input/keymap.h"
 #include "mainloop_internal.h"
 #include "playdriver.h"
 #include "scenes/helpscreen_internal.h"
@@ -20,9 +20,9 @@
 #include "scenes/scenes.h"
 #include "scenes/titlemenu.h"
 #include "scenes/spellmenu.h"
-#include "settings.h"
+#include "shell/settings.h"
 #include "support.h"
-#include "world.h"
+#include "rules/world.h"
 
 using testing::internal::CaptureStdout;
 using testing::internal::GetCapturedStdout;

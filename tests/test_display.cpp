@@ -4,8 +4,8 @@
 #include <map>
 #include <set>
 
-#include "cards.h"
-#include "kinds.h"
+#include "rules/cards.h"
+#include "rules/kinds.h"
 #include "render_fixture.h"
 #include "fresh_fixture.h"
 

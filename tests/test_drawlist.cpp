@@ -12,11 +12,11 @@
 #include <vector>
 
 #include "../tools/floorcheck.h"
-#include "display.h"
-#include "display_internal.h"
-#include "drawlist.h"
-#include "game.h"
-#include "gamestate.h"
+#include "draw/display.h"
+#include "draw/display_internal.h"
+#include "draw/drawlist.h"
+#include "shell/game.h"
+#include "rules/gamestate.h"
 #include "mainloop_internal.h"
 #include "playdriver.h"
 #include "support.h"
@@ -25,7 +25,7 @@
 #include "scenes/scenes.h"
 #include "scenes/spellmenu.h"
 #include "scenes/titlemenu.h"
-#include "world.h"
+#include "rules/world.h"
 
 namespace {
 

@@ -4,11 +4,11 @@
 #include <fstream>
 #include <string>
 
-#include "game_internal.h"
+#include "shell/game_internal.h"
 #include "canvas.h"
 #include "support.h"
-#include "texture.h"
-#include "texture_internal.h"
+#include "shell/texture.h"
+#include "shell/texture_internal.h"
 
 using testing::internal::CaptureStderr;
 using testing::internal::CaptureStdout;

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "canvas.h"
-#include "display.h"
+#include "draw/display.h"
 #include "support.h"
 
 namespace fs = std::filesystem;

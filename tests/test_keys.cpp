@@ -7,16 +7,17 @@
 #include <fstream>
 #include <string>
 
-#include "display.h"
-#include "game.h"
-#include "gamestate.h"
+#include "draw/display.h"
+#include "shell/game.h"
+#include "rules/gamestate.h"
+#include "input/keymap.h"
 #include "mainloop_internal.h"
 #include "scenes/scenes.h"
 #include "canvas.h"
 #include "support.h"
-#include "texture.h"
-#include "texture_internal.h"
-#include "world.h"
+#include "shell/texture.h"
+#include "shell/texture_internal.h"
+#include "rules/world.h"
 #include "fresh_fixture.h"
 
 using testing::internal::CaptureStdout;

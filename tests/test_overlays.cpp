@@ -4,7 +4,7 @@
 #include "scenes/helpscreen_internal.h"
 #include "scenes/loghistory_internal.h"
 #include "scenes/quitask.h"
-#include "settings.h"
+#include "shell/settings.h"
 
 namespace {
 

@@ -3,12 +3,12 @@
 
 #include <fstream>
 
-#include "debuginfo.h"
-#include "game_internal.h"
+#include "shell/debuginfo.h"
+#include "shell/game_internal.h"
 #include "support.h"
-#include "texture.h"
+#include "shell/texture.h"
 #include "fresh_fixture.h"
-#include "texture_internal.h"
+#include "shell/texture_internal.h"
 
 using testing::internal::CaptureStderr;
 using testing::internal::CaptureStdout;

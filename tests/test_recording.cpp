@@ -10,15 +10,15 @@
 #include <vector>
 
 #include "../tools/floorcheck.h"
-#include "gamestate.h"
+#include "rules/gamestate.h"
 #include "playdriver.h"
-#include "recording.h"
-#include "runtrack.h"
+#include "runs/recording.h"
+#include "runs/runtrack.h"
 #include "scenes/scenes.h"
 #include "scenes/spellmenu.h"
 #include "scenes/titlemenu.h"
 #include "support.h"
-#include "world.h"
+#include "rules/world.h"
 
 using testing::internal::CaptureStderr;
 using testing::internal::GetCapturedStderr;

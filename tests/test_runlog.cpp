@@ -15,10 +15,10 @@
 #include <vector>
 
 #include "../tools/floorcheck.h"
-#include "gamestate.h"
+#include "rules/gamestate.h"
 #include "playdriver.h"
-#include "runlog.h"
-#include "runtrack.h"
+#include "runs/runlog.h"
+#include "runs/runtrack.h"
 #include "scenes/scenes.h"
 #include "scenes/titlemenu.h"
 #include "support.h"

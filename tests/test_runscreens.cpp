@@ -4,16 +4,17 @@
 
 #include <fstream>
 
-#include "action_internal.h"
+#include "rules/action_internal.h"
+#include "input/keymap.h"
 #include "mainloop_internal.h"
 #include "render_fixture.h"
-#include "runlog.h"
-#include "runtrack.h"
+#include "runs/runlog.h"
+#include "runs/runtrack.h"
 #include "scenes/deathsummary.h"
 #include "scenes/fade.h"
 #include "scenes/runsview.h"
 #include "scenes/titlemenu.h"
-#include "settings.h"
+#include "shell/settings.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "canvas.h"
-#include "game.h"
-#include "gamestate.h"
+#include "shell/game.h"
+#include "rules/gamestate.h"
 #include "mainloop.h"
 #include "scenes/fade_internal.h"
 #include "scenes/scenes.h"

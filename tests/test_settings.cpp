@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "options.h"
-#include "settings.h"
+#include "shell/options.h"
+#include "shell/settings.h"
 
 using testing::internal::CaptureStderr;
 using testing::internal::GetCapturedStderr;

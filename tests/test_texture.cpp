@@ -10,13 +10,13 @@
 #include <iterator>
 #include <string>
 
-#include "display.h"
+#include "draw/display.h"
 #include "support.h"
-#include "texture.h"
-#include "filetext.h"
-#include "texture_internal.h"
-#include "xmlapp.h"
-#include "xmlapp_internal.h"
+#include "shell/texture.h"
+#include "shell/filetext.h"
+#include "shell/texture_internal.h"
+#include "shell/xmlapp.h"
+#include "shell/xmlapp_internal.h"
 
 using testing::internal::CaptureStderr;
 using testing::internal::GetCapturedStderr;

@@ -2,12 +2,12 @@
 // the player's death, fed key tokens frame by frame as the main loop does.
 #include <gtest/gtest.h>
 #include "../tools/floorcheck.h"
-#include "gamestate.h"
+#include "rules/gamestate.h"
 #include "playdriver.h"
 #include "support.h"
 #include "scenes/scenes.h"
 #include "scenes/titlemenu.h"
-#include "world.h"
+#include "rules/world.h"
 
 namespace {
 

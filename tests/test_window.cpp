@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "fresh_fixture.h"
-#include "game_internal.h"
-#include "settings.h"
-#include "window.h"
+#include "shell/game_internal.h"
+#include "shell/settings.h"
+#include "shell/window.h"
 
 namespace {
 
@@ -37,10 +37,8 @@ TEST_F(PlayerWindow, SizeFromTheScale) {
     };
     for (const row& r : rows) {
         settings::scale = r.scale;
-        game::width = r.w;
-        game::height = r.h;
         int w = 0, h = 0;
-        window::size(&w, &h);
+        window::size(r.w, r.h, &w, &h);
         EXPECT_EQ(w, r.want_w) << r.scale;
         EXPECT_EQ(h, r.want_h) << r.scale;
     }

@@ -7,10 +7,10 @@
 #include <fstream>
 #include <string>
 
-#include "get_bin_path.h"
+#include "shell/get_bin_path.h"
 #include "support.h"
-#include "xmlapp.h"
-#include "xmlapp_internal.h"
+#include "shell/xmlapp.h"
+#include "shell/xmlapp_internal.h"
 
 using testing::internal::CaptureStderr;
 using testing::internal::CaptureStdout;

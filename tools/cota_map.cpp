@@ -10,9 +10,9 @@
 #include <iostream>
 #include <string>
 #include <vector>
-#include "filetext.h"
+#include "shell/filetext.h"
 #include "floorcheck.h"
-#include "gamestate.h"
+#include "rules/gamestate.h"
 #include "mapgen/boxmap.h"
 
 namespace {

@@ -10,9 +10,9 @@
 #include <string>
 #include <utility>
 #include <vector>
-#include "kinds.h"
+#include "rules/kinds.h"
 #include "mapgen/boxmap.h"
-#include "tiles.h"
+#include "rules/tiles.h"
 
 namespace floorcheck {
 

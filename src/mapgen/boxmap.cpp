@@ -4,10 +4,10 @@
 #include <cmath>
 #include <iostream>
 #include <utility>
-#include "directions.h"
-#include "kinds.h"
+#include "rules/directions.h"
+#include "rules/kinds.h"
 #include "mapgen/rng.h"
-#include "tiles.h"
+#include "rules/tiles.h"
 
 // A corridor kind other than h or v is a programming error: stop the
 // generator in every build.

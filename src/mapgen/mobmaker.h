@@ -2,7 +2,7 @@
 #pragma once
 #include <map>
 #include <string>
-#include "world.h"
+#include "rules/world.h"
 
 namespace mobmaker {
 // Missing keys are inserted into `desc` as 0; unknown kinds give "???".

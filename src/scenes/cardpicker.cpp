@@ -4,10 +4,10 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "cards.h"
-#include "display.h"
-#include "drawlist.h"
-#include "game.h"
+#include "rules/cards.h"
+#include "draw/display.h"
+#include "draw/drawlist.h"
+#include "shell/game.h"
 #include "scenes/scenes.h"
 #include "scenes/spellmenu.h"
 

@@ -1,8 +1,8 @@
 #include "scenes/castmenu.h"
 
-#include "action.h"
-#include "cards.h"
-#include "directions.h"
+#include "rules/action.h"
+#include "rules/cards.h"
+#include "rules/directions.h"
 #include "scenes/scenes.h"
 
 namespace castmenu {

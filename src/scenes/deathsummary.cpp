@@ -1,9 +1,9 @@
 #include "scenes/deathsummary.h"
 
-#include "display.h"
-#include "game.h"
-#include "gamestate.h"
-#include "runtrack.h"
+#include "draw/display.h"
+#include "shell/game.h"
+#include "rules/gamestate.h"
+#include "runs/runtrack.h"
 #include "scenes/fade.h"
 #include "scenes/scenes.h"
 #include "scenes/spellmenu.h"

@@ -2,8 +2,8 @@
 
 #include <SDL.h>
 
-#include "drawlist.h"
-#include "game.h"
+#include "draw/drawlist.h"
+#include "shell/game.h"
 #include "scenes/scenes.h"
 
 // A bad fade direction is a programming error: stop the game in every build.

@@ -2,13 +2,13 @@
 
 #include <SDL.h>
 
-#include "controls.h"
-#include "game.h"
-#include "gamepad.h"
-#include "gamestate.h"
+#include "input/controls.h"
+#include "shell/game.h"
+#include "input/gamepad.h"
+#include "rules/gamestate.h"
 #include "scenes/overlay.h"
 #include "scenes/scenes.h"
-#include "settings.h"
+#include "shell/settings.h"
 
 namespace helpscreen {
 

@@ -2,12 +2,12 @@
 
 #include <SDL.h>
 
-#include "controls.h"
-#include "drawlist.h"
-#include "game.h"
+#include "input/controls.h"
+#include "draw/drawlist.h"
+#include "shell/game.h"
 #include "scenes/overlay.h"
 #include "scenes/scenes.h"
-#include "world.h"
+#include "rules/world.h"
 
 namespace loghistory {
 

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "display.h"
-#include "drawlist.h"
-#include "game.h"
+#include "draw/display.h"
+#include "draw/drawlist.h"
+#include "shell/game.h"
 
 namespace overlay {
 

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "game.h"
+#include "shell/game.h"
 #include "scenes/overlay.h"
 #include "scenes/scenes.h"
 

@@ -4,11 +4,11 @@
 
 #include <cstdio>
 
-#include "controls.h"
-#include "drawlist.h"
-#include "game.h"
-#include "runlog.h"
-#include "runtrack.h"
+#include "input/controls.h"
+#include "draw/drawlist.h"
+#include "shell/game.h"
+#include "runs/runlog.h"
+#include "runs/runtrack.h"
 #include "scenes/scenes.h"
 
 namespace runsview {

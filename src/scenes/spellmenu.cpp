@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "action.h"
-#include "cards.h"
-#include "gamestate.h"
+#include "rules/action.h"
+#include "rules/cards.h"
+#include "rules/gamestate.h"
 #include "scenes/castmenu.h"
 #include "scenes/scenes.h"
-#include "world.h"
+#include "rules/world.h"
 
 namespace spellmenu {
 

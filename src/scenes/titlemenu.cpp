@@ -1,6 +1,6 @@
 #include "scenes/titlemenu.h"
 
-#include "gamestate.h"
+#include "rules/gamestate.h"
 #include "scenes/fade.h"
 #include "scenes/runsview.h"
 #include "scenes/scenes.h"

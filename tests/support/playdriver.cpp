@@ -5,13 +5,13 @@
 #include <deque>
 #include <vector>
 #include "canvas.h"
-#include "display.h"
-#include "game.h"
-#include "gamestate.h"
+#include "draw/display.h"
+#include "shell/game.h"
+#include "rules/gamestate.h"
 #include "mainloop.h"
 #include "scenes/scenes.h"
 #include "support.h"
-#include "texture.h"
+#include "shell/texture.h"
 
 namespace {
 Canvas* canvas = nullptr;

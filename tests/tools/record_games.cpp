@@ -11,13 +11,13 @@
 #include <string>
 
 #include "../../tools/floorcheck.h"
-#include "gamestate.h"
+#include "rules/gamestate.h"
 #include "playdriver.h"
-#include "runtrack.h"
+#include "runs/runtrack.h"
 #include "scenes/scenes.h"
 #include "scenes/spellmenu.h"
 #include "scenes/titlemenu.h"
-#include "world.h"
+#include "rules/world.h"
 
 namespace {
 

@@ -1,0 +1,55 @@
+// The world of the current game: creature records, the tile map, the fog map
+// and the short-lived lists the renderer reads every frame.
+#pragma once
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+#include "rules/kinds.h"
+#include "rules/tiles.h"
+
+// One creature: the player, a monster, or a visual effect (a fireball flame).
+struct mob {
+    int x = 0;
+    int y = 0;
+    int type = KIND_PLAYER;  // a KIND; in effects, EFFECT_FLAME or a plain red cell
+    int hp = 3;    // 0 or less means dead
+    int maxhp = 3;
+    int atk = 1;
+    int def = 0;
+    int level = 1;
+    int xp = 3;    // player: gathered; monster: awarded for its death
+    std::string name;
+};
+
+// The type of a fireball's flame among the effects.
+constexpr int EFFECT_FLAME = 1;
+
+// A number floating over a map cell for one turn.
+struct gtext {
+    int x = 0;
+    int y = 0;
+    int kind = 0;  // 0 damage (red), 1 healing (green)
+    std::string text;
+};
+
+// A combat-log line: colour flag (0 or 1) and text.
+typedef std::pair<int, std::string> logentry;
+
+// Fog values of fogofwar (bytes, not printable characters).
+constexpr char FOG_VISIBLE = 0;
+constexpr char FOG_REMEMBERED = 1;
+constexpr char FOG_UNEXPLORED = 2;
+constexpr int FOG_ENABLED = 1;
+constexpr int FOG_SPOTLIGHT_SIZE = 4;
+
+extern std::vector<std::string> gmap;      // one string per row, top first
+extern std::vector<std::string> fogofwar;  // same size as gmap
+extern std::vector<mob> gmobs;             // the monsters of the floor
+extern std::vector<mob> effects;           // flames until the next move
+extern std::vector<gtext> gtexts;          // numbers until the next move
+extern std::vector<logentry> combat_log;   // oldest first, at most 50
+extern std::vector<std::string> cheats;    // every command-line word
+
+// The shared string builder: ss(1) empties it (text and error state) first.
+std::stringstream& ss(int reset);

@@ -1,0 +1,228 @@
+#include "runs/recording.h"
+
+#include <cctype>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "shell/filetext.h"
+
+namespace recording {
+
+namespace {
+
+const char* const MAGIC = "cota-recording";
+const char* const OUTCOMES[] = {"won", "died", "quit"};
+
+// A piece of the file as a message may show it: escaped, cut short when long.
+std::string shown(const std::string& text) {
+    std::string out = filetext::printable(text.substr(0, 40));
+    return text.size() > 40 ? out + "..." : out;
+}
+
+bool is_lower_or_digit(char c) { return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'); }
+
+// A whole non-negative decimal number below 2^32.
+bool parse_number(const std::string& text, unsigned long* out) {
+    if (text.empty() || text.size() > 10) return false;
+    for (char c : text)
+        if (c < '0' || c > '9') return false;
+    unsigned long v = std::strtoul(text.c_str(), nullptr, 10);
+    if (v > 0xffffffffUL) return false;
+    *out = v;
+    return true;
+}
+
+std::vector<std::string> split(const std::string& line) {
+    std::vector<std::string> words;
+    std::istringstream in(line);
+    std::string w;
+    while (in >> w) words.push_back(w);
+    return words;
+}
+
+struct reader {
+    const std::string& path;
+    int lineno = 0;
+    int fail(const std::string& why) {
+        std::cerr << path << ":" << lineno << ": " << why << std::endl;
+        return 2;
+    }
+};
+
+int parse_entry(reader& rd, const std::string& text, int last_frame, int last_key, entry* e) {
+    std::vector<std::string> w = split(text);
+    if (w.size() != 3) return rd.fail("not an entry: " + shown(text));
+    unsigned long frame = 0;
+    if (!parse_number(w[1], &frame) || frame > 0x7fffffffUL) return rd.fail("bad frame '" + shown(w[1]) + "'");
+    e->frame = static_cast<int>(frame);
+    if (e->frame < last_frame) return rd.fail("frame " + w[1] + " comes before an earlier one");
+    if (w[0] == "k") {
+        if (!good_token(w[2])) return rd.fail("bad key token '" + shown(w[2]) + "'");
+        if (e->frame <= last_key) return rd.fail("two key tokens on frame " + w[1]);
+        e->kind = 'k';
+        e->token = w[2];
+    } else if (w[0] == "s") {
+        unsigned long v = 0;
+        if (!parse_number(w[2], &v)) return rd.fail("bad seed '" + shown(w[2]) + "'");
+        e->kind = 's';
+        e->seed = static_cast<unsigned>(v);
+    } else if (w[0] == "end") {
+        bool known = false;
+        for (const char* o : OUTCOMES) known = known || w[2] == o;
+        if (!known) return rd.fail("unknown outcome '" + shown(w[2]) + "'");
+        e->kind = 'e';
+        e->token = w[2];
+    } else {
+        return rd.fail("not an entry: " + shown(text));
+    }
+    return 0;
+}
+
+}  // namespace
+
+bool good_token(const std::string& token) {
+    if (token.size() == 1) return is_lower_or_digit(token[0]);
+    if (token.size() < 2 || token.size() > 12 || token[0] != '^') return false;
+    for (size_t i = 1; i < token.size(); i++)
+        if (!is_lower_or_digit(token[i])) return false;
+    return true;
+}
+
+std::string quote(const std::string& word) {
+    std::string out;
+    for (unsigned char c : word) {
+        if (c <= ' ' || c == '%' || c == 127) {
+            char buf[4];
+            std::snprintf(buf, sizeof buf, "%%%02X", c);
+            out += buf;
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out;
+}
+
+bool unquote(const std::string& text, std::string* word) {
+    std::string out;
+    for (size_t i = 0; i < text.size(); i++) {
+        if (text[i] != '%') {
+            out += text[i];
+            continue;
+        }
+        if (i + 2 >= text.size()) return false;
+        char hex[3] = {text[i + 1], text[i + 2], 0};
+        if (!std::isxdigit(static_cast<unsigned char>(hex[0])) ||
+            !std::isxdigit(static_cast<unsigned char>(hex[1])))
+            return false;
+        out += static_cast<char>(std::strtol(hex, nullptr, 16));
+        i += 2;
+    }
+    *word = out;
+    return true;
+}
+
+std::string header(const record& r) {
+    std::string out = std::string(MAGIC) + " " + std::to_string(VERSION) + "\nargs";
+    for (const std::string& a : r.args) out += " " + quote(a);
+    out += "\nname " + r.name + "\ncursor " + std::to_string(r.cursor) + "\nlog " +
+           std::to_string(r.log_colour) + " " + std::to_string(r.log_move) + "\n";
+    return out;
+}
+
+std::string line(const entry& e) {
+    std::string f = std::to_string(e.frame);
+    if (e.kind == 's') return "s " + f + " " + std::to_string(e.seed) + "\n";
+    if (e.kind == 'e') return "end " + f + " " + e.token + "\n";
+    return "k " + f + " " + e.token + "\n";
+}
+
+int parse(const std::string& text, const std::string& path, record* out) {
+    *out = record();
+    record r;
+    reader rd{path};
+    std::vector<std::string> lines;
+    size_t pos = 0;
+    while (pos < text.size()) {
+        size_t nl = text.find('\n', pos);
+        if (nl == std::string::npos) break;  // cut while written
+        lines.push_back(text.substr(pos, nl - pos));
+        pos = nl + 1;
+    }
+    if (lines.empty()) {
+        std::cerr << path << ": empty recording" << std::endl;
+        return 2;
+    }
+    auto next = [&](const char* key, std::string* rest) {
+        rd.lineno++;
+        if (rd.lineno > static_cast<int>(lines.size())) {
+            rd.lineno = static_cast<int>(lines.size());
+            return rd.fail(std::string("no '") + key + "' line");
+        }
+        const std::string& l = lines[rd.lineno - 1];
+        size_t n = std::strlen(key);
+        if (l.compare(0, n, key) != 0 || (l.size() > n && l[n] != ' '))
+            return rd.fail(std::string("expected '") + key + "', found: " + shown(l));
+        *rest = l.size() > n ? l.substr(n + 1) : "";
+        return 0;
+    };
+    std::string rest;
+    if (next(MAGIC, &rest)) return 2;
+    if (rest != std::to_string(VERSION)) return rd.fail("unknown recording version '" + shown(rest) + "'");
+    if (next("args", &rest)) return 2;
+    for (const std::string& w : split(rest)) {
+        std::string word;
+        if (!unquote(w, &word)) return rd.fail("bad word '" + shown(w) + "'");
+        r.args.push_back(word);
+    }
+    if (next("name", &rest)) return 2;
+    bool good_name = !rest.empty() && rest.size() <= 8;
+    for (char c : rest) good_name = good_name && is_lower_or_digit(c);
+    if (!good_name) return rd.fail("bad name '" + shown(rest) + "'");
+    r.name = rest;
+    if (next("cursor", &rest)) return 2;
+    if (rest.size() != 1 || rest[0] < '0' || rest[0] > '2') return rd.fail("bad cursor '" + shown(rest) + "'");
+    r.cursor = rest[0] - '0';
+    if (next("log", &rest)) return 2;
+    std::vector<std::string> log = split(rest);
+    unsigned long move = 0;
+    if (log.size() != 2 || (log[0] != "0" && log[0] != "1") || !parse_number(log[1], &move) || move > 0x7fffffffUL)
+        return rd.fail("bad log '" + shown(rest) + "'");
+    r.log_colour = log[0][0] - '0';
+    r.log_move = static_cast<int>(move);
+    int last_frame = 0, last_key = -1;
+    bool ended = false;
+    while (rd.lineno < static_cast<int>(lines.size())) {
+        rd.lineno++;
+        if (ended) return rd.fail("a line after the end of the run");
+        entry e;
+        if (parse_entry(rd, lines[rd.lineno - 1], last_frame, last_key, &e)) return 2;
+        last_frame = e.frame;
+        if (e.kind == 'k') last_key = e.frame;
+        ended = e.kind == 'e';
+        r.entries.push_back(e);
+    }
+    *out = r;
+    return 0;
+}
+
+int load(const std::string& path, record* out) {
+    *out = record();
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        std::cerr << path << ": " << std::strerror(errno) << std::endl;
+        return 2;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (in.bad()) {
+        std::cerr << path << ": cannot be read" << std::endl;
+        return 2;
+    }
+    return parse(text.str(), path, out);
+}
+
+}  // namespace recording

@@ -1,0 +1,122 @@
+#include "shell/options.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <iostream>
+
+#include "shell/filetext.h"
+
+#include "shell/settings.h"
+
+#ifndef COTA_VERSION
+#define COTA_VERSION "unknown"
+#endif
+
+namespace options {
+
+int scale = 0;
+int fullscreen = 0;
+std::string replay;
+int speed = 1;
+int headless = 0;
+int runs = 0;
+
+namespace {
+
+const char* const USAGE =
+    "usage: cota [--scale N] [--fullscreen] [--replay FILE [--speed N] [--headless]] [--runs]"
+    " [--help] [--version] [power5] [level5]";
+
+int usage_error() {
+    std::cerr << USAGE << std::endl;
+    return 2;
+}
+
+}  // namespace
+
+std::string help_text() {
+    std::string path = settings::config_path();
+    return std::string(USAGE) +
+           "\n"
+           "\n"
+           "Crypt of the Ash Tyrant: type a name on the title screen; the name is the\n"
+           "dungeon's seed, so the same name always gives the same dungeon.\n"
+           "\n"
+           "Options:\n"
+           "  --scale N      a window N times the 320x240 screen (1 to 8; 2 is 640x480)\n"
+           "  --fullscreen   start in desktop fullscreen\n"
+           "  --replay FILE  play a recorded run again, from the title\n"
+           "  --speed N      with --replay, N frames of game per frame (1 to 32)\n"
+           "  --headless     with --replay, no window: print how the run ended\n"
+           "  --runs         list the best and the last runs, then exit\n"
+           "  --help         this text, then exit\n"
+           "  --version      the version, then exit\n"
+           "\n"
+           "Words:\n"
+           "  power5         start stronger: 40 hit points, attack 6, defence 5\n"
+           "  level5         start on floor 5\n"
+           "\n"
+           "Keys:\n"
+           "  arrows, z, s, x, Return, Backspace as F1 shows for each screen\n"
+           "  F1             help: the keys of the screen, the cards, floor and seed\n"
+           "  F11            desktop fullscreen on and off\n"
+           "  Tab            in the dungeon, the whole message history (Up/Down scroll)\n"
+           "  F2             on the title, the best runs\n"
+           "  Escape         quit\n"
+           "  gamepad        D-pad arrows, A z, B x, Y s, Start Return,\n"
+           "                 Back Escape (with confirm_quit)\n"
+           "\n"
+           "Settings file: " + (path.empty() ? "$XDG_CONFIG_HOME/cota/settings.ini" : path) + "\n"
+           "  key = value lines, # comments; the command line wins over the file.\n"
+           "  scale = N         as --scale\n"
+           "  fullscreen = 1    as --fullscreen\n"
+           "  confirm_quit = 1  Escape and the close button ask \"Quit? z: yes  x: no\"\n"
+           "  numpad_keys = 1   keypad 8/2/4/6 are the arrows, 5 is z, Enter is Return\n"
+           "  vi_keys = 1       h/j/k/l are the arrows, except on the title\n"
+           "  record_runs = 0   keep no recordings or record of runs\n"
+           "  death_summary = 1 a summary of the run after a death\n";
+}
+
+int parse(int argc, char** argv) {
+    scale = 0;
+    fullscreen = 0;
+    replay.clear();
+    speed = 1;
+    headless = 0;
+    runs = 0;
+    for (int i = 1; i < argc; i++) {
+        const char* w = argv[i];
+        if (std::strncmp(w, "--", 2) != 0) continue;  // a game word
+        const char* next = i + 1 < argc ? argv[i + 1] : nullptr;
+        if (!std::strcmp(w, "--help")) {
+            std::cout << help_text();
+            return 1;
+        } else if (!std::strcmp(w, "--version")) {
+            std::cout << "cota " << COTA_VERSION << std::endl;
+            return 1;
+        } else if (!std::strcmp(w, "--scale")) {
+            if (!next || !filetext::whole_number(next, 1, 8, &scale)) return usage_error();
+            i++;
+        } else if (!std::strcmp(w, "--speed")) {
+            if (!next || !filetext::whole_number(next, 1, 32, &speed)) return usage_error();
+            i++;
+        } else if (!std::strcmp(w, "--replay")) {
+            if (!next || !*next) return usage_error();
+            replay = next;
+            i++;
+        } else if (!std::strcmp(w, "--fullscreen")) {
+            fullscreen = 1;
+        } else if (!std::strcmp(w, "--headless")) {
+            headless = 1;
+        } else if (!std::strcmp(w, "--runs")) {
+            runs = 1;
+        } else {
+            return usage_error();
+        }
+    }
+    // Without a recording there is nothing to run without a window.
+    if (headless && replay.empty()) return usage_error();
+    return 0;
+}
+
+}  // namespace options

@@ -1,0 +1,73 @@
+#include "shell/window.h"
+
+#include <SDL_image.h>
+
+#include <iostream>
+
+#include "shell/settings.h"
+
+namespace window {
+
+void size(int logical_w, int logical_h, int* w, int* h) {
+    if (settings::scale > 0) {
+        *w = logical_w * settings::scale;
+        *h = logical_h * settings::scale;
+    } else {
+        *w = 640;
+        *h = 480;
+    }
+}
+
+Uint32 flags() { return settings::fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0; }
+
+namespace {
+// Whole multiples only where they change nothing for the default window: in
+// fullscreen, or with a scale asked for; else SDL's own fitting, as always
+// (an application file's odd screen size keeps its letterboxing).
+bool integer_scale(bool fullscreen) { return fullscreen || settings::scale > 0; }
+}  // namespace
+
+bool is_fullscreen(SDL_Window* win) {
+    return win && (SDL_GetWindowFlags(win) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
+}
+
+void decorate(SDL_Window* win, SDL_Renderer* ren) {
+    SDL_SetWindowTitle(win, TITLE);
+    SDL_RenderSetIntegerScale(ren, integer_scale(is_fullscreen(win)) ? SDL_TRUE : SDL_FALSE);
+}
+
+int open(int logical_w, int logical_h, SDL_Window** win, SDL_Renderer** ren) {
+    int w = 0, h = 0;
+    size(logical_w, logical_h, &w, &h);
+    SDL_CreateWindowAndRenderer(w, h, flags(), win, ren);
+    if (!*win || !*ren) {
+        std::cerr << "SDL_CreateWindow Error: " << SDL_GetError() << "\n";
+        return 1;
+    }
+    decorate(*win, *ren);
+    return 0;
+}
+
+int set_icon(SDL_Window* win, const std::string& path) {
+    SDL_Surface* icon = IMG_Load(path.c_str());
+    if (!icon) {
+        std::cerr << "window icon: " << IMG_GetError() << "\n";
+        return 1;
+    }
+    SDL_SetWindowIcon(win, icon);
+    SDL_FreeSurface(icon);
+    return 0;
+}
+
+int toggle_fullscreen(SDL_Window* win, SDL_Renderer* ren) {
+    if (!win) return 1;
+    bool full = !is_fullscreen(win);
+    if (SDL_SetWindowFullscreen(win, full ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        std::cerr << "fullscreen: " << SDL_GetError() << "\n";
+        return 1;
+    }
+    if (ren) SDL_RenderSetIntegerScale(ren, integer_scale(full) ? SDL_TRUE : SDL_FALSE);
+    return 0;
+}
+
+}  // namespace window

@@ -1,0 +1,31 @@
+// The window around the logical screen: its size, title and icon, and the
+// desktop fullscreen that F11 toggles.
+#pragma once
+#include <SDL.h>
+#include <string>
+
+namespace window {
+
+constexpr const char* TITLE = "Crypt of the Ash Tyrant";
+
+// The window's size for settings::scale: the logical screen times the scale,
+// or the fixed 640 x 480 when no scale was asked for.
+void size(int logical_w, int logical_h, int* w, int* h);
+// Flags to create the window with: desktop fullscreen when asked for, else 0.
+Uint32 flags();
+// Sets the title, and the scaling rule on the renderer: whole multiples in
+// fullscreen or with a scale asked for, else SDL's own fitting as always.
+void decorate(SDL_Window* win, SDL_Renderer* ren);
+// Creates the window for a logical screen of the given size, and its
+// renderer, decorated. 0, or 1 with "SDL_CreateWindow Error: ..." printed.
+int open(int logical_w, int logical_h, SDL_Window** win, SDL_Renderer** ren);
+// The crown picture of `path` as the window's icon; 1 (with a line on
+// standard error) when the file cannot be read, 0 otherwise.
+int set_icon(SDL_Window* win, const std::string& path);
+// Desktop fullscreen on or off, with the scaling rule of decorate; back in
+// a window, the window's size is the one it had. 0, or 1 when SDL refused
+// (its error printed) or there is no window.
+int toggle_fullscreen(SDL_Window* win, SDL_Renderer* ren);
+bool is_fullscreen(SDL_Window* win);  // desktop fullscreen now
+
+}  // namespace window
