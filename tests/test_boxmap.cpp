@@ -106,7 +106,7 @@ TEST_F(Corridors, VerticalRunsFromTheUpperRoom) {
 // Stops the generator in every build, not only in debug ones.
 TEST_F(CorridorsDeathTest, OnlyHorizontalOrVertical) {
     set_floor({{2, 3, 6, 7}, {12, 5, 5, 5}});
-    EXPECT_DEATH(boxmap::make_corridors('x'), "type == 'h' \\|\\| type == 'v'");
+    EXPECT_DEATH_IF_SUPPORTED(boxmap::make_corridors('x'), "type == 'h' \\|\\| type == 'v'");
 }
 
 TEST_F(Display, FortyLinesOfTilesAndBlanksFlushedEachLine) {

@@ -130,6 +130,6 @@ TEST_F(Combat, VictoryCallbackLeavesTheGame) {
 // Stops the game in every build, not only in debug ones.
 TEST(CombatDeathTest, BlowNeedsBothCreatures) {
     mob m;
-    EXPECT_DEATH(doattack(&m, nullptr), "attacker != NULL && defender != NULL");
-    EXPECT_DEATH(doattack(nullptr, &m), "attacker != NULL && defender != NULL");
+    EXPECT_DEATH_IF_SUPPORTED(doattack(&m, nullptr), "attacker != NULL && defender != NULL");
+    EXPECT_DEATH_IF_SUPPORTED(doattack(nullptr, &m), "attacker != NULL && defender != NULL");
 }

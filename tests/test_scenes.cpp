@@ -141,7 +141,7 @@ TEST_F(FadeBlack, KeysGoToTheFadeNotTheSceneBeneath) {
 }
 
 TEST_F(FadeBlackDeathTest, OnlyTwoDirections) {
-    EXPECT_DEATH(fadeblack::reset(0, nullptr), "dir == -1 \\|\\| dir == 1");
+    EXPECT_DEATH_IF_SUPPORTED(fadeblack::reset(0, nullptr), "dir == -1 \\|\\| dir == 1");
 }
 
 TEST_F(FadeWhite, PeaksAtOneSixtyAndEndsOnStepEighty) {

@@ -196,5 +196,5 @@ TEST_F(Spells, UnknownTypeIsReportedOnStderr) {
 
 // Stops the game in every build, not only in debug ones.
 TEST(SpellsDeathTest, HealNeedsATarget) {
-    EXPECT_DEATH(doheal(nullptr), "target != NULL");
+    EXPECT_DEATH_IF_SUPPORTED(doheal(nullptr), "target != NULL");
 }

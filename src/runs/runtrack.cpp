@@ -8,6 +8,7 @@
 #include <ctime>
 #include <iostream>
 
+#include "platform/keptfiles.h"
 #include "rules/gamestate.h"
 #include "scenes/scenes.h"
 #include "scenes/spellmenu.h"
@@ -179,6 +180,7 @@ void end(const std::string& how) {
     std::string path = runs_path();
     if (path.empty()) return;  // already warned by the recording
     if (make_dirs(settings::data_dir()) != 0 || runlog::append(path, r) != 0) warn("cannot add to " + path);
+    keptfiles::written();
 }
 
 std::string replay_token() {

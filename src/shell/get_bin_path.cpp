@@ -6,13 +6,20 @@
 
 #ifdef _WIN32
 #include <windows.h>
-#else
+#elif !defined(__EMSCRIPTEN__)
 #include <cerrno>
 #include <cstring>
 #include <unistd.h>
 #endif
 
 namespace game {
+
+#ifdef __EMSCRIPTEN__
+
+// The browser build has no executable file; its data is packed under /cota/.
+std::string get_bin_path() { return "/cota/bin/cota"; }
+
+#else
 
 namespace {
 
@@ -40,5 +47,7 @@ std::string get_bin_path() {
     }
 #endif
 }
+
+#endif
 
 }  // namespace game
