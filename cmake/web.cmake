@@ -1,0 +1,39 @@
+# The browser build, configured by scripts/web.sh with Debian's emscripten
+# against the libraries it builds from Debian's sources. The game, its tools
+# and its tests compile as on the desktop; web/ then links the page's program
+# and runs the tools and tests under node.
+
+# libinih has no source to build here; web/inih reads settings the same way.
+add_library(cota_inih STATIC ${PROJECT_SOURCE_DIR}/web/inih/ini.cpp)
+target_include_directories(cota_inih PUBLIC ${PROJECT_SOURCE_DIR}/web/inih)
+target_link_libraries(cota_inih PRIVATE cota_flags)
+add_library(PkgConfig::INIH ALIAS cota_inih)
+
+# SDL2_image's pkg-config file names its static libraries only as private ones.
+find_library(COTA_WEB_PNG png16 REQUIRED)
+find_library(COTA_WEB_Z z REQUIRED)
+set_property(TARGET PkgConfig::SDL2 APPEND PROPERTY INTERFACE_LINK_LIBRARIES ${COTA_WEB_PNG} ${COTA_WEB_Z})
+
+# No X server, no installed game, no package in a browser.
+set(COTA_E2E OFF CACHE BOOL "" FORCE)
+
+# The test cases left to the desktop build, by program: they start another
+# program or fork (no processes in WebAssembly), need a named pipe or JPEG
+# (neither is built here), or find the data beside the running program,
+# which the browser build packs under /cota/. The golden floors and the
+# committed recordings are checked under node and on the page instead.
+set(COTA_WEB_SKIP_test_boxmap CorridorsDeathTest.*)
+set(COTA_WEB_SKIP_test_combat CombatDeathTest.*)
+set(COTA_WEB_SKIP_test_scenes FadeBlackDeathTest.*)
+set(COTA_WEB_SKIP_test_spells SpellsDeathTest.*)
+set(COTA_WEB_SKIP_test_cota_map CotaMap.*)
+set(COTA_WEB_SKIP_test_images Imagegen.*)
+set(COTA_WEB_SKIP_test_keys Entry.*)
+set(COTA_WEB_SKIP_test_pacing Window.InitBringsEverythingUpAndQuitTakesItDown)
+set(COTA_WEB_SKIP_test_recording Recording.CommittedGamesEndAsExpected
+  RecordingFile.TheProgramRefusesABadFileBeforeDrawing)
+set(COTA_WEB_SKIP_test_runlog RunLog.TwoGamesAppendingAtOnceNeverMixTheirLines
+  RunLog.TheBestAndTheLastRunsAsCotaRunsPrintsThem)
+set(COTA_WEB_SKIP_test_texture Registry.OversizedOrSpecialFilesAreRefusedBeforeDecoding Registry.BmpAndJpegLoadToo)
+set(COTA_WEB_SKIP_test_xmlapp BasePath.FoundFromTheRunningExecutable AppFile.TheShippedFileListsTheThreeImages
+  AppFile.OnlyASmallRegularFileIsParsed)

@@ -1,0 +1,299 @@
+// The page around the game: where its files live, how big it is drawn, which
+// keys the page leaves to it, settings and a name from the address, and the
+// recordings kept in this browser.
+'use strict';
+(function () {
+  const canvas = document.getElementById('canvas');
+  const stage = document.getElementById('stage');
+  const statusBox = document.getElementById('status');
+  const list = document.getElementById('recordings');
+  const dropNote = document.getElementById('drop');
+
+  const DATA = '/data';  // $XDG_DATA_HOME, kept in IndexedDB
+  const KEPT = DATA + '/cota';
+  const CONFIG = '/page-address';  // $XDG_CONFIG_HOME: the settings from the address
+  const SETTINGS = CONFIG + '/cota/settings.ini';
+  const REPLAYS = '/replay';
+  const REPLAY_KEY = 'cota-replay';
+  const query = new URLSearchParams(location.search);
+
+  // Every line the game printed, for whoever asks (the page's tests do).
+  const lines = [];
+  window.cota = { lines, firstFrame: 0, ended: null, synced: 0, replaying: '' };
+
+  function say(text) { statusBox.textContent = text; }
+  function note(text) { document.getElementById('note').textContent = text; }
+
+  // Settings from the address become the settings file the game reads, one
+  // line each, so they have the game's own names, ranges and complaints.
+  const settingLines = [];
+  for (const [key, value] of query) {
+    if (key === 'name') continue;
+    settingLines.push([key, value.replace(/[\r\n]/g, ' ')]);
+  }
+  // The game names a bad line by file and number; the page names the address.
+  function fromAddress(text) {
+    if (!text.startsWith(SETTINGS + ':')) return text;
+    const m = /^[^:]*:(\d+): (.*)$/.exec(text);
+    const line = m && settingLines[Number(m[1]) - 1];
+    return line ? `page address, ${line[0]}=${line[1]}: ${m[2]} (skipped)` : text;
+  }
+
+  // A recording dropped on the page is replayed after a reload, in a game
+  // started afresh with --replay as on the desktop.
+  let replay = null;
+  try {
+    replay = JSON.parse(sessionStorage.getItem(REPLAY_KEY) || 'null');
+    sessionStorage.removeItem(REPLAY_KEY);
+  } catch (e) {
+    replay = null;
+  }
+  const replayPath = replay ? REPLAYS + '/' + (replay.name.replace(/[^A-Za-z0-9._-]/g, '_') || 'dropped.rec') : '';
+
+  function startReplay(name, text) {
+    try {
+      sessionStorage.setItem(REPLAY_KEY, JSON.stringify({ name, text }));
+    } catch (e) {
+      say(`${name}: too large to replay here`);
+      return;
+    }
+    location.reload();
+  }
+
+  function readDropped(file) {
+    if (!file) return;
+    file.text().then(text => startReplay(file.name, text), () => say(`${file.name}: cannot be read`));
+  }
+
+  // The kept files go to IndexedDB after every run the game records, and when
+  // the page is left (a run cut short keeps its recording up to then).
+  let syncing = false;
+  let again = false;
+  function sync() {
+    if (!window.Module.FS) return;
+    if (syncing) {
+      again = true;
+      return;
+    }
+    syncing = true;
+    Module.FS.syncfs(false, err => {
+      syncing = false;
+      if (err) console.warn('the kept files could not be saved in this browser:', err);
+      else window.cota.synced++;
+      listRecordings();
+      if (again) {
+        again = false;
+        sync();
+      }
+    });
+  }
+  document.addEventListener('visibilitychange', () => { if (document.visibilityState === 'hidden') sync(); });
+
+  function listRecordings() {
+    let names = [];
+    try {
+      names = Module.FS.readdir(KEPT + '/recordings').filter(n => n.endsWith('.rec')).sort().reverse();
+    } catch (e) {
+      names = [];
+    }
+    const items = names.map(name => {
+      const li = document.createElement('li');
+      const save = document.createElement('a');
+      save.textContent = name;
+      save.download = name;
+      save.href = '#';
+      save.title = 'Download this recording';
+      save.addEventListener('click', () => {
+        const bytes = Module.FS.readFile(KEPT + '/recordings/' + name);
+        save.href = URL.createObjectURL(new Blob([bytes], { type: 'text/plain' }));
+        setTimeout(() => URL.revokeObjectURL(save.href), 10000);
+      });
+      const watch = document.createElement('a');
+      watch.textContent = 'replay';
+      watch.href = '#';
+      watch.addEventListener('click', e => {
+        e.preventDefault();
+        startReplay(name, new TextDecoder().decode(Module.FS.readFile(KEPT + '/recordings/' + name)));
+      });
+      li.append(save, ' ', watch);
+      return li;
+    });
+    if (items.length === 0) {
+      const li = document.createElement('li');
+      li.className = 'none';
+      li.textContent = 'No recordings yet.';
+      items.push(li);
+    }
+    list.replaceChildren(...items);
+  }
+
+  function prepareFiles() {
+    const FS = Module.FS;
+    Object.assign(Module.ENV, {
+      XDG_DATA_HOME: DATA,
+      XDG_CONFIG_HOME: CONFIG,
+      // Keys reach the game only while it has the focus, and leave the page's
+      // own controls alone.
+      SDL_EMSCRIPTEN_KEYBOARD_ELEMENT: '#canvas',
+    });
+    FS.mkdir(DATA);
+    FS.mount(FS.filesystems.IDBFS, {}, DATA);
+    Module.addRunDependency('kept-files');
+    FS.syncfs(true, err => {
+      if (err) console.warn('this browser keeps no files for the game; runs last until the page is left:', err);
+      listRecordings();
+      Module.removeRunDependency('kept-files');
+    });
+    if (settingLines.length) {
+      FS.mkdirTree(CONFIG + '/cota');
+      FS.writeFile(SETTINGS, settingLines.map(([k, v]) => `${k} = ${v}\n`).join(''));
+    }
+    if (replay) {
+      FS.mkdir(REPLAYS);
+      FS.writeFile(replayPath, replay.text);
+    }
+  }
+
+  // The first picture the game shows is the title: the page is ready. The
+  // game shows a picture only when it changed, so a pause in them means the
+  // title's fade in is over.
+  const context = canvas.getContext('2d');
+  const put = context.putImageData;
+  let lastPicture = 0;
+  context.putImageData = function () {
+    put.apply(this, arguments);
+    lastPicture = performance.now();
+    if (window.cota.firstFrame) return;
+    window.cota.firstFrame = lastPicture;
+    say('');
+    if (!replay) typeName();
+    canvas.focus();
+  };
+
+  // A key as the keyboard gives it, with the key code SDL reads.
+  function press(key, code, keyCode) {
+    for (const type of ['keydown', 'keyup']) {
+      const e = new KeyboardEvent(type, { key, code, bubbles: true, cancelable: true });
+      Object.defineProperty(e, 'keyCode', { get: () => keyCode });
+      Object.defineProperty(e, 'which', { get: () => keyCode });
+      canvas.dispatchEvent(e);
+    }
+  }
+
+  // ?name=hero types the name on the title once its fade in is over; Return
+  // is still the player's. The game takes one key a frame, so the letters
+  // come a few frames apart.
+  function typeName() {
+    const letters = [...(query.get('name') || '').toLowerCase().replace(/[^a-z0-9]/g, '').slice(0, 8)];
+    const next = () => {
+      if (letters.length === 0) return;
+      if (performance.now() - lastPicture < 150) {
+        setTimeout(next, 50);
+        return;
+      }
+      const c = letters.shift();
+      const digit = c >= '0' && c <= '9';
+      press(c, digit ? 'Digit' + c : 'Key' + c.toUpperCase(), c.toUpperCase().charCodeAt(0));
+      setTimeout(next, 60);
+    };
+    setTimeout(next, 50);
+  }
+
+  // The picture at whole multiples of the game's own pixels (or half the
+  // window's, which is one screen pixel to a game pixel), as large as fits.
+  function fit() {
+    if (document.fullscreenElement === canvas) return;  // the game's own F11
+    const full = document.fullscreenElement === stage;
+    const bar = document.getElementById('bar').offsetHeight;
+    const keys = document.getElementById('keys').offsetHeight;
+    const w = full ? window.innerWidth : document.documentElement.clientWidth;
+    const h = full ? window.innerHeight : Math.max(window.innerHeight - bar - keys, 120);
+    const ratio = window.devicePixelRatio || 1;
+    const cw = canvas.width;
+    const ch = canvas.height;
+    let k = Math.floor(Math.min((w * ratio) / cw, (h * ratio) / ch));
+    if (k < 1) k = cw % 2 === 0 && ch % 2 === 0 ? 0.5 : Math.min((w * ratio) / cw, (h * ratio) / ch);
+    canvas.style.width = (cw * k) / ratio + 'px';
+    canvas.style.height = (ch * k) / ratio + 'px';
+    stage.style.height = full ? '' : Math.max(h, (ch * k) / ratio) + 'px';
+  }
+  window.addEventListener('resize', fit);
+  document.addEventListener('fullscreenchange', fit);
+  new MutationObserver(fit).observe(canvas, { attributes: true, attributeFilter: ['width', 'height'] });
+
+  document.getElementById('fullscreen').addEventListener('click', () => {
+    const go = stage.requestFullscreen ? stage.requestFullscreen() : null;
+    if (go) go.then(() => canvas.focus(), () => say('this browser refused fullscreen'));
+  });
+
+  // The page never scrolls under the game's keys, and the browser's own F1,
+  // F2, F11 and Tab stay out of the way while the game has the focus.
+  const GAME_KEYS = new Set(['ArrowUp', 'ArrowDown', 'ArrowLeft', 'ArrowRight', ' ', 'PageUp', 'PageDown',
+    'Home', 'End', 'Tab', 'Backspace', 'F1', 'F2', 'F11']);
+  const SCROLL_KEYS = new Set(['ArrowUp', 'ArrowDown', 'ArrowLeft', 'ArrowRight', ' ', 'PageUp', 'PageDown']);
+  canvas.addEventListener('keydown', e => { if (GAME_KEYS.has(e.key)) e.preventDefault(); });
+  window.addEventListener('keydown', e => {
+    if (e.target === canvas || !SCROLL_KEYS.has(e.key)) return;
+    const t = e.target;
+    if (t instanceof HTMLInputElement || t instanceof HTMLButtonElement || t instanceof HTMLAnchorElement) return;
+    e.preventDefault();
+    canvas.focus();
+  });
+  stage.addEventListener('mousedown', () => setTimeout(() => canvas.focus(), 0));
+
+  document.getElementById('pick').addEventListener('change', e => readDropped(e.target.files[0]));
+  let dragDepth = 0;
+  document.addEventListener('dragenter', e => {
+    e.preventDefault();
+    dragDepth++;
+    dropNote.hidden = false;
+  });
+  document.addEventListener('dragleave', () => {
+    if (--dragDepth <= 0) {
+      dragDepth = 0;
+      dropNote.hidden = true;
+    }
+  });
+  document.addEventListener('dragover', e => e.preventDefault());
+  document.addEventListener('drop', e => {
+    e.preventDefault();
+    dragDepth = 0;
+    dropNote.hidden = true;
+    readDropped(e.dataTransfer && e.dataTransfer.files[0]);
+  });
+
+  const END_LINE = /^(died|won|quit|stopped) floor \d+ level \d+ moves \d+$/;
+  window.Module = {
+    canvas,
+    thisProgram: 'cota',
+    arguments: replay ? ['--replay', replayPath] : [],
+    preRun: [prepareFiles],
+    print(text) {
+      lines.push(text);
+      console.log(text);
+      if (replay && END_LINE.test(text)) {
+        window.cota.replayEnd = text;
+        note(`${replay.name}: ${text}; Escape leaves the replay`);
+      }
+    },
+    printErr(text) {
+      text = fromAddress(text);
+      lines.push(text);
+      console.warn(text);
+    },
+    setStatus(text) { if (!window.cota.firstFrame && text) say(text.replace(/\(.*\)/, '').trim() || 'Loading…'); },
+    onExit(status) {
+      window.cota.ended = status;
+      sync();
+      const why = status === 0 ? 'The game has ended.' : `The game stopped: ${lines[lines.length - 1] || 'status ' + status}.`;
+      say(`${why} Reload the page to play again.`);
+      if (replay) note('');
+    },
+    cotaSync: sync,
+  };
+  if (replay) {
+    window.cota.replaying = replay.name;
+    note(`Replaying ${replay.name}; Escape stops it`);
+  }
+  fit();
+})();

@@ -1,0 +1,30 @@
+// Before a test program's main under node: the machine's folders appear at
+// their own paths (the program's /dev, /tmp and /home stay its own, so that
+// standard output can be captured and temporary files stay inside), the
+// working folder is the one node runs in, and SDL, which asks the browser for
+// gamepads and window events, finds a window without any.
+Module['preRun'] = (Module['preRun'] || []).concat(function () {
+  var fs = require('fs');
+  fs.readdirSync('/').forEach(function (name) {
+    var dir = '/' + name;
+    if (FS.analyzePath(dir).exists || !fs.statSync(dir).isDirectory()) return;
+    FS.mkdir(dir);
+    FS.mount(NODEFS, { root: dir }, dir);
+  });
+  try {
+    FS.chdir(process.cwd());
+  } catch (e) {
+    // a folder of the program's own, such as /tmp: it starts at /
+  }
+  // Set only now: the runtime has already decided it runs under node.
+  var quiet = {
+    addEventListener: function () {},
+    removeEventListener: function () {},
+    querySelector: function () { return null; },
+  };
+  if (typeof window === 'undefined') globalThis.window = quiet;
+  if (typeof document === 'undefined') globalThis.document = quiet;
+  if (typeof navigator === 'undefined') globalThis.navigator = { getGamepads: function () { return []; } };
+  // The event targets "window" and "document", looked up when the program loaded.
+  if (typeof specialHTMLTargets !== 'undefined') specialHTMLTargets[1] = specialHTMLTargets[2] = quiet;
+});
