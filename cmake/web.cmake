@@ -18,17 +18,20 @@ set_property(TARGET PkgConfig::SDL2 APPEND PROPERTY INTERFACE_LINK_LIBRARIES ${C
 set(COTA_E2E OFF CACHE BOOL "" FORCE)
 
 # The test cases left to the desktop build, by program: they start another
-# program or fork (no processes in WebAssembly), need a named pipe or JPEG
-# (neither is built here), or find the data beside the running program,
-# which the browser build packs under /cota/. The golden floors and the
+# program or fork (no processes in WebAssembly), wait for SDL timers (they
+# run on a thread, and the page has one), need a named pipe, JPEG or SDL's
+# virtual gamepad (none is built here), or find the data beside the running
+# program, which the browser build packs under /cota/. The golden floors and the
 # committed recordings are checked under node and on the page instead.
 set(COTA_WEB_SKIP_test_boxmap CorridorsDeathTest.*)
 set(COTA_WEB_SKIP_test_combat CombatDeathTest.*)
 set(COTA_WEB_SKIP_test_scenes FadeBlackDeathTest.*)
 set(COTA_WEB_SKIP_test_spells SpellsDeathTest.*)
+set(COTA_WEB_SKIP_test_controls Controls.AGamepadMovesThePlayerAndPlaysACard)
 set(COTA_WEB_SKIP_test_cota_map CotaMap.*)
 set(COTA_WEB_SKIP_test_images Imagegen.*)
-set(COTA_WEB_SKIP_test_keys Entry.*)
+set(COTA_WEB_SKIP_test_keys Entry.* Keys.SpareEventRoutinesStopAtQuitOrAKey Loop.AKeyThatEndsASleepReachesTheScene
+  Loop.EachFrameHandsItsTokenToTheTopScene)
 set(COTA_WEB_SKIP_test_pacing Window.InitBringsEverythingUpAndQuitTakesItDown)
 set(COTA_WEB_SKIP_test_recording Recording.CommittedGamesEndAsExpected
   RecordingFile.TheProgramRefusesABadFileBeforeDrawing)

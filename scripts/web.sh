@@ -17,7 +17,6 @@ BUILD=${COTA_WEB_BUILD:-$ROOT/build-web}
 DEPS=$BUILD/deps
 PREFIX=$DEPS/root
 WEB_PACKAGES=(emscripten cmake make pkg-config dpkg-dev googletest)
-WEB_TEST_PACKAGES=("${WEB_PACKAGES[@]}" chromium npm)
 # The page's test drives Chromium through this package from the npm registry.
 PUPPETEER=puppeteer-core@24.10.0
 
@@ -27,10 +26,6 @@ JOBS=${COTA_JOBS:-$JOBS}
 export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
 
 log() { echo "web: $*"; }
-
-sudo_maybe() {
-    if [ "$(id -u)" -ne 0 ]; then sudo "$@"; else "$@"; fi
-}
 
 # Debian's source packages through an apt configuration of our own under
 # deps/apt: the machine's Debian entries as deb-src lines, with their own
@@ -62,8 +57,6 @@ apt_private_setup() {
         sed -n -E 's/^[[:space:]]*deb[[:space:]]+(.*\/debian[-a-z]*\/?[[:space:]].*)$/deb-src \1/p' "$f" \
             >>"$a/sources/debian.list"
     done
-    # apt reads only the file names it knows.
-    mv "$a/sources/debian.list" "$a/sources/debian-src.list"
     log "reading Debian's source lists"
     apt_private update -qq
     touch "$a/updated"
@@ -139,7 +132,7 @@ build_sdl2() {
     rm -rf "$b"
     emcmake cmake -S "$DEPS/src/libsdl2" -B "$b" "${CMAKE_LIB_FLAGS[@]}" -DSDL_SHARED=OFF -DSDL_STATIC=ON \
         -DSDL_TEST=OFF -DSDL_THREADS=OFF -DSDL_PTHREADS=OFF -DSDL_OPENGL=OFF -DSDL_OPENGLES=OFF \
-        -DSDL_SENSOR=OFF -DSDL_HIDAPI=OFF -DSDL_LOCALE=OFF -DSDL_VIRTUAL_JOYSTICK=ON
+        -DSDL_SENSOR=OFF -DSDL_HIDAPI=OFF -DSDL_LOCALE=OFF
     cmake --build "$b" -j"$JOBS"
     cmake --install "$b"
 }

@@ -29,6 +29,12 @@
   const settingLines = [];
   for (const [key, value] of query) {
     if (key === 'name') continue;
+    // Only a name the settings file could hold, so no line becomes a section.
+    if (!/^[a-z_]+$/.test(key)) {
+      lines.push(`page address, ${key}: not a setting (skipped)`);
+      console.warn(lines[lines.length - 1]);
+      continue;
+    }
     settingLines.push([key, value.replace(/[\r\n]/g, ' ')]);
   }
   // The game names a bad line by file and number; the page names the address.

@@ -1,20 +1,20 @@
 // Before a test program's main under node: the machine's folders appear at
-// their own paths (the program's /dev, /tmp and /home stay its own, so that
-// standard output can be captured and temporary files stay inside), the
-// working folder is the one node runs in, and SDL, which asks the browser for
-// gamepads and window events, finds a window without any.
+// their own paths, through the runtime's own file layer (so that standard
+// output can still be captured; the program keeps its own /dev and /proc),
+// the working folder is the one node runs in, and SDL, which asks the
+// browser for gamepads and window events, finds a window without any.
 Module['preRun'] = (Module['preRun'] || []).concat(function () {
   var fs = require('fs');
   fs.readdirSync('/').forEach(function (name) {
     var dir = '/' + name;
-    if (FS.analyzePath(dir).exists || !fs.statSync(dir).isDirectory()) return;
-    FS.mkdir(dir);
+    if (name === 'dev' || name === 'proc' || name === 'sys' || !fs.statSync(dir).isDirectory()) return;
+    if (!FS.analyzePath(dir).exists) FS.mkdir(dir);
     FS.mount(NODEFS, { root: dir }, dir);
   });
   try {
     FS.chdir(process.cwd());
   } catch (e) {
-    // a folder of the program's own, such as /tmp: it starts at /
+    // a folder of the program's own: it starts at /
   }
   // Set only now: the runtime has already decided it runs under node.
   var quiet = {

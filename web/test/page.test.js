@@ -202,9 +202,11 @@ test('a name typed, Return, a walk, the spell menu, F1 and a death draw the desk
   const line = runs.split('\n').find(l => l.includes('\tdoomed\t'));
   assert.ok(line && line.includes('\tdied\t'), `runs.tsv after the reload:\n${runs}`);
   assert.deepStrictEqual(await page.$$eval('#recordings a[download]', as => as.map(a => a.textContent)), listed);
+  await expectPicture(page, 'start', 'start-after-reload');
   await press(page, 'F2');
   await new Promise(r => setTimeout(r, 300));
   await saveCanvas(page, 'bestruns-after-reload.png');
+  assert.ok(await difference(page, 'start') > 1000, 'F2 shows the best runs over the title');
   assert.strictEqual(await page.evaluate(() => window.cota.ended), null);
   // The kept recording replays on the page to the desktop's end line.
   const kept = path.join(os.tmpdir(), `cota-kept-${process.pid}.rec`);
@@ -227,6 +229,7 @@ test('?name= types the name on the title and leaves Return to the player', async
 test('settings come from the address; a bad one is named in the console and skipped', async () => {
   const page = await newPage();
   await open(page, '?confirm_quit=1&vi_keys=7');
+  await expectPicture(page, 'start', 'start-with-settings');
   const named = page.consoleLines.find(l => l.startsWith('page address, vi_keys=7:'));
   assert.strictEqual(named, "page address, vi_keys=7: bad value '7' for vi_keys (0 to 1) (skipped)");
   // confirm_quit took: Escape asks first, x plays on.
