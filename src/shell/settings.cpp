@@ -2,15 +2,17 @@
 
 #include <ini.h>
 
-#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
+#include <memory>
 
 #include "shell/filetext.h"
+#include "shell/keptfile.h"
 
 namespace settings {
 
@@ -43,15 +45,15 @@ const key_entry KEYS[] = {
 // What the parser needs to name a bad line: the library reports only the
 // first one, so the reader counts the lines it hands over.
 struct reading {
-    FILE* file;
+    keptfile::lines* in;
     const std::string* path;
     int line;
     int bad;
 };
 
 void complain(reading& r, const std::string& why) {
-    std::cerr << *r.path << ":" << r.line << ": " << why << "\n";
-    r.bad++;
+    // A file of noise names a few of its lines, not each of them.
+    if (++r.bad <= WARNINGS_SHOWN) std::cerr << keptfile::shown_path(*r.path) << ":" << r.line << ": " << why << "\n";
 }
 
 bool blank_or_comment(const char* line) {
@@ -59,28 +61,39 @@ bool blank_or_comment(const char* line) {
     return !*line || *line == '#' || *line == ';';
 }
 
-// Hands the parser one line at a time and names the lines it would drop
-// without a word: no "=", an unclosed section, one longer than it reads.
+// Hands the parser one line at a time, as a person reads the file: without
+// its leading blanks (the library would take an indented line for the rest
+// of the one before), and names the lines it would drop or misread without
+// a word: no "=", an unclosed section, a NUL byte, one longer than it reads.
 char* read_line(char* buf, int size, void* stream) {
     reading& r = *static_cast<reading*>(stream);
-    if (!std::fgets(buf, size, r.file)) return nullptr;
+    std::string text;
+    int got = keptfile::next(*r.in, &text);
+    if (got == keptfile::DONE) return nullptr;
     r.line++;
-    size_t len = std::strlen(buf);
-    if (len > 0 && buf[len - 1] != '\n' && !std::feof(r.file)) {
-        int c;
-        while ((c = std::fgetc(r.file)) != EOF && c != '\n') {
-        }
+    if (got == keptfile::READ_ERROR) {
+        complain(r, std::string("cannot be read: ") + std::strerror(errno));
+        return nullptr;
+    }
+    std::strcpy(buf, "#\n");
+    size_t from = text.find_first_not_of(" \t");
+    if (from == std::string::npos) from = text.size();
+    if (got == keptfile::TOO_LONG || text.size() - from + 2 > static_cast<size_t>(size)) {
         complain(r, "line too long");
-        std::strcpy(buf, "#\n");
         return buf;
     }
-    const char* p = buf;
-    while (*p == ' ' || *p == '\t') p++;
+    if (text.find('\0') != std::string::npos) {
+        complain(r, "a NUL byte in this line");
+        return buf;
+    }
+    const char* p = text.c_str() + from;
     if (blank_or_comment(p)) return buf;
     if (*p == '[' ? !std::strchr(p, ']') : !std::strchr(p, '=') && !std::strchr(p, ':')) {
         complain(r, *p == '[' ? "no ']' in this line" : "no '=' in this line");
-        std::strcpy(buf, "#\n");
+        return buf;
     }
+    std::memcpy(buf, p, text.size() - from);
+    std::strcpy(buf + (text.size() - from), "\n");
     return buf;
 }
 
@@ -127,20 +140,22 @@ void reset() {
 
 int load(const std::string& path) {
     if (path.empty()) return 0;
-    struct stat st;
-    if (stat(path.c_str(), &st) != 0) return 0;  // no settings file: every default stands
-    if (!S_ISREG(st.st_mode)) {
-        std::cerr << path << ":0: not a regular file\n";
+    int fd = -1;
+    std::string why;
+    int got = keptfile::open_read(path, FILE_LIMIT, &fd, &why);
+    if (got == ENOENT) return 0;  // no settings file: every default stands
+    if (got != 0) {
+        // A folder on the way that cannot be read, loops or is a file.
+        std::cerr << keptfile::shown_path(path) << ":0: " << why << "\n";
         return 1;
     }
-    FILE* f = std::fopen(path.c_str(), "r");
-    if (!f) {
-        std::cerr << path << ":0: " << std::strerror(errno) << "\n";
-        return 1;
-    }
-    reading r{f, &path, 0, 0};
+    std::unique_ptr<keptfile::lines> in(new keptfile::lines);
+    in->fd = fd;
+    reading r{in.get(), &path, 0, 0};
     ini_parse_stream(read_line, &r, on_value, &r);
-    std::fclose(f);
+    ::close(fd);
+    if (r.bad > WARNINGS_SHOWN)
+        std::cerr << keptfile::shown_path(path) << ": and " << r.bad - WARNINGS_SHOWN << " more bad lines, skipped\n";
     return r.bad;
 }
 

@@ -14,11 +14,20 @@ extern int vi_keys;        // 1: h/j/k/l are arrows outside the title
 extern int record_runs;    // 1: recordings and the record of past runs are kept
 extern int death_summary;  // 1: a summary screen after the death fade
 
+// Larger settings files are refused whole; bad lines named one by one.
+constexpr long long FILE_LIMIT = 64 * 1024;
+constexpr int WARNINGS_SHOWN = 5;
+
 // Puts every setting back to its default.
 void reset();
-// Reads `path` over the current values. A missing file is no error. Each bad
-// line (no "=", unknown key, bad value) prints "PATH:LINE: reason" on
-// standard error and is skipped. Returns the number of bad lines.
+// Reads `path` over the current values, each line without its leading
+// blanks. A missing file is no error; one that is not a regular file, is
+// larger than FILE_LIMIT or lies past a folder that cannot be read, loops or
+// is a file prints "PATH:0: reason" and counts as one bad line. Each bad line
+// (no "=", unknown key, bad value, a NUL byte) up to WARNINGS_SHOWN prints
+// "PATH:LINE: reason" on standard error and is skipped; the rest are counted
+// in one line "PATH: and N more bad lines, skipped". Returns the number of
+// bad lines.
 int load(const std::string& path);
 
 // $XDG_CONFIG_HOME/cota/settings.ini, or ~/.config/cota/settings.ini when the
