@@ -45,7 +45,13 @@ int run_game(int argc, char** argv) {
     // The command line wins over the file.
     if (options::scale) settings::scale = options::scale;
     if (options::fullscreen) settings::fullscreen = 1;
-    if (options::runs) return runlog::print_runs(std::cout, runtrack::runs_path());
+    if (options::runs) {
+        if (runtrack::runs_path().empty()) {
+            std::cerr << "cota: " << settings::data_dir_problem() << std::endl;
+            return 1;
+        }
+        return runlog::print_runs(std::cout, runtrack::runs_path());
+    }
     recording::record rec;
     if (!options::replay.empty() && recording::load(options::replay, &rec) != 0) return 2;
     // Headless, the game's own lines go nowhere; only the end line is printed.
@@ -66,6 +72,8 @@ int run_game(int argc, char** argv) {
     std::cout << "cota start" << std::endl;
     cheats.assign(argv, argv + argc);
     controls::catch_signals();
+    game::wake_up = controls::signalled;
+    runlog::give_up = controls::signalled;
     if (game::init() != 0) return 1;
 
     // Nothing can be drawn without the sheets: a missing one, or one smaller
@@ -98,12 +106,19 @@ int run_game(int argc, char** argv) {
     }
     display::use_text_cache(1);
     loopt();
+    // A headless replay cut short by a signal says where it stopped, and
+    // ends as a signal's end would.
+    int status = 0;
+    if (unseen && controls::signalled() && !runtrack::replay_done()) {
+        runtrack::stop_replay();
+        status = 128 + controls::signalled();
+    }
     runtrack::finish();
     gamepad::close_all();
     display::drop_text_cache();
     drawlist::forget();
     game::quit();
-    return 0;
+    return status;
 }
 
 int sleep_when_quiet = 1;

@@ -167,6 +167,28 @@ TEST(Settings, MissingFileIsNoErrorAndPathsFollowXdg) {
         EXPECT_EQ(settings::config_path(), "/home/p/.config/cota/settings.ini");
         EXPECT_EQ(settings::data_dir(), "/home/p/.local/share/cota");
     }
+    EXPECT_EQ(settings::data_dir_problem(), "");
+    // Nowhere to keep files: no folder is made, and one short line says why.
+    struct row {
+        const char *home, *data, *why;
+    };
+    const std::string deep = "/tmp/" + std::string(2100, 'd');
+    const std::string wide = "/tmp/" + std::string(256, 'w');
+    const row rows[] = {
+        {"relhome", "", "no data folder: HOME is not an absolute path"},
+        {"", "", "no data folder: HOME is not set"},
+        {"/home/p", deep.c_str(), "no data folder: the data folder's path is longer than 2048 bytes"},
+        {"/home/p", wide.c_str(), "no data folder: a folder name in the data folder's path is longer than 255 bytes"},
+    };
+    for (const row& r : rows) {
+        setenv("HOME", r.home, 1);
+        setenv("XDG_DATA_HOME", r.data, 1);
+        setenv("XDG_CONFIG_HOME", "", 1);
+        EXPECT_EQ(settings::data_dir(), "") << r.why;
+        EXPECT_EQ(settings::data_dir_problem(), r.why);
+    }
+    setenv("HOME", "relhome", 1);
+    EXPECT_EQ(settings::config_path(), "");
 }
 
 TEST(Options, ParseTable) {

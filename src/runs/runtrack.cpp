@@ -51,11 +51,25 @@ int quit_frame = -1;  // the frame the recorded run was quit on, or -1
 int last_frame = 0;
 std::ostream* endout = &std::cout;
 
-void warn(const std::string& what) {
+void warn(const std::string& what, const std::string& why) {
     if (warned) return;
     warned = 1;
-    std::cerr << "cota: " << what << ": " << std::strerror(errno) << "; the game goes on without it"
-              << std::endl;
+    std::cerr << "cota: " << what << ": " << why << "; the game goes on without it" << std::endl;
+}
+
+void warn(const std::string& what) { warn(what, std::strerror(errno)); }
+
+int lines_written = 0;  // lines of the open recording past its header
+
+// A recording that lost its header or every line after it would only say
+// "damaged" or "empty": it goes, and the run's record names none.
+void close_failed() {
+    std::fclose(out);
+    out = nullptr;
+    if (lines_written == 0) {
+        std::remove((recordings_dir() + "/" + out_name).c_str());
+        out_name.clear();
+    }
 }
 
 // Every folder of `path` that is not there yet.
@@ -101,16 +115,16 @@ void put(const recording::entry& e) {
     // Flushed line by line, so a killed game leaves a recording that replays.
     if (std::fputs(text.c_str(), out) < 0 || std::fflush(out) != 0) {
         warn("cannot write " + out_name);
-        std::fclose(out);
-        out = nullptr;
+        close_failed();
+        return;
     }
+    lines_written++;
 }
 
 void open_recording() {
     std::string dir = recordings_dir();
     if (dir.empty()) {
-        errno = ENOENT;
-        warn("no data folder (HOME is not set)");
+        warn("no recording", settings::data_dir_problem());
         return;
     }
     if (make_dirs(dir) != 0) {
@@ -135,10 +149,10 @@ void open_recording() {
     head.log_colour = log_colour;
     head.log_move = log_colour_move;
     std::string text = recording::header(head);
+    lines_written = 0;
     if (std::fputs(text.c_str(), out) < 0 || std::fflush(out) != 0) {
         warn("cannot write " + out_name);
-        std::fclose(out);
-        out = nullptr;
+        close_failed();
     }
 }
 
@@ -157,7 +171,7 @@ void end(const std::string& how) {
     r.moves = movecount;
     r.killer = how == "died" && !killer.empty() ? killer : "-";
     r.cards = static_cast<int>(spellmenu::deck.size());
-    r.recording = out_name.empty() ? "-" : out_name;
+    r.recording = "-";
     ended = r;
     if (replay_on) {
         done = 1;
@@ -174,11 +188,18 @@ void end(const std::string& how) {
         if (out) std::fclose(out);
         out = nullptr;
     }
+    // Named only once it is there to be replayed.
+    r.recording = out_name.empty() ? "-" : out_name;
+    ended.recording = r.recording;
     out_name.clear();
     if (!enabled) return;
     std::string path = runs_path();
     if (path.empty()) return;  // already warned by the recording
-    if (make_dirs(settings::data_dir()) != 0 || runlog::append(path, r) != 0) warn("cannot add to " + path);
+    std::string why;
+    if (make_dirs(settings::data_dir()) != 0)
+        warn("cannot add to " + path);
+    else if (runlog::append(path, r, &why) != 0)
+        warn("cannot add to " + path, why);
 }
 
 std::string replay_token() {
@@ -302,6 +323,14 @@ void start_replay(const recording::record& r) {
 }
 
 int replay_done() { return done; }
+
+void stop_replay() {
+    if (!replay_on || done) return;
+    done = 1;
+    outcome = "stopped";
+    active = 0;
+    *endout << end_line() << std::endl;
+}
 
 std::string end_line() {
     const runlog::run& r = ended;

@@ -118,12 +118,44 @@ int on_value(void* user, const char* section, const char* name, const char* valu
     return 1;
 }
 
-std::string home_dir(const char* var, const char* fallback) {
+// $VAR when it is an absolute path, else HOME + fallback when HOME is one;
+// *why says what is wrong when neither is.
+std::string home_dir(const char* var, const char* fallback, std::string* why) {
     const char* v = std::getenv(var);
     if (v && v[0] == '/') return v;
     const char* home = std::getenv("HOME");
-    if (!home || !*home) return "";
+    if (!home || !*home) {
+        *why = "HOME is not set";
+        return "";
+    }
+    // A relative one would put the files wherever the game was started.
+    if (home[0] != '/') {
+        *why = "HOME is not an absolute path";
+        return "";
+    }
     return std::string(home) + fallback;
+}
+
+// The data folder and, when there is none, why.
+std::string data_dir_and(std::string* why) {
+    std::string dir = home_dir("XDG_DATA_HOME", "/.local/share", why);
+    if (dir.empty()) return "";
+    dir += "/cota";
+    // Checked before any folder is made, so none is left half-way.
+    if (dir.size() > DATA_PATH_MAX) {
+        *why = "the data folder's path is longer than " + std::to_string(DATA_PATH_MAX) + " bytes";
+        return "";
+    }
+    size_t start = 0;
+    for (size_t i = 0; i <= dir.size(); i++) {
+        if (i < dir.size() && dir[i] != '/') continue;
+        if (i - start > 255) {
+            *why = "a folder name in the data folder's path is longer than 255 bytes";
+            return "";
+        }
+        start = i + 1;
+    }
+    return dir;
 }
 
 }  // namespace
@@ -160,13 +192,19 @@ int load(const std::string& path) {
 }
 
 std::string config_path() {
-    std::string dir = home_dir("XDG_CONFIG_HOME", "/.config");
+    std::string why;
+    std::string dir = home_dir("XDG_CONFIG_HOME", "/.config", &why);
     return dir.empty() ? "" : dir + "/cota/settings.ini";
 }
 
 std::string data_dir() {
-    std::string dir = home_dir("XDG_DATA_HOME", "/.local/share");
-    return dir.empty() ? "" : dir + "/cota";
+    std::string why;
+    return data_dir_and(&why);
+}
+
+std::string data_dir_problem() {
+    std::string why;
+    return data_dir_and(&why).empty() ? "no data folder: " + why : "";
 }
 
 }  // namespace settings

@@ -30,10 +30,18 @@ void reset();
 // bad lines.
 int load(const std::string& path);
 
+// The longest data folder path taken; its files' names still fit after it.
+constexpr size_t DATA_PATH_MAX = 2048;
+
 // $XDG_CONFIG_HOME/cota/settings.ini, or ~/.config/cota/settings.ini when the
-// variable is unset, empty or not absolute; "" when neither can be found.
+// variable is unset, empty or not absolute; "" when neither can be found
+// (HOME unset or relative).
 std::string config_path();
-// $XDG_DATA_HOME/cota, or ~/.local/share/cota; "" when neither can be found.
+// $XDG_DATA_HOME/cota, or ~/.local/share/cota; "" when neither can be found
+// or the path is longer than DATA_PATH_MAX or holds a name over 255 bytes.
 std::string data_dir();
+// "" when data_dir has a folder, else one short line saying why there is
+// none ("no data folder: HOME is not an absolute path").
+std::string data_dir_problem();
 
 }  // namespace settings
