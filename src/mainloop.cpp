@@ -47,7 +47,7 @@ int run_game(int argc, char** argv) {
     if (options::fullscreen) settings::fullscreen = 1;
     if (options::runs) {
         if (runtrack::runs_path().empty()) {
-            std::cerr << "cota: " << settings::data_dir_problem() << std::endl;
+            std::cerr << "cota: no data folder: " << settings::data_dir_problem() << std::endl;
             return 1;
         }
         return runlog::print_runs(std::cout, runtrack::runs_path());

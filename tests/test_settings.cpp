@@ -175,10 +175,10 @@ TEST(Settings, MissingFileIsNoErrorAndPathsFollowXdg) {
     const std::string deep = "/tmp/" + std::string(2100, 'd');
     const std::string wide = "/tmp/" + std::string(256, 'w');
     const row rows[] = {
-        {"relhome", "", "no data folder: HOME is not an absolute path"},
-        {"", "", "no data folder: HOME is not set"},
-        {"/home/p", deep.c_str(), "no data folder: the data folder's path is longer than 2048 bytes"},
-        {"/home/p", wide.c_str(), "no data folder: a folder name in the data folder's path is longer than 255 bytes"},
+        {"relhome", "", "HOME is not an absolute path"},
+        {"", "", "HOME is not set"},
+        {"/home/p", deep.c_str(), "the data folder's path is longer than 2048 bytes"},
+        {"/home/p", wide.c_str(), "a folder name in the data folder's path is longer than 255 bytes"},
     };
     for (const row& r : rows) {
         setenv("HOME", r.home, 1);

@@ -124,7 +124,7 @@ void put(const recording::entry& e) {
 void open_recording() {
     std::string dir = recordings_dir();
     if (dir.empty()) {
-        warn("no recording", settings::data_dir_problem());
+        warn("no data folder", settings::data_dir_problem());
         return;
     }
     if (make_dirs(dir) != 0) {

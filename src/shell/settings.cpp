@@ -204,7 +204,7 @@ std::string data_dir() {
 
 std::string data_dir_problem() {
     std::string why;
-    return data_dir_and(&why).empty() ? "no data folder: " + why : "";
+    return data_dir_and(&why).empty() ? why : "";
 }
 
 }  // namespace settings

@@ -40,8 +40,8 @@ std::string config_path();
 // $XDG_DATA_HOME/cota, or ~/.local/share/cota; "" when neither can be found
 // or the path is longer than DATA_PATH_MAX or holds a name over 255 bytes.
 std::string data_dir();
-// "" when data_dir has a folder, else one short line saying why there is
-// none ("no data folder: HOME is not an absolute path").
+// "" when data_dir has a folder, else a few words saying why there is none
+// ("HOME is not an absolute path").
 std::string data_dir_problem();
 
 }  // namespace settings
