@@ -170,8 +170,13 @@ struct source {
             pos = text->size();
             return keptfile::LAST_CUT;
         }
-        l->assign(*text, pos, nl - pos);
+        size_t len = nl - pos;
         pos = nl + 1;
+        if (len > keptfile::lines::MAX_LINE) {
+            l->clear();
+            return keptfile::TOO_LONG;
+        }
+        l->assign(*text, nl - len, len);
         return keptfile::LINE;
     }
 };
