@@ -30,7 +30,8 @@ void reset() {
     scene::add(scene::CARDPICKER);
 }
 
-int step(const std::string& key) {
+int step(const userinput& in) {
+    const std::string& key = in.token;
     if (key == "z") {
         spellmenu::give_card(pos == 0 ? card_1 : card_2);
         scene::clear(scene::CARDPICKER);

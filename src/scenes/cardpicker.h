@@ -1,5 +1,6 @@
 // The card reward offered after lighting a brazier.
 #pragma once
+#include "input/userinput.h"
 #include <string>
 
 namespace cardpicker {
@@ -8,6 +9,6 @@ namespace cardpicker {
 void reset();
 // Step routine: "^l"/"^r" point, "z" takes the pointed card and closes; the
 // highlight pulses on every frame. Always 0.
-int step(const std::string& key);
+int step(const userinput& in);
 void draw();  // the two cards at twice their size over the pulsing highlight
 }  // namespace cardpicker

@@ -1,5 +1,6 @@
 // The direction chooser of the spade.
 #pragma once
+#include "input/userinput.h"
 #include <string>
 
 namespace castmenu {
@@ -11,5 +12,5 @@ extern void (*callback)(int confirmed);
 // spell cast), callback(1) after "z" cast the spade, even a refused jump.
 void reset(void (*callback)(int));
 // Step routine: the arrows aim, "z" casts, "x" backs out; always 0.
-int step(const std::string& key);
+int step(const userinput& in);
 }  // namespace castmenu

@@ -38,7 +38,7 @@ void reset(int dir, void (*cb)()) {
     callback = cb;
 }
 
-int step(const std::string&) {
+int step(const userinput&) {
     fadeval += mdir * speed;
     if (fadeval < 0) fadeval = 0;
     if (fadeval > 255) fadeval = 255;
@@ -67,7 +67,7 @@ void reset() {
     fadeval = 0;
 }
 
-int step(const std::string&) {
+int step(const userinput&) {
     fadeval += mdir * speed;
     if (fadeval > 159) {
         fadeval = 160;  // a flash, never opaque

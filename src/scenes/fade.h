@@ -1,5 +1,6 @@
 // Fades to and from black, and the white flash of a rest.
 #pragma once
+#include "input/userinput.h"
 #include <string>
 
 namespace fadeblack {
@@ -9,7 +10,7 @@ namespace fadeblack {
 void reset(int dir, void (*callback)());
 // Step routine: one step of 8 whatever the key; at the end the fade leaves
 // the stack, then the callback runs. Always 0.
-int step(const std::string& key);
+int step(const userinput& in);
 void draw();  // black over the whole screen at the fade's opacity
 }  // namespace fadeblack
 
@@ -17,6 +18,6 @@ namespace fadewhite {
 void reset();  // pushes a flash rising from clear
 // Step routine: up by 4 to 160, then down to 0, where it leaves the stack;
 // always 0.
-int step(const std::string& key);
+int step(const userinput& in);
 void draw();  // white over the whole screen at the flash's opacity
 }  // namespace fadewhite

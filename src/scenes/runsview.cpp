@@ -4,7 +4,6 @@
 
 #include <cstdio>
 
-#include "input/controls.h"
 #include "draw/drawlist.h"
 #include "shell/game.h"
 #include "runs/runlog.h"
@@ -36,9 +35,10 @@ void reset() {
     scene::add(scene::RUNSVIEW);
 }
 
-int step(const std::string& key) {
-    // Any key, one without a token of its own (F3, Tab) too, as for the help.
-    if (!key.empty() || controls::pressed) scene::clear(scene::RUNSVIEW);
+int step(const userinput& in) {
+    // Any key, one without a token of its own (F3, Tab) too, as for the help;
+    // never a held key's repeat, or a held F2 would close and reopen it.
+    if (!in.repeated && (!in.token.empty() || in.pressed)) scene::clear(scene::RUNSVIEW);
     return 0;
 }
 

@@ -1,5 +1,6 @@
 // The deck, the draw pile, the hand and the spell menu scene.
 #pragma once
+#include "input/userinput.h"
 #include <string>
 #include <vector>
 
@@ -21,6 +22,6 @@ int deck_remaining();  // cards behind the hand, never below 0
 int cursor_pos();      // the selected hand slot
 // Step routine: arrows move the cursor, "z" plays the card (the spade via the
 // direction chooser), "s" or "x" close; 1 when a card was played.
-int action(const std::string& key);
+int action(const userinput& in);
 
 }  // namespace spellmenu
