@@ -305,6 +305,8 @@ std::string end_line() {
 void end_line_to(std::ostream* o) { endout = o ? o : &std::cout; }
 
 void reset() {
+    enabled = 0;
+    fixed_clock = 0;
     if (out) std::fclose(out);
     out = nullptr;
     out_name.clear();

@@ -11,4 +11,6 @@ void reset();
 // highlight pulses on every frame. Always 0.
 int step(const userinput& in);
 void draw();  // the two cards at twice their size over the pulsing highlight
+void fresh();  // the state of a fresh program
+
 }  // namespace cardpicker

@@ -35,4 +35,9 @@ int step(const userinput& in) {
     return 0;
 }
 
+void fresh() {
+    dir = DIR_RIGHT;
+    callback = nullptr;
+}
+
 }  // namespace castmenu

@@ -12,6 +12,7 @@ void reset(int dir, void (*callback)());
 // the stack, then the callback runs. Always 0.
 int step(const userinput& in);
 void draw();  // black over the whole screen at the fade's opacity
+void fresh();  // the state of a fresh program
 }  // namespace fadeblack
 
 namespace fadewhite {
@@ -20,4 +21,6 @@ void reset();  // pushes a flash rising from clear
 // always 0.
 int step(const userinput& in);
 void draw();  // white over the whole screen at the flash's opacity
+void fresh();  // the state of a fresh program
+
 }  // namespace fadewhite

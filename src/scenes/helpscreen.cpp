@@ -139,4 +139,6 @@ void draw() {
                       text[i].heading ? HEADING : INK);
 }
 
+void fresh() { from = scene::TITLE; }
+
 }  // namespace helpscreen

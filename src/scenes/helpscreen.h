@@ -14,4 +14,6 @@ void reset();
 int step(const userinput& in);
 void draw();
 
+void fresh();  // the state of a fresh program
+
 }  // namespace helpscreen

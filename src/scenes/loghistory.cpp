@@ -65,4 +65,6 @@ void draw() {
     }
 }
 
+void fresh() { offset = 0; }
+
 }  // namespace loghistory

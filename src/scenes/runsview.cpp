@@ -65,4 +65,6 @@ void draw() {
     game::qbcolor(255, 255, 255);
 }
 
+void fresh() { shown.clear(); }
+
 }  // namespace runsview

@@ -11,4 +11,6 @@ void draw();
 // The rows shown: a heading and one line per run, or a line saying there
 // are none.
 std::vector<std::string> rows();
+void fresh();  // the state of a fresh program
+
 }  // namespace runsview

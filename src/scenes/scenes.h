@@ -18,4 +18,6 @@ int current();           // the top value, or 0 when empty
 int clear(SCENETYPE t);  // removes the topmost t; 1 if one was removed
 void show();             // "scenes: 2 7 \n"
 
+void reset();            // empties the stack, as a fresh program has it
+
 }  // namespace scene

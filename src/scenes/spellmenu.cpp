@@ -102,4 +102,11 @@ int action(const userinput& in) {
     return 0;
 }
 
+void fresh() {
+    deck.clear();
+    playdeck.clear();
+    hand.clear();
+    cursorpos = 0;
+}
+
 }  // namespace spellmenu

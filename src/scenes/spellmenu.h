@@ -24,4 +24,6 @@ int cursor_pos();      // the selected hand slot
 // direction chooser), "s" or "x" close; 1 when a card was played.
 int action(const userinput& in);
 
+void fresh();  // the state of a fresh program
+
 }  // namespace spellmenu

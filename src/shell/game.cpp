@@ -235,4 +235,9 @@ void qbprint(SDL_Texture* font, int x, int y, const std::string& text) {
     }
 }
 
+void fresh() {
+    width = 320;
+    height = 240;
+}
+
 }  // namespace game
