@@ -2,7 +2,6 @@
 // settings file, on parchment. Any key but Escape closes it.
 #pragma once
 #include "input/userinput.h"
-#include <string>
 
 namespace helpscreen {
 

@@ -1,7 +1,6 @@
 // The deck, the draw pile, the hand and the spell menu scene.
 #pragma once
 #include "input/userinput.h"
-#include <string>
 #include <vector>
 
 namespace spellmenu {

@@ -1,7 +1,6 @@
 // The title scene: name entry.
 #pragma once
 #include "input/userinput.h"
-#include <string>
 
 namespace titlemenu {
 void reset();  // pushes TITLE and a fade-in

@@ -1,7 +1,6 @@
 // The victory scene.
 #pragma once
 #include "input/userinput.h"
-#include <string>
 
 namespace winscene {
 void reset();  // pushes WINSCENE and a fade-in
