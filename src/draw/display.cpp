@@ -4,11 +4,11 @@
 #include <cmath>
 #include <cstring>
 #include <iomanip>
-#include <vector>
 
 #include "rules/cards.h"
 #include "rules/directions.h"
 #include "draw/drawlist.h"
+#include "draw/text.h"
 #include "shell/game.h"
 #include "rules/gamestate.h"
 #include "rules/kinds.h"
@@ -122,16 +122,6 @@ const SDL_Rect& monster_sprite(int type) {
     return r ? *r : flame;
 }
 
-const int BLACK[3] = {0, 0, 0};
-
-// A small label with a one-pixel shadow down and to the right.
-void shadowed(int x, int y, const std::string& text, const int* shade, const int* colour) {
-    game::qbcolor(shade[0], shade[1], shade[2]);
-    game::qbprint(x + 1, y + 1, text);
-    game::qbcolor(colour[0], colour[1], colour[2]);
-    game::qbprint(x, y, text);
-}
-
 }  // namespace
 
 void advance_anim() {
@@ -155,95 +145,9 @@ void centercam() {
     camera.y = static_cast<int>(playermob.y - std::floor((camera.h - 0.5) / 2.0));
 }
 
-namespace {
-
-// Outlined texts as textures, least recently used dropped first. More than
-// any screen shows at once, so a frame never loses a texture it drew with.
-constexpr int OUTLINE = 2;
-constexpr size_t TEXT_CACHE_SIZE = 8;
-struct CachedText {
-    std::string text;
-    SDL_Texture* tex;
-    unsigned long used;
-};
-std::vector<CachedText> cached;
-bool text_cache_on = false;
-unsigned long text_uses = 0;
-
-void outline_letters(int x, int y, const std::string& text) {
-    game::qbcolor(100, 0, 0);
-    for (int dy = -2; dy <= 2; dy++)
-        for (int dx = -2; dx <= 2; dx++) game::qbprint(x + dx, y + dy, text);
-    game::qbcolor(255, 255, 255);
-    game::qbprint(x, y, text);
-}
-
-SDL_Texture* cached_text(const std::string& text) {
-    if (!text_cache_on || text.empty() || !game::qbfont || !game::ren) return nullptr;
-    ++text_uses;
-    for (CachedText& c : cached)
-        if (c.text == text) {
-            c.used = text_uses;
-            return c.tex;
-        }
-    // The font's alpha is only 0 or 255, so letters drawn into a clear texture
-    // and that texture drawn on the screen give the very pixels of drawing
-    // the letters on the screen.
-    SDL_Texture* t = SDL_CreateTexture(game::ren, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
-                                       8 * static_cast<int>(text.size()) + 2 * OUTLINE, 8 + 2 * OUTLINE);
-    if (!t) return nullptr;  // letter by letter then
-    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest);
-    Uint8 r, g, b, a;
-    SDL_GetRenderDrawColor(game::ren, &r, &g, &b, &a);
-    SDL_SetRenderTarget(game::ren, t);
-    drawlist::colour(0, 0, 0, 0);
-    drawlist::clear();
-    outline_letters(OUTLINE, OUTLINE, text);
-    SDL_SetRenderTarget(game::ren, nullptr);
-    drawlist::colour(r, g, b, a);
-    if (cached.size() >= TEXT_CACHE_SIZE) {
-        auto oldest = cached.begin();
-        for (auto i = cached.begin(); i != cached.end(); ++i)
-            if (i->used < oldest->used) oldest = i;
-        SDL_DestroyTexture(oldest->tex);
-        cached.erase(oldest);
-    }
-    cached.push_back({text, t, text_uses});
-    // A new texture may sit where a destroyed one was: never trust the last frame.
-    drawlist::redraw();
-    return t;
-}
-
-}  // namespace
-
-void textout(int x, int y, const std::string& text) {
-    if (SDL_Texture* t = cached_text(text)) {
-        int w = 0, h = 0;
-        SDL_QueryTexture(t, nullptr, nullptr, &w, &h);
-        SDL_Rect dst = {x - OUTLINE, y - OUTLINE, w, h};
-        drawlist::copy(t, nullptr, &dst);
-        game::qbcolor(255, 255, 255);
-        return;
-    }
-    outline_letters(x, y, text);
-}
-
 std::string upper(std::string s) {
     for (char& ch : s) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
     return s;
-}
-
-void centred(int y, const std::string& text) {
-    int len = static_cast<int>(text.size());
-    textout((game::width - 8 * len) / 2, y, text);
-}
-
-void use_text_cache(int on) { text_cache_on = on != 0; }
-
-void drop_text_cache() {
-    for (CachedText& c : cached) SDL_DestroyTexture(c.tex);
-    cached.clear();
 }
 
 void draw_shadow(SDL_Rect r) {
@@ -316,12 +220,12 @@ void draw_gamescene() {
         }
     }
 
-    static const int healed[3] = {0, 240, 0};
-    static const int hurt[3] = {200, 0, 0};
+    constexpr text::colour healed = {0, 240, 0};
+    constexpr text::colour hurt = {200, 0, 0};
     for (const gtext& t : gtexts) {
         int px = (t.x - camera.x) * CELL + 1;
         int py = (t.y - camera.y) * CELL - 2;
-        shadowed(px, py, t.text, BLACK, t.kind == 1 ? healed : hurt);
+        text::shadowed(px, py, t.text, text::BLACK, t.kind == 1 ? healed : hurt);
     }
 }
 
@@ -344,22 +248,22 @@ void drawcard(int card, int x, int y) {
     drawlist::copy(sprites, face, &dst);
 }
 
-void menu_text(int row, std::string text, const int* colour) {
+void menu_text(int row, const std::string& s, text::colour ink) {
     // Right-aligned: the last glyph ends one pixel before the screen edge.
-    int x = game::width - 8 * static_cast<int>(text.size()) - 1;
-    int y = 8 * row + 1;
-    shadowed(x, y, text, BLACK, colour);
+    int x = game::width - text::width(s) - 1;
+    int y = game::GLYPH * row + 1;
+    text::shadowed(x, y, s, text::BLACK, ink);
 }
 
 void draw_spellmenu() {
     if (!showmenu) return;
-    static const int green[3] = {0, 200, 0};
-    static const int yellow[3] = {230, 230, 0};
-    static const int red[3] = {200, 80, 80};
-    static const int white[3] = {230, 230, 230};
-    static const int grey[3] = {70, 70, 70};
-    static const int blue[3] = {0, 50, 160};
-    static const int pure_red[3] = {255, 0, 0};
+    constexpr text::colour green = {0, 200, 0};
+    constexpr text::colour yellow = {230, 230, 0};
+    constexpr text::colour red = {200, 80, 80};
+    constexpr text::colour white = {230, 230, 230};
+    constexpr text::colour grey = {70, 70, 70};
+    constexpr text::colour blue = {0, 50, 160};
+    constexpr text::colour pure_red = {255, 0, 0};
 
     const int px = 1, py = 1;
     SDL_Rect panel = {px, py, parchment.w, parchment.h};
@@ -374,13 +278,13 @@ void draw_spellmenu() {
         drawcard(CARD_BACK, px + 73 + 2 * j, py + 6 - 2 * j);
         if (j == backs - 1) {
             ss(1) << remaining;
-            shadowed(px + 77 + 2 * j, py + 11 - 2 * j, ss(0).str(), grey, blue);
+            text::shadowed(px + 77 + 2 * j, py + 11 - 2 * j, ss(0).str(), grey, blue);
         }
     }
 
     if (scene::current() == scene::SPELLMENU) {
         int cx = px + 27 + 17 * spellmenu::cursor_pos();
-        shadowed(cx, py + 26, std::string(1, static_cast<char>(24)), grey, pure_red);
+        text::shadowed(cx, py + 26, std::string(1, static_cast<char>(24)), grey, pure_red);
     }
 
     // The fill is put back so the shared stream pads nothing for later users.
@@ -402,29 +306,29 @@ void draw_spellmenu() {
     int lines = static_cast<int>(combat_log.size());
     for (int k = 0; k < COMBAT_LOG_LENGTH && k < lines; k++) {
         const logentry& e = combat_log[lines - 1 - k];
-        shadowed(1, game::height - 10 - 8 * k, e.second, BLACK, e.first == 0 ? yellow : white);
+        text::shadowed(1, game::height - 10 - game::GLYPH * k, e.second, text::BLACK, e.first == 0 ? yellow : white);
     }
 }
 
 void draw_titlemenu() {
     static const std::string s1 = "Crypt of the Ash Tyrant";
     static const std::string s2 = "VS.";
-    centred(40, s1);
+    text::centred(40, s1);
     SDL_Rect dst = {(game::width - 64) / 2, 60, 64, 64};
     drawlist::copy(crownsprite, &crown, &dst);
-    centred(140, s2);
+    text::centred(140, s2);
     // The cursor slot is always there, so the line does not jump as it blinks.
-    centred(170, upper(playermob.name + (animstate == 1 ? "_" : " ")));
+    text::centred(170, upper(playermob.name + (animstate == 1 ? "_" : " ")));
 }
 
 void draw_winscene() {
     static const std::string s2 = "You have defeated the";
     static const std::string s3 = "ASH TYRANT!";
     static const std::string s4 = "Well done, heroic adventurer!";
-    centred(40, "Congratulations " + upper(playermob.name) + "!");
-    centred(80, s2);
-    centred(100, s3);
-    centred(140, s4);
+    text::centred(40, "Congratulations " + upper(playermob.name) + "!");
+    text::centred(80, s2);
+    text::centred(100, s3);
+    text::centred(140, s4);
 }
 
 SDL_Point sheet_size() {

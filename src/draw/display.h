@@ -37,10 +37,6 @@ int passes_to_flip();  // calls of advance_anim until the phase flips, 1..PHASE_
 // Centres the camera on the player; with an even size the player sits left
 // of or above the middle.
 void centercam();
-// With the text cache on, each outlined text is drawn into a texture once and
-// reused until it changes.
-void use_text_cache(int on);  // 1: textout reuses cached textures; 0: letter by letter
-void drop_text_cache();       // frees them: before the renderer goes, or after it lost them
 
 // The map under the camera: tiles in fog, furniture, the player, the monsters
 // in sight, flames, the spade's aim while the chooser is open, the numbers.
@@ -50,12 +46,6 @@ void draw_gamescene();
 void draw_spellmenu();
 // The face of a CARD in the sheet; null for CARD_BACK or any other value.
 const SDL_Rect* card_face(int card);
-// White text with a two-pixel dark red outline; leaves the font colour white.
-// With the text cache on, each text is drawn into a texture once and reused.
-void textout(int x, int y, const std::string& text);
-// textout centred on the screen at row y; wider lines start left of it and
-// are cut evenly.
-void centred(int y, const std::string& text);
 std::string upper(std::string s);  // letters in capitals, as the screens show names
 void draw_titlemenu();  // the title, the crown and the name being typed
 void draw_winscene();   // the congratulations with the player's name
