@@ -26,36 +26,6 @@ int animstate = 0;
 int animtt = 0;
 int showmenu = 1;
 
-const SDL_Rect parchment = {0, 0, 100, 28};
-const SDL_Rect cardback = {0, 29, 16, 18};
-const SDL_Rect spade = {17, 30, 14, 16};
-const SDL_Rect heart = {31, 30, 14, 16};
-const SDL_Rect club = {47, 30, 15, 16};
-const SDL_Rect diamond = {62, 30, 14, 16};
-const SDL_Rect flame = {0, 48, 12, 12};
-const SDL_Rect stairs = {24, 48, 12, 12};
-const SDL_Rect chest = {48, 48, 12, 12};
-const SDL_Rect chest_open = {72, 48, 12, 12};
-const SDL_Rect brazier_unlit = {0, 61, 12, 12};
-const SDL_Rect brazier = {24, 61, 12, 12};
-const SDL_Rect man = {0, 76, 12, 12};
-const SDL_Rect scorpion = {24, 76, 12, 12};
-const SDL_Rect cake = {48, 76, 12, 12};
-const SDL_Rect ghost = {72, 76, 12, 12};
-const SDL_Rect fdisk = {0, 91, 12, 12};
-const SDL_Rect gking = {24, 91, 12, 12};
-const SDL_Rect crown = {0, 0, 32, 32};
-
-const sprite SHEET[] = {
-    {"parchment", parchment}, {"cardback", cardback}, {"spade", spade},
-    {"heart", heart},         {"club", club},         {"diamond", diamond},
-    {"flame", flame},         {"stairs", stairs},     {"chest", chest},
-    {"chest_open", chest_open}, {"brazier_unlit", brazier_unlit}, {"brazier", brazier},
-    {"man", man},             {"scorpion", scorpion}, {"cake", cake},
-    {"ghost", ghost},         {"fdisk", fdisk},       {"gking", gking},
-};
-const int SHEET_SIZE = static_cast<int>(sizeof SHEET / sizeof SHEET[0]);
-
 namespace {
 
 constexpr int CELL = 12;
@@ -74,27 +44,28 @@ int fog_at(int c, int r) {
     return row[c];
 }
 
-// Copies a map sprite in the current animation phase (frame 1 sits 12 px right).
-void draw_sprite(SDL_Rect src, SDL_Rect dst) {
-    src.x += CELL * animstate;
+// Copies a sprite; an animated one in the current phase (frame 1 one cell right).
+void draw_sprite(const sprite& s, SDL_Rect dst) {
+    SDL_Rect src = s.rect;
+    if (s.animated) src.x += CELL * animstate;
     drawlist::copy(sprites, &src, &dst);
 }
 
 // Shadow first, then the sprite lifted so it seems to stand on it.
-void draw_standing(const SDL_Rect& src, SDL_Rect dst, int lift) {
+void draw_standing(const sprite& s, SDL_Rect dst, int lift) {
     draw_shadow(dst);
     dst.y -= lift;
-    draw_sprite(src, dst);
+    draw_sprite(s, dst);
 }
 
 // Furniture drawn on a tile, or null for a plain tile.
-const SDL_Rect* furniture_of(char tile) {
+const sprite* furniture_of(char tile) {
     switch (tile) {
-        case TILE_LADDER: return &stairs;
-        case TILE_CHEST: return &chest;
-        case TILE_CHEST_OPEN: return &chest_open;
-        case TILE_BRAZIER_UNLIT: return &brazier_unlit;
-        case TILE_BRAZIER_LIT: return &brazier;
+        case TILE_LADDER: return &SHEET[SPRITE_stairs];
+        case TILE_CHEST: return &SHEET[SPRITE_chest];
+        case TILE_CHEST_OPEN: return &SHEET[SPRITE_chest_open];
+        case TILE_BRAZIER_UNLIT: return &SHEET[SPRITE_brazier_unlit];
+        case TILE_BRAZIER_LIT: return &SHEET[SPRITE_brazier];
         default: return nullptr;
     }
 }
@@ -116,10 +87,10 @@ void set_fill(char tile) {
 }
 
 // An unknown kind shows as a flame, plainly wrong on the map.
-const SDL_Rect& monster_sprite(int type) {
+const sprite& monster_sprite(int type) {
     const monster_kind* k = monster_kind_of(type);
-    const SDL_Rect* r = k ? sheet_sprite(k->sprite) : nullptr;
-    return r ? *r : flame;
+    const sprite* s = k ? find_sprite(k->sprite) : nullptr;
+    return s ? *s : SHEET[SPRITE_flame];
 }
 
 }  // namespace
@@ -180,7 +151,7 @@ void draw_gamescene() {
             SDL_Rect dst = {j * CELL, i * CELL, CELL, CELL};
             set_fill(tile);
             drawlist::fill(dst);
-            if (const SDL_Rect* f = furniture_of(tile)) draw_standing(*f, dst, moboffset);
+            if (const sprite* f = furniture_of(tile)) draw_standing(*f, dst, moboffset);
             if (fog == FOG_REMEMBERED) {
                 drawlist::colour(0, 0, 0, 150);
                 drawlist::fill(dst);
@@ -188,7 +159,7 @@ void draw_gamescene() {
         }
     }
 
-    draw_standing(man, cell_square(playermob.x, playermob.y), moboffset);
+    draw_standing(SHEET[SPRITE_man], cell_square(playermob.x, playermob.y), moboffset);
 
     for (const mob& m : gmobs) {
         if (m.x < camera.x || m.x >= camera.x + camera.w) continue;
@@ -200,7 +171,7 @@ void draw_gamescene() {
     for (const mob& e : effects) {
         SDL_Rect dst = cell_square(e.x, e.y);
         if (e.type == EFFECT_FLAME) {
-            draw_sprite(flame, dst);
+            draw_sprite(SHEET[SPRITE_flame], dst);
         } else {
             drawlist::colour(255, 0, 0, 100);
             drawlist::fill(dst);
@@ -229,10 +200,15 @@ void draw_gamescene() {
     }
 }
 
-const SDL_Rect* sheet_sprite(const char* name) {
+const sprite* find_sprite(const char* name) {
     for (const sprite& s : SHEET)
-        if (std::strcmp(s.name, name) == 0) return &s.rect;
+        if (std::strcmp(s.name, name) == 0) return &s;
     return nullptr;
+}
+
+const SDL_Rect* sheet_sprite(const char* name) {
+    const sprite* s = find_sprite(name);
+    return s ? &s->rect : nullptr;
 }
 
 const SDL_Rect* card_face(int card) {
@@ -332,16 +308,13 @@ void draw_winscene() {
 }
 
 SDL_Point sheet_size() {
-    static const SDL_Rect* const still[] = {&parchment, &cardback, &spade, &heart, &club, &diamond};
-    static const SDL_Rect* const animated[] = {&flame, &stairs,   &chest, &chest_open, &brazier_unlit, &brazier,
-                                               &man,   &scorpion, &cake,  &ghost,      &fdisk,         &gking};
     SDL_Point size = {0, 0};
-    auto hold = [&size](const SDL_Rect& r, int extra_w) {
-        if (r.x + r.w + extra_w > size.x) size.x = r.x + r.w + extra_w;
+    for (const sprite& s : SHEET) {
+        const SDL_Rect& r = s.rect;
+        int right = r.x + r.w + (s.animated ? CELL : 0);  // the second frame sits one cell right
+        if (right > size.x) size.x = right;
         if (r.y + r.h > size.y) size.y = r.y + r.h;
-    };
-    for (const SDL_Rect* r : still) hold(*r, 0);
-    for (const SDL_Rect* r : animated) hold(*r, CELL);  // the second frame sits one cell right
+    }
     return size;
 }
 
