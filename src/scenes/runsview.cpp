@@ -8,6 +8,7 @@
 #include "draw/drawlist.h"
 #include "draw/text.h"
 #include "shell/game.h"
+#include "rules/gamestate.h"
 #include "runs/runlog.h"
 #include "runs/runtrack.h"
 #include "scenes/scenes.h"
@@ -29,8 +30,8 @@ void reset() {
         for (size_t i = 0; i < best.size(); i++) {
             const runlog::run& r = best[i];
             char buf[64];
-            std::snprintf(buf, sizeof buf, "%2d %-8.8s %-4.4s %2d %2d %5d", static_cast<int>(i + 1),
-                          r.name.c_str(), r.outcome.c_str(), r.floor, r.level, r.moves);
+            std::snprintf(buf, sizeof buf, "%2d %-*.*s %-4.4s %2d %2d %5d", static_cast<int>(i + 1),
+                          NAME_LENGTH_MAX, NAME_LENGTH_MAX, r.name.c_str(), r.outcome.c_str(), r.floor, r.level, r.moves);
             shown.push_back(buf);
         }
     }
