@@ -39,22 +39,29 @@ struct view {
     const randstate& rand;
 };
 
+// FNV-1a taken a 32-bit word at a time rather than a byte: a quarter of the
+// multiplications, and still every single change shows.
 struct fnv {
     uint32_t h = 2166136261u;
-    void byte(unsigned char b) {
-        h ^= b;
+    void word(uint32_t w) {
+        h ^= w;
         h *= 16777619u;
     }
-    // Little-endian whatever the machine, so a hash means the same everywhere.
-    void num(int32_t v) {
-        uint32_t u = static_cast<uint32_t>(v);
-        for (int i = 0; i < 4; i++) byte(static_cast<unsigned char>(u >> (8 * i)));
-    }
+    void num(int32_t v) { word(static_cast<uint32_t>(v)); }
     // With its length, so that moving a byte from one string to the next
-    // changes the hash.
+    // changes the hash; four bytes a word, the first lowest, whatever the
+    // machine, so a hash means the same everywhere.
     void text(const std::string& s) {
-        num(static_cast<int32_t>(s.size()));
-        for (char c : s) byte(static_cast<unsigned char>(c));
+        const size_t n = s.size();
+        word(static_cast<uint32_t>(n));
+        const unsigned char* p = reinterpret_cast<const unsigned char*>(s.data());
+        size_t i = 0;
+        for (; i + 4 <= n; i += 4)
+            word(p[i] | static_cast<uint32_t>(p[i + 1]) << 8 | static_cast<uint32_t>(p[i + 2]) << 16 |
+                 static_cast<uint32_t>(p[i + 3]) << 24);
+        uint32_t rest = 0;
+        for (int shift = 0; i < n; i++, shift += 8) rest |= static_cast<uint32_t>(p[i]) << shift;
+        if (n % 4) word(rest);
     }
     void rows(const std::vector<std::string>& v) {
         num(static_cast<int32_t>(v.size()));

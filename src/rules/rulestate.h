@@ -42,7 +42,7 @@ state capture();
 // it is not part of it.
 void apply(const state& s);
 
-// FNV-1a (32 bits) of what decides the later moves: map, fog, player,
+// A 32-bit FNV-1a (a word at a time) of what decides the later moves: map, fog, player,
 // monsters, deck, pile, hand and spell cursor, floor, moves, seed, the log's
 // colour and the move it was taken at, rand()'s state. The flames, the
 // floating numbers, the log's text and the words are left out: they follow

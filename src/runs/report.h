@@ -22,8 +22,9 @@
 //     floor 3 as seen                (one row per map row)
 //     # # # # #
 //
-// Names, words and messages have their control bytes escaped, so the report
-// stays one line per item.
+// Names, the killer and messages have their control bytes escaped ("\n",
+// "\x1b"); the words are written as a recording's args line writes them
+// (space, '%' and control bytes as %XX), so each item stays on its line.
 #pragma once
 #include <string>
 #include <vector>
