@@ -9,6 +9,7 @@
 #include "input/controls.h"
 #include "draw/display.h"
 #include "draw/drawlist.h"
+#include "draw/text.h"
 #include "shell/game.h"
 #include "input/gamepad.h"
 #include "shell/options.h"
@@ -86,11 +87,11 @@ int run_game(int argc, char** argv) {
     } else {
         runtrack::enabled = settings::record_runs;
     }
-    display::use_text_cache(1);
+    text::use_cache(1);
     loopt();
     runtrack::finish();
     gamepad::close_all();
-    display::drop_text_cache();
+    text::drop_cache();
     drawlist::forget();
     game::quit();
     return 0;
@@ -164,7 +165,7 @@ int step_top(const userinput& in) {
     int result = 0;
     if (r && r->step) result = token == in.token ? r->step(in) : r->step(userinput(token));
     runtrack::after_step();
-    if (result == scenetable::END_GAME) controls::end_next();
+    if (result == scenetable::END_GAME) controls::ending = 1;
     return result;
 }
 
@@ -180,7 +181,7 @@ std::string getkey() {
             key = "^q";
         else {
             controls::read(e, key);  // key-down events and gamepads
-            if (drawlist::event(e)) display::drop_text_cache();  // their pixels are gone
+            if (drawlist::event(e)) text::drop_cache();  // their pixels are gone
         }
     }
     return key;

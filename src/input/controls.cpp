@@ -19,11 +19,11 @@ namespace controls {
 int command = keymap::NONE;
 int pressed = 0;
 int repeated = 0;
+int ending = 0;
 
 namespace {
 
 int acted = 0;   // filter changed the scenes or the window this frame
-int ending = 0;  // a step asked for the end (the quit question's yes)
 
 volatile sig_atomic_t caught = 0;
 
@@ -66,8 +66,6 @@ userinput frame_input(const std::string& key) {
     in.repeated = repeated;
     return in;
 }
-
-void end_next() { ending = 1; }
 
 int filter(userinput& in) {
     if (caught) return 1;

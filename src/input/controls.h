@@ -10,6 +10,9 @@ namespace controls {
 extern int command;  // the frame's command key (keymap::COMMAND), NONE when none
 extern int pressed;   // 1 when a key (not its auto-repeat) or gamepad button went down
 extern int repeated;  // 1 when the frame's token comes from a key's auto-repeat
+// 1 once a step asked for the end (the quit question's yes): the next filter
+// ends the game and clears it.
+extern int ending;
 
 // Called by getkey before it drains the queue: no command, nothing pressed.
 void begin_frame();
@@ -25,15 +28,13 @@ void read(const SDL_Event& e, std::string& key);
 userinput frame_input(const std::string& key);
 // Called by the main loop with the frame's input before the top scene steps.
 // Returns 1 when the game ends now: a signal came, a step asked for the end
-// (end_next), or "^q" without confirm_quit (or over the question). Else 0,
+// (ending), or "^q" without confirm_quit (or over the question). Else 0,
 // with "^q" turned into the question, and the command keys acted on (F11
 // always; F1 and Tab open their overlay unless an overlay is on top, and
 // what opens takes the press: `in.pressed` becomes 0).
 int filter(userinput& in);
 // The same for the frame's input as read, with token `key` (both updated).
 int filter(std::string& key);
-// A step's answer: the game ends at the next filter (the quit question's yes).
-void end_next();
 // As a fresh program has it: no frame read, no end asked for.
 void reset();
 
