@@ -10,6 +10,7 @@
 
 #include <unistd.h>
 
+#include "rules/gamestate.h"
 #include "shell/filetext.h"
 #include "shell/keptfile.h"
 
@@ -227,7 +228,7 @@ int read_lines(source& src, const std::string& path, record* out) {
         r.args.push_back(word);
     }
     if (next("name", &rest)) return 2;
-    bool good_name = !rest.empty() && rest.size() <= 8;
+    bool good_name = !rest.empty() && static_cast<int>(rest.size()) <= NAME_LENGTH_MAX;
     for (char c : rest) good_name = good_name && is_lower_or_digit(c);
     if (!good_name) return rd.fail("bad name '" + shown(rest) + "'");
     r.name = rest;

@@ -10,6 +10,7 @@
 
 #include "rules/gamestate.h"
 #include "scenes/scenes.h"
+#include "scenes/scenetable.h"
 #include "scenes/spellmenu.h"
 #include "shell/settings.h"
 #include "rules/world.h"
@@ -97,17 +98,6 @@ std::string utc(time_t t, const char* shape) {
 }
 
 int rel() { return frame - start_frame; }
-
-// Overlays that only show or ask something stand outside the run: their
-// frames are not counted, their keys not recorded, and a replay waits under
-// them (and takes the viewer's keys for them).
-const int ASIDE[] = {scene::HELP, scene::QUITASK, scene::LOGVIEW, scene::RUNSVIEW};
-
-bool aside(int kind) {
-    for (int k : ASIDE)
-        if (k == kind) return true;
-    return false;
-}
 
 void put(const recording::entry& e) {
     if (!out) return;
@@ -240,7 +230,7 @@ void begin() {
 }
 
 std::string before_step(const std::string& key) {
-    if (aside(scene::current())) return key;
+    if (scenetable::aside(scene::current())) return key;
     frame++;
     std::string token = replay_on ? replay_token() : key;
     if (active && !token.empty()) {
@@ -253,7 +243,7 @@ std::string before_step(const std::string& key) {
 }
 
 void after_step() {
-    if (aside(scene::current())) return;
+    if (scenetable::aside(scene::current())) return;
     if (active && playermob.hp <= 0) {
         end("died");
     } else if (active) {
@@ -344,6 +334,8 @@ std::string end_line() {
 void end_line_to(std::ostream* o) { endout = o ? o : &std::cout; }
 
 void reset() {
+    enabled = 0;
+    fixed_clock = 0;
     if (out) std::fclose(out);
     out = nullptr;
     out_name.clear();

@@ -53,7 +53,8 @@ void stop_replay();
 std::string end_line();
 // Where the end line goes when the replay is done (default std::cout).
 void end_line_to(std::ostream* out);
-// Forgets every run and the replay, as a fresh program has it (tests).
+// Forgets every run and the replay and switches the files off, as a fresh
+// program has it (tests).
 void reset();
 
 }  // namespace runtrack

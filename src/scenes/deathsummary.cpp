@@ -1,7 +1,7 @@
 #include "scenes/deathsummary.h"
 
 #include "draw/display.h"
-#include "shell/game.h"
+#include "draw/text.h"
 #include "rules/gamestate.h"
 #include "runs/runtrack.h"
 #include "scenes/fade.h"
@@ -11,16 +11,13 @@
 
 namespace deathsummary {
 
-namespace {
-constexpr int FONTW = 8;
-}  // namespace
-
 void reset() {
     scene::add(scene::DEATHSUMMARY);
     fadeblack::reset(-1, nullptr);
 }
 
-int step(const std::string& key) {
+int step(const userinput& in) {
+    const std::string& key = in.token;
     if (key == "^ret") fadeblack::reset(1, callback_title);
     return 0;
 }
@@ -45,11 +42,10 @@ void draw() {
     std::vector<std::string> text = lines();
     for (size_t i = 0; i < text.size(); i++) {
         if (i == 0) {
-            display::centred(rows[i], text[i]);
+            text::centred(rows[i], text[i]);
             continue;
         }
-        game::qbcolor(255, 255, 255);
-        game::qbprint((game::width - FONTW * static_cast<int>(text[i].size())) / 2, rows[i], text[i]);
+        text::plain(text::centre_x(text[i]), rows[i], text[i], text::WHITE);
     }
 }
 

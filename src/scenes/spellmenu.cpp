@@ -84,7 +84,8 @@ void remake_hand() {
     for (int i = 0; i < n; i++) hand.push_back(playdeck[i]);
 }
 
-int action(const std::string& key) {
+int action(const userinput& in) {
+    const std::string& key = in.token;
     if (key == "^l") {
         move_cursor(-1);
     } else if (key == "^r") {
@@ -99,6 +100,13 @@ int action(const std::string& key) {
         scene::clear(scene::SPELLMENU);
     }
     return 0;
+}
+
+void fresh() {
+    deck.clear();
+    playdeck.clear();
+    hand.clear();
+    cursorpos = 0;
 }
 
 }  // namespace spellmenu

@@ -1,6 +1,6 @@
 // The deck, the draw pile, the hand and the spell menu scene.
 #pragma once
-#include <string>
+#include "input/userinput.h"
 #include <vector>
 
 namespace spellmenu {
@@ -21,6 +21,8 @@ int deck_remaining();  // cards behind the hand, never below 0
 int cursor_pos();      // the selected hand slot
 // Step routine: arrows move the cursor, "z" plays the card (the spade via the
 // direction chooser), "s" or "x" close; 1 when a card was played.
-int action(const std::string& key);
+int action(const userinput& in);
+
+void fresh();  // the state of a fresh program
 
 }  // namespace spellmenu

@@ -8,8 +8,6 @@
 namespace titlemenu {
 
 namespace {
-constexpr size_t NAME_MAX = 8;
-
 // The end of the fade out of the title.
 void callback_start() {
     scene::clear(scene::TITLE);
@@ -22,10 +20,12 @@ void reset() {
     fadeblack::reset(-1, nullptr);
 }
 
-int step(const std::string& key) {
+int step(const userinput& in) {
+    const std::string& key = in.token;
     std::string& name = playermob.name;
     if (key == "^f2") {
-        runsview::reset();
+        // Held down, F2 neither opens nor closes the best runs.
+        if (!in.repeated) runsview::reset();
         return 0;
     }
     if (key == "^bs" && !name.empty()) {
@@ -37,7 +37,7 @@ int step(const std::string& key) {
         fadeblack::reset(1, callback_start);
         return 0;
     }
-    if (name.size() >= NAME_MAX || key.empty()) return 0;
+    if (static_cast<int>(name.size()) >= NAME_LENGTH_MAX || key.empty()) return 0;
     char c = key[0];
     if ((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) name += c;
     return 0;
