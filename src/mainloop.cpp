@@ -60,11 +60,12 @@ int run_game(int argc, char** argv) {
         std::cout.rdbuf(nullptr);  // every write then fails quietly
     }
 
-    std::cout << "cota start" << std::endl;
-    cheats.assign(argv, argv + argc);
+    // Before the first console line, which a closed output would end with.
     controls::catch_signals();
     game::wake_up = controls::signalled;
     runlog::give_up = controls::signalled;
+    std::cout << "cota start" << std::endl;
+    cheats.assign(argv, argv + argc);
     if (game::init() != 0) return 1;
 
     // Nothing can be drawn without the sheets: a missing one, or one smaller
