@@ -388,6 +388,32 @@ TEST_F(RunFiles, AFolderThatCannotBeWrittenGivesOneWarningAndAGame) {
     EXPECT_NE(err.find(blocked + "/cota"), std::string::npos) << err;
 }
 
+TEST_F(RunFiles, NoFolderIsMadeForARelativeOrOverLongPath) {
+    const std::string deep = dir + "/" + std::string(200, 'd') + "/" + std::string(2000, 'e');
+    struct row {
+        const char *home, *data, *why;
+    } rows[] = {
+        {"relhome", "", "cota: no data folder: HOME is not an absolute path; the game goes on without it\n"},
+        {"/nonexistent", deep.c_str(),
+         "cota: no data folder: the data folder's path is longer than 2048 bytes; the game goes on without it\n"},
+    };
+    std::string home = getenv("HOME") ? getenv("HOME") : "";
+    for (const row& r : rows) {
+        runtrack::reset();
+        runtrack::enabled = 1;
+        setenv("HOME", r.home, 1);
+        setenv("XDG_DATA_HOME", r.data, 1);
+        CaptureStderr();
+        bool played = play_to_death("doomed");
+        EXPECT_EQ(GetCapturedStderr(), r.why);
+        EXPECT_TRUE(played);
+        struct stat st;
+        EXPECT_NE(stat("relhome", &st), 0) << "a folder under the working directory";
+        EXPECT_NE(stat((dir + "/" + std::string(200, 'd')).c_str(), &st), 0) << "a folder left on the way";
+    }
+    setenv("HOME", home.c_str(), 1);
+}
+
 TEST_F(RunFiles, RecordRunsOffWritesNothing) {
     setenv("XDG_DATA_HOME", dir.c_str(), 1);
     runtrack::enabled = 0;

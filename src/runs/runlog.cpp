@@ -167,10 +167,11 @@ int append(const std::string& path, const run& r, std::string* why_out) {
 
 namespace {
 
-// The file's good records, one at a time, through `keep`. 0, or 1 after one
+// The file's good records, one at a time: each line is parsed into the run
+// `into()` gives, and handed to `keep` when it is good. 0, or 1 after one
 // line saying why the file cannot be read.
-template <typename Keep>
-int each_run(const std::string& path, Keep keep) {  // keep(run&) may take the run's contents
+template <typename Into, typename Keep>
+int each_run(const std::string& path, Into into, Keep keep) {
     int fd = -1;
     std::string why;
     int got = keptfile::open_read(path, FILE_LIMIT, &fd, &why);
@@ -183,7 +184,6 @@ int each_run(const std::string& path, Keep keep) {  // keep(run&) may take the r
     in->fd = fd;
     const std::string head = header();
     std::string line;
-    run r;
     long long damaged = 0;
     int status = 0;
     for (;;) {
@@ -197,6 +197,7 @@ int each_run(const std::string& path, Keep keep) {  // keep(run&) may take the r
         }
         if (in->lineno == 1 && kind == keptfile::LINE && line == head) continue;
         // The last line without its newline was cut.
+        run& r = into();
         if (kind == keptfile::LINE && parse(line, &r)) {
             keep(r);
         } else if (++damaged <= WARNINGS_SHOWN) {
@@ -224,35 +225,43 @@ bool better(const run& a, const run& b) {
 int scan(const std::string& path, table* out, size_t count) {
     *out = table();
     table t;
-    std::vector<run> ring;  // the last `count`, oldest overwritten first
-    size_t next = 0;
-    int status = each_run(path, [&](run& r) {
-        t.runs++;
-        if (count == 0) return;
-        // After every equal one, so equal runs stay in file order.
-        size_t at = t.best.size();
-        while (at > 0 && better(r, t.best[at - 1])) at--;
-        if (at < count) {
-            if (t.best.size() == count) t.best.pop_back();
-            t.best.insert(t.best.begin() + static_cast<long>(at), r);
-        }
-        if (ring.size() < count) {
-            ring.push_back(r);
-        } else {
-            // The run read takes the oldest's place; its strings are reused.
-            std::swap(ring[next], r);
-            next = (next + 1) % count;
-        }
-    });
+    // The last `count` runs and one spare that each line is parsed into: a
+    // good one takes the oldest's place, which becomes the spare. No run is
+    // copied but the few that enter the best.
+    std::vector<run> slot(count + 1);
+    std::vector<size_t> ring;  // slots from the oldest, starting at `head`
+    size_t head = 0, spare = 0;
+    int status = each_run(
+        path, [&]() -> run& { return slot[spare]; },
+        [&](run& r) {
+            t.runs++;
+            if (count == 0) return;
+            // After every equal one, so equal runs stay in file order.
+            size_t at = t.best.size();
+            while (at > 0 && better(r, t.best[at - 1])) at--;
+            if (at < count) {
+                if (t.best.size() == count) t.best.pop_back();
+                t.best.insert(t.best.begin() + static_cast<long>(at), r);
+            }
+            if (ring.size() < count) {
+                ring.push_back(spare);
+                spare = ring.size();
+            } else {
+                std::swap(ring[head], spare);
+                head = (head + 1) % count;
+            }
+        });
     if (status != 0) return status;
-    for (size_t i = 0; i < ring.size(); i++) t.last.push_back(ring[(next + ring.size() - 1 - i) % ring.size()]);
+    for (size_t i = 0; i < ring.size(); i++) t.last.push_back(slot[ring[(head + ring.size() - 1 - i) % ring.size()]]);
     *out = std::move(t);
     return 0;
 }
 
 std::vector<run> read(const std::string& path) {
     std::vector<run> runs;
-    if (each_run(path, [&](const run& r) { runs.push_back(r); }) != 0) runs.clear();
+    run r;
+    if (each_run(path, [&]() -> run& { return r; }, [&](const run& good) { runs.push_back(good); }) != 0)
+        runs.clear();
     return runs;
 }
 
