@@ -22,7 +22,7 @@
 #include "mapgen/boxmap.h"
 #include "playdriver.h"
 #include "scenes/scenes.h"
-#include "scenes/spellmenu.h"
+#include "rules/deck.h"
 #include "scenes/titlemenu.h"
 #include "rules/world.h"
 
@@ -44,11 +44,11 @@ void check_invariants(bool new_floor, int start_x, int start_y) {
     long screens = std::count_if(scene::scenestack.begin(), scene::scenestack.end(), is_screen);
     check(screens == 1 && !scene::scenestack.empty() && is_screen(scene::scenestack.front()),
           "the stack is not one screen under its overlays");
-    const std::vector<int>& pile = spellmenu::playdeck;
+    const std::vector<int>& pile = cards::playdeck;
     std::vector<int> want(pile.begin(), pile.begin() + std::min<size_t>(3, pile.size()));
-    check(spellmenu::hand == want, "the hand is not the top of the draw pile");
-    check(spellmenu::cursorpos >= 0 && spellmenu::cursorpos <= 2, "cursor out of 0..2");
-    check(spellmenu::deck.size() <= 10, "more than 10 cards in the deck");
+    check(cards::hand == want, "the hand is not the top of the draw pile");
+    check(cards::cursorpos >= 0 && cards::cursorpos <= 2, "cursor out of 0..2");
+    check(cards::deck.size() <= 10, "more than 10 cards in the deck");
     check(combat_log.size() <= 50, "more than 50 log lines");
     if (!gmap.empty()) {
         check(gmap.size() == 40 && fogofwar.size() == 40, "map is not 40 rows");

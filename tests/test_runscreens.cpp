@@ -63,7 +63,7 @@ TEST_F(RunScreens, TheSummarySaysWhoDiedOfWhatAndHowFar) {
     playermob.level = 3;
     dungeon_floor = 4;
     movecount = 212;
-    spellmenu::deck = {1, 0, 2};
+    cards::deck = {1, 0, 2};
     runtrack::begin();
     runtrack::struck_by("cakey");
     playermob.hp = 0;

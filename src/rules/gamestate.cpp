@@ -11,7 +11,7 @@
 #include "runs/runtrack.h"
 #include "scenes/fade.h"
 #include "scenes/scenes.h"
-#include "scenes/spellmenu.h"
+#include "rules/deck.h"
 #include "scenes/winscene.h"
 
 mob playermob;
@@ -58,7 +58,7 @@ void start_game() {
     // The last game's final flames and numbers must not show in this one.
     effects.clear();
     gtexts.clear();
-    spellmenu::clear_deck();
+    cards::clear_deck();
     if (has_cheat("power5")) {
         std::cout << "enabling cheat: power5" << std::endl;
         playermob.maxhp = 40;
@@ -123,7 +123,7 @@ void reset_level(int flag) {
 void player_rest() {
     std::srand(runtrack::clock_seed());
     playermob.hp = playermob.maxhp;
-    spellmenu::reset_cards();
+    cards::reset_cards();
 }
 
 void cleardead() {

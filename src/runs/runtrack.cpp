@@ -10,7 +10,7 @@
 
 #include "rules/gamestate.h"
 #include "scenes/scenes.h"
-#include "scenes/spellmenu.h"
+#include "rules/deck.h"
 #include "shell/settings.h"
 #include "rules/world.h"
 
@@ -131,7 +131,7 @@ void open_recording() {
     recording::record head;
     head.args = cheats;
     head.name = playermob.name;
-    head.cursor = spellmenu::cursorpos;
+    head.cursor = cards::cursorpos;
     head.log_colour = log_colour;
     head.log_move = log_colour_move;
     std::string text = recording::header(head);
@@ -156,7 +156,7 @@ void end(const std::string& how) {
     r.def = playermob.def;
     r.moves = movecount;
     r.killer = how == "died" && !killer.empty() ? killer : "-";
-    r.cards = static_cast<int>(spellmenu::deck.size());
+    r.cards = static_cast<int>(cards::deck.size());
     r.recording = out_name.empty() ? "-" : out_name;
     ended = r;
     if (replay_on) {
@@ -210,7 +210,7 @@ void begin() {
     started = std::time(nullptr);
     killer.clear();
     if (replay_on) {
-        spellmenu::cursorpos = rec.cursor;
+        cards::cursorpos = rec.cursor;
         log_colour = rec.log_colour;
         log_colour_move = rec.log_move;
         return;

@@ -6,7 +6,7 @@
 #include "runs/runtrack.h"
 #include "scenes/fade.h"
 #include "scenes/scenes.h"
-#include "scenes/spellmenu.h"
+#include "rules/deck.h"
 #include "scenes/titlemenu.h"
 
 namespace deathsummary {
@@ -36,7 +36,7 @@ std::vector<std::string> lines() {
     return {display::upper(playermob.name) + " HAS DIED",
             killer.empty() || killer == "-" ? "" : "killed by a " + killer,
             "floor " + std::to_string(dungeon_floor) + "   level " + std::to_string(playermob.level),
-            "moves " + std::to_string(movecount) + "   cards " + std::to_string(spellmenu::deck.size()),
+            "moves " + std::to_string(movecount) + "   cards " + std::to_string(cards::deck.size()),
             "Return: title"};
 }
 

@@ -12,7 +12,7 @@
 #include "scenes/castmenu.h"
 #include "scenes/fade_internal.h"
 #include "scenes/scenes.h"
-#include "scenes/spellmenu.h"
+#include "rules/deck.h"
 #include "rules/world.h"
 #include <cstdio>
 #include <cstdlib>
@@ -69,10 +69,10 @@ void reset_game_state() {
     log_colour_move = 0;
 
     scene::scenestack.clear();
-    spellmenu::deck.clear();
-    spellmenu::playdeck.clear();
-    spellmenu::hand.clear();
-    spellmenu::cursorpos = 0;
+    cards::deck.clear();
+    cards::playdeck.clear();
+    cards::hand.clear();
+    cards::cursorpos = 0;
     cardpicker::card_1 = CARD_SPADE;
     cardpicker::card_2 = CARD_CLUB;
     cardpicker::pos = 0;

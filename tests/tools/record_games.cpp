@@ -15,7 +15,7 @@
 #include "playdriver.h"
 #include "runs/runtrack.h"
 #include "scenes/scenes.h"
-#include "scenes/spellmenu.h"
+#include "rules/deck.h"
 #include "scenes/titlemenu.h"
 #include "rules/world.h"
 
@@ -69,7 +69,7 @@ void play_rests() {
     int rested_on = 0;
     for (int i = 0; i < 20000 && !ended() && dungeon_floor < 3; i++) {
         if (off_the_map()) continue;
-        if (i % 40 == 39 && !spellmenu::hand.empty()) {
+        if (i % 40 == 39 && !cards::hand.empty()) {
             frame("s");
             frame("z");
             if (scene::current() == scene::CASTMENU) frame("z");
