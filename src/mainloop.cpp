@@ -16,6 +16,7 @@
 #include "runs/recording.h"
 #include "runs/runlog.h"
 #include "runs/runtrack.h"
+#include "rules/runfacts.h"
 #include "shell/settings.h"
 #include "scenes/cardpicker.h"
 #include "scenes/castmenu.h"
@@ -45,7 +46,7 @@ int run_game(int argc, char** argv) {
     // The command line wins over the file.
     if (options::scale) settings::scale = options::scale;
     if (options::fullscreen) settings::fullscreen = 1;
-    if (options::runs) return runlog::print_runs(std::cout, runtrack::runs_path());
+    if (options::runs) return runlog::print_runs(std::cout, settings::runs_path());
     recording::record rec;
     if (!options::replay.empty() && recording::load(options::replay, &rec) != 0) return 2;
     // Headless, the game's own lines go nowhere; only the end line is printed.
@@ -195,12 +196,26 @@ void draw_scenes() {
     }
 }
 
+namespace {
+
+// Overlays that only show or ask something stand outside the run: their
+// frames are not counted, their keys not recorded, and a replay waits under
+// them (and takes the viewer's keys for them).
+int outside_run(int kind) {
+    for (int k : {scene::HELP, scene::QUITASK, scene::LOGVIEW, scene::RUNSVIEW})
+        if (k == kind) return 1;
+    return 0;
+}
+
+}  // namespace
+
 void step_scene(const std::string& key) {
     // A replay hands its own tokens to the steps, not the keyboard's.
-    std::string token = runtrack::before_step(key);
-    const scene_entry* e = scene_of(scene::current());
+    int top = scene::current();
+    std::string token = runtrack::before_step(key, outside_run(top), top == scene::TITLE);
+    const scene_entry* e = scene_of(top);
     if (e && e->step) e->step(token);
-    runtrack::after_step();
+    runtrack::after_step(runfacts::take(), outside_run(scene::current()));
 }
 
 std::string getkey() {

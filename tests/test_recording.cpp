@@ -14,6 +14,7 @@
 #include "playdriver.h"
 #include "runs/recording.h"
 #include "runs/runtrack.h"
+#include "shell/settings.h"
 #include "scenes/scenes.h"
 #include "rules/deck.h"
 #include "scenes/titlemenu.h"
@@ -160,7 +161,7 @@ TEST_F(Recording, ARunWithRandomTokensReplaysToTheSameState) {
         }
         runtrack::finish();
         std::string played = state();
-        std::string file = runtrack::recordings_dir() + "/" + runtrack::last_run().recording;
+        std::string file = settings::recordings_dir() + "/" + runtrack::last_run().recording;
         runtrack::enabled = 0;
         recording::record r;
         ASSERT_EQ(recording::load(file, &r), 0) << file;

@@ -8,7 +8,7 @@
 #include "draw/display.h"
 #include "mapgen/boxmap.h"
 #include "mapgen/mobmaker.h"
-#include "runs/runtrack.h"
+#include "rules/runfacts.h"
 #include "scenes/fade.h"
 #include "scenes/scenes.h"
 #include "rules/deck.h"
@@ -44,7 +44,7 @@ static bool has_cheat(const char* word) {
 }
 
 void start_game() {
-    runtrack::begin();
+    runfacts::began();
     playermob.maxhp = 20;
     playermob.hp = playermob.maxhp;
     playermob.level = 1;
@@ -121,7 +121,7 @@ void reset_level(int flag) {
 }
 
 void player_rest() {
-    std::srand(runtrack::clock_seed());
+    std::srand(runfacts::clock_seed());
     playermob.hp = playermob.maxhp;
     cards::reset_cards();
 }
@@ -182,6 +182,7 @@ int chest_item() {
 void callback_gotowinscene() {
     scene::clear(scene::GAME);
     winscene::reset();
+    runfacts::won();
 }
 
 void revealfog() {

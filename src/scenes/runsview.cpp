@@ -8,7 +8,7 @@
 #include "draw/drawlist.h"
 #include "shell/game.h"
 #include "runs/runlog.h"
-#include "runs/runtrack.h"
+#include "shell/settings.h"
 #include "scenes/scenes.h"
 
 namespace runsview {
@@ -20,7 +20,7 @@ std::vector<std::string> shown;
 
 void reset() {
     shown.clear();
-    std::vector<runlog::run> best = runlog::best(runlog::read(runtrack::runs_path()));
+    std::vector<runlog::run> best = runlog::best(runlog::read(settings::runs_path()));
     if (best.empty()) {
         shown.push_back("No runs yet.");
     } else {

@@ -154,4 +154,14 @@ std::string data_dir() {
     return dir.empty() ? "" : dir + "/cota";
 }
 
+std::string runs_path() {
+    std::string dir = data_dir();
+    return dir.empty() ? "" : dir + "/runs.tsv";
+}
+
+std::string recordings_dir() {
+    std::string dir = data_dir();
+    return dir.empty() ? "" : dir + "/recordings";
+}
+
 }  // namespace settings

@@ -26,5 +26,9 @@ int load(const std::string& path);
 std::string config_path();
 // $XDG_DATA_HOME/cota, or ~/.local/share/cota; "" when neither can be found.
 std::string data_dir();
+// DATA/runs.tsv, the record of past runs; "" without a data folder.
+std::string runs_path();
+// DATA/recordings, one file per recorded run; "" without a data folder.
+std::string recordings_dir();
 
 }  // namespace settings

@@ -7,6 +7,7 @@
 #include "rules/gamestate_internal.h"
 #include "mapgen/boxmap.h"
 #include "mapgen/rng.h"
+#include "rules/runfacts.h"
 #include "runs/runtrack.h"
 #include "scenes/cardpicker_internal.h"
 #include "scenes/castmenu.h"
@@ -108,7 +109,7 @@ void reset_game_state() {
 
     runtrack::reset();
     runtrack::enabled = 0;
-    runtrack::fixed_clock = 0;
+    runfacts::reset();
 }
 
 std::vector<std::string> walled_room(int w, int h) {

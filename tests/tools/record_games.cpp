@@ -14,6 +14,7 @@
 #include "rules/gamestate.h"
 #include "playdriver.h"
 #include "runs/runtrack.h"
+#include "shell/settings.h"
 #include "scenes/scenes.h"
 #include "rules/deck.h"
 #include "scenes/titlemenu.h"
@@ -115,7 +116,7 @@ int record(const std::string& out_dir, const std::string& file, const std::strin
         std::cerr << file << ": the run did not end" << std::endl;
         return 1;
     }
-    std::ifstream in(runtrack::recordings_dir() + "/" + made, std::ios::binary);
+    std::ifstream in(settings::recordings_dir() + "/" + made, std::ios::binary);
     std::ofstream out(out_dir + "/" + file, std::ios::binary);
     out << in.rdbuf();
     std::cerr << file << ": " << runtrack::end_line() << std::endl;
@@ -137,7 +138,7 @@ int main(int argc, char** argv) {
     driver_open();
     runtrack::enabled = 1;
     // Made again without a change to the rules, the recordings stay the same.
-    runtrack::fixed_clock = 1766289013;
+    runfacts::fixed_clock = 1766289013;
     // Recordings hold the whole command line; these hold only the game's words.
     int bad = record(argv[1], "early-death.rec", "doomed", {"cota"}, play_death) +
               record(argv[1], "victory.rec", "tyrant", {"cota", "power5", "level5"}, play_victory) +
