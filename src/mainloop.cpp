@@ -10,6 +10,7 @@
 #include "input/controls.h"
 #include "draw/display.h"
 #include "draw/drawlist.h"
+#include "draw/text.h"
 #include "shell/game.h"
 #include "input/gamepad.h"
 #include "shell/options.h"
@@ -97,11 +98,11 @@ int run_game(int argc, char** argv) {
     } else {
         runtrack::enabled = settings::record_runs;
     }
-    display::use_text_cache(1);
+    text::use_cache(1);
     loopt();
     runtrack::finish();
     gamepad::close_all();
-    display::drop_text_cache();
+    text::drop_cache();
     drawlist::forget();
     game::quit();
     return 0;
@@ -228,7 +229,7 @@ std::string getkey() {
             key = "^q";
         else {
             controls::read(e, key);  // key-down events and gamepads
-            if (drawlist::event(e)) display::drop_text_cache();  // their pixels are gone
+            if (drawlist::event(e)) text::drop_cache();  // their pixels are gone
         }
     }
     return key;

@@ -15,6 +15,7 @@
 #include "draw/display.h"
 #include "draw/display_internal.h"
 #include "draw/drawlist.h"
+#include "draw/text.h"
 #include "shell/game.h"
 #include "rules/gamestate.h"
 #include "mainloop_internal.h"
@@ -63,7 +64,7 @@ protected:
     void SetUp() override {
         reset_game_state();
         driver_open();
-        display::use_text_cache(1);
+        text::use_cache(1);
         display::animstate = display::animtt = 0;
         scene::scenestack.clear();
         cheats = {"cota"};
@@ -72,8 +73,8 @@ protected:
         display::animstate = display::animtt = 0;
     }
     void TearDown() override {
-        display::drop_text_cache();
-        display::use_text_cache(0);
+        text::drop_cache();
+        text::use_cache(0);
         drawlist::forget();
         cheats = {"cota"};
     }
@@ -164,12 +165,12 @@ TEST_F(DrawList, EveryPassShowsWhatDrawingItWouldShow) {
         (drawlist::end_frame() ? shown : skipped)++;
         Pixels on_screen = pixels();
         // The same pass drawn in full, letter by letter as before.
-        display::use_text_cache(0);
+        text::use_cache(0);
         SDL_SetRenderDrawColor(game::ren, 0, 0, 0, 255);
         SDL_RenderClear(game::ren);
         draw_scenes();
         Pixels drawn = pixels();
-        display::use_text_cache(1);
+        text::use_cache(1);
         if (on_screen != drawn) {
             size_t i = 0;
             while (on_screen[i] == drawn[i]) i++;

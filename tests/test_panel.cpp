@@ -133,8 +133,7 @@ TEST_F(Panel, FiguresFollowThePlayer) {
 
 TEST_F(Panel, MenuTextEndsOnePixelBeforeTheRightEdge) {
     clear(90, 90, 90);
-    const int colour[3] = {10, 20, 250};
-    display::menu_text(3, "ab", colour);
+    display::menu_text(3, "ab", {10, 20, 250});
     Snapshot got = snap();
     clear(90, 90, 90);
     shadowed(303, 25, "ab", BLACK, {10, 20, 250});

@@ -78,6 +78,44 @@ TEST(Settings, LinesGoodAndBad) {
     }
 }
 
+// Each row of the table is read, put back and listed by --help alike: a new
+// row needs nothing else.
+TEST(Settings, EveryRowIsReadResetAndListed) {
+    ASSERT_GT(settings::COUNT, 0);
+    const std::string help = options::help_text();
+    for (int i = 0; i < settings::COUNT; i++) {
+        const settings::setting& k = settings::TABLE[i];
+        const std::string name = k.name;
+        for (int v : {k.lo, k.hi}) {
+            settings::reset();
+            std::string path = write_file(name + " = " + std::to_string(v) + "\n");
+            CaptureStderr();
+            EXPECT_EQ(settings::load(path), 0) << name << " " << v;
+            EXPECT_EQ(GetCapturedStderr(), "");
+            EXPECT_EQ(*k.value, v) << name;
+            settings::reset();
+            EXPECT_EQ(*k.value, k.fallback) << name;
+            std::remove(path.c_str());
+        }
+        for (int v : {k.lo - 1, k.hi + 1}) {
+            settings::reset();
+            std::string path = write_file(name + " = " + std::to_string(v) + "\n");
+            CaptureStderr();
+            EXPECT_EQ(settings::load(path), 1) << name << " " << v;
+            EXPECT_EQ(GetCapturedStderr(), path + ":1: bad value '" + std::to_string(v) + "' for " + name + " (" +
+                                               std::to_string(k.lo) + " to " + std::to_string(k.hi) + ")\n");
+            EXPECT_EQ(*k.value, k.fallback) << name;
+            std::remove(path.c_str());
+        }
+        size_t at = help.find("\n  " + name + " = ");
+        ASSERT_NE(at, std::string::npos) << name;
+        size_t end = help.find('\n', at + 1);
+        EXPECT_NE(help.substr(at, end - at).find(k.help), std::string::npos) << name;
+    }
+    settings::reset();
+    EXPECT_TRUE(now() == DEFAULTS);
+}
+
 TEST(Settings, MissingFileIsNoErrorAndPathsFollowXdg) {
     settings::reset();
     CaptureStderr();

@@ -28,7 +28,7 @@ int stringtoseed(std::string name) {
     for (char ch : name) {
         char c = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
         bool ok = (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
-        if (key.size() < 8 && ok) key += c;
+        if (static_cast<int>(key.size()) < NAME_LENGTH_MAX && ok) key += c;
     }
     int head = 0, tail = 0;
     for (size_t i = 0; i < key.size(); i++) (i < 3 ? head : tail) += key[i] - 96;

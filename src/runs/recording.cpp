@@ -8,6 +8,7 @@
 #include <iostream>
 #include <sstream>
 
+#include "rules/gamestate.h"
 #include "shell/filetext.h"
 
 namespace recording {
@@ -179,7 +180,7 @@ int parse(const std::string& text, const std::string& path, record* out) {
         r.args.push_back(word);
     }
     if (next("name", &rest)) return 2;
-    bool good_name = !rest.empty() && rest.size() <= 8;
+    bool good_name = !rest.empty() && static_cast<int>(rest.size()) <= NAME_LENGTH_MAX;
     for (char c : rest) good_name = good_name && is_lower_or_digit(c);
     if (!good_name) return rd.fail("bad name '" + shown(rest) + "'");
     r.name = rest;

@@ -1,7 +1,7 @@
 #include "scenes/deathsummary.h"
 
 #include "draw/display.h"
-#include "shell/game.h"
+#include "draw/text.h"
 #include "rules/gamestate.h"
 #include "rules/runfacts.h"
 #include "scenes/fade.h"
@@ -10,10 +10,6 @@
 #include "scenes/titlemenu.h"
 
 namespace deathsummary {
-
-namespace {
-constexpr int FONTW = 8;
-}  // namespace
 
 void reset() {
     scene::add(scene::DEATHSUMMARY);
@@ -45,11 +41,10 @@ void draw() {
     std::vector<std::string> text = lines();
     for (size_t i = 0; i < text.size(); i++) {
         if (i == 0) {
-            display::centred(rows[i], text[i]);
+            text::centred(rows[i], text[i]);
             continue;
         }
-        game::qbcolor(255, 255, 255);
-        game::qbprint((game::width - FONTW * static_cast<int>(text[i].size())) / 2, rows[i], text[i]);
+        text::plain(text::centre_x(text[i]), rows[i], text[i], text::WHITE);
     }
 }
 

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include "input/controls.h"
+#include "draw/text.h"
 #include "shell/game.h"
 #include "input/gamepad.h"
 #include "rules/gamestate.h"
@@ -18,9 +19,9 @@ namespace {
 
 constexpr int MARGIN = 4;
 constexpr int INSET = 14;  // text starts clear of the parchment's roll
-constexpr overlay::colour SHADE = {210, 185, 140};
-constexpr overlay::colour INK = {70, 40, 20};
-constexpr overlay::colour HEADING = {140, 20, 10};
+constexpr text::colour SHADE = {210, 185, 140};
+constexpr text::colour INK = {70, 40, 20};
+constexpr text::colour HEADING = {140, 20, 10};
 
 bool has_keys(int kind) {
     switch (kind) {
@@ -145,9 +146,9 @@ void draw() {
     SDL_Rect area = {MARGIN, MARGIN, game::width - 2 * MARGIN, game::height - 2 * MARGIN};
     overlay::parchment(area);
     std::vector<line> text = lines(from);
-    int rows = (area.h - 8) / overlay::GLYPH;
+    int rows = (area.h - 8) / game::GLYPH;
     for (int i = 0; i < static_cast<int>(text.size()) && i < rows; i++)
-        overlay::text(area.x + INSET, area.y + 4 + overlay::GLYPH * i, text[i].text, SHADE,
+        text::shadowed(area.x + INSET, area.y + 4 + game::GLYPH * i, text[i].text, SHADE,
                       text[i].heading ? HEADING : INK);
 }
 

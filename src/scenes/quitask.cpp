@@ -1,7 +1,6 @@
 #include "scenes/quitask.h"
 
-#include <cstring>
-
+#include "draw/text.h"
 #include "shell/game.h"
 #include "scenes/overlay.h"
 #include "scenes/scenes.h"
@@ -28,11 +27,11 @@ int step(const std::string& key) {
 }
 
 void draw() {
-    int w = overlay::GLYPH * static_cast<int>(std::strlen(QUESTION)) + 24;
+    int w = text::width(QUESTION) + 24;
     int h = 28;
     SDL_Rect box = {(game::width - w) / 2, (game::height - h) / 2, w, h};
     overlay::parchment(box);
-    overlay::text(box.x + 12, box.y + 10, QUESTION, {200, 170, 120}, {90, 30, 10});
+    text::shadowed(box.x + 12, box.y + 10, QUESTION, {200, 170, 120}, {90, 30, 10});
 }
 
 }  // namespace quitask

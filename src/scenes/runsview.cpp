@@ -6,7 +6,9 @@
 
 #include "input/controls.h"
 #include "draw/drawlist.h"
+#include "draw/text.h"
 #include "shell/game.h"
+#include "rules/gamestate.h"
 #include "runs/runlog.h"
 #include "shell/settings.h"
 #include "scenes/scenes.h"
@@ -28,8 +30,8 @@ void reset() {
         for (size_t i = 0; i < best.size(); i++) {
             const runlog::run& r = best[i];
             char buf[64];
-            std::snprintf(buf, sizeof buf, "%2d %-8.8s %-4.4s %2d %2d %5d", static_cast<int>(i + 1),
-                          r.name.c_str(), r.outcome.c_str(), r.floor, r.level, r.moves);
+            std::snprintf(buf, sizeof buf, "%2d %-*.*s %-4.4s %2d %2d %5d", static_cast<int>(i + 1),
+                          NAME_LENGTH_MAX, NAME_LENGTH_MAX, r.name.c_str(), r.outcome.c_str(), r.floor, r.level, r.moves);
             shown.push_back(buf);
         }
     }
@@ -51,18 +53,11 @@ void draw() {
     SDL_Rect panel = {16, 16, game::width - 32, game::height - 32};
     drawlist::fill(panel);
     const int x = 32;
-    game::qbcolor(255, 200, 60);
-    game::qbprint(x, 26, "BEST RUNS");
-    for (size_t i = 0; i < shown.size(); i++) {
-        if (i == 0)
-            game::qbcolor(160, 160, 160);
-        else
-            game::qbcolor(255, 255, 255);
-        game::qbprint(x, 46 + ROW_H * static_cast<int>(i), shown[i]);
-    }
-    game::qbcolor(160, 160, 160);
-    game::qbprint(x, game::height - 34, "any key: back");
-    game::qbcolor(255, 255, 255);
+    constexpr text::colour TITLE = {255, 200, 60}, GREY = {160, 160, 160};
+    text::plain(x, 26, "BEST RUNS", TITLE);
+    for (size_t i = 0; i < shown.size(); i++)
+        text::plain(x, 46 + ROW_H * static_cast<int>(i), shown[i], i == 0 ? GREY : text::WHITE);
+    text::plain(x, game::height - 34, "any key: back", GREY);
 }
 
 }  // namespace runsview

@@ -8,8 +8,6 @@
 namespace titlemenu {
 
 namespace {
-constexpr size_t NAME_MAX = 8;
-
 // The end of the fade out of the title.
 void callback_start() {
     scene::clear(scene::TITLE);
@@ -37,7 +35,7 @@ int step(const std::string& key) {
         fadeblack::reset(1, callback_start);
         return 0;
     }
-    if (name.size() >= NAME_MAX || key.empty()) return 0;
+    if (static_cast<int>(name.size()) >= NAME_LENGTH_MAX || key.empty()) return 0;
     char c = key[0];
     if ((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) name += c;
     return 0;

@@ -27,10 +27,8 @@ static_assert(INIT_FLAGS == (SDL_INIT_TIMER | SDL_INIT_AUDIO | SDL_INIT_VIDEO | 
               "init flags");
 
 constexpr int FRAMESPEED = 16;  // ms per frame
-constexpr int FONTW = 8;
-constexpr int ROW_LENGTH = 16;
-constexpr int FONT_SHEET_W = FONTW * ROW_LENGTH;  // the cells of codes 0..127
-constexpr int FONT_SHEET_H = FONTW * 128 / ROW_LENGTH;
+constexpr int FONT_SHEET_W = GLYPH * GLYPH_ROW;  // the cells of codes 0..127
+constexpr int FONT_SHEET_H = GLYPH * 128 / GLYPH_ROW;
 
 int frames = 0;        // frames since the FPS period started
 int period_start = 0;  // ticks at the start of the FPS period
@@ -220,16 +218,16 @@ void qbprint(int x, int y, const std::string& text) {
 }
 
 void qbprint(SDL_Texture* font, int x, int y, const std::string& text) {
-    static SDL_Rect src = {0, 0, FONTW, FONTW};
-    static SDL_Rect dst = {0, 0, FONTW, FONTW};
+    static SDL_Rect src = {0, 0, GLYPH, GLYPH};
+    static SDL_Rect dst = {0, 0, GLYPH, GLYPH};
     if (!font) return;
     for (size_t i = 0; i < text.size(); i++) {
         // Bytes of 128 and up turn negative and pick cells off the sheet, which
         // SDL clips to nothing: they leave a blank cell.
         int c = static_cast<signed char>(text[i]);
-        src.x = FONTW * (c % ROW_LENGTH);
-        src.y = FONTW * (c / ROW_LENGTH);
-        dst.x = x + FONTW * static_cast<int>(i);
+        src.x = GLYPH * (c % GLYPH_ROW);
+        src.y = GLYPH * (c / GLYPH_ROW);
+        dst.x = x + GLYPH * static_cast<int>(i);
         dst.y = y;
         drawlist::copy(font, &src, &dst);
     }

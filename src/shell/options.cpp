@@ -1,8 +1,10 @@
 #include "shell/options.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
+#include <vector>
 
 #include "shell/filetext.h"
 
@@ -30,6 +32,23 @@ const char* const USAGE =
 int usage_error() {
     std::cerr << USAGE << std::endl;
     return 2;
+}
+
+// "  name = V  words" for every setting, the words in one column: V is N for
+// a range, and for a switch the value that changes something.
+std::string settings_list() {
+    std::vector<std::string> left;
+    size_t column = 0;
+    for (int i = 0; i < settings::COUNT; i++) {
+        const settings::setting& k = settings::TABLE[i];
+        bool is_switch = k.lo == 0 && k.hi == 1;
+        left.push_back(std::string(k.name) + " = " + (is_switch ? std::to_string(1 - k.fallback) : "N"));
+        column = std::max(column, left.back().size() + 1);
+    }
+    std::string out;
+    for (int i = 0; i < settings::COUNT; i++)
+        out += "  " + left[i] + std::string(column - left[i].size(), ' ') + settings::TABLE[i].help + "\n";
+    return out;
 }
 
 }  // namespace
@@ -67,14 +86,8 @@ std::string help_text() {
            "                 Back Escape (with confirm_quit)\n"
            "\n"
            "Settings file: " + (path.empty() ? "$XDG_CONFIG_HOME/cota/settings.ini" : path) + "\n"
-           "  key = value lines, # comments; the command line wins over the file.\n"
-           "  scale = N         as --scale\n"
-           "  fullscreen = 1    as --fullscreen\n"
-           "  confirm_quit = 1  Escape and the close button ask \"Quit? z: yes  x: no\"\n"
-           "  numpad_keys = 1   keypad 8/2/4/6 are the arrows, 5 is z, Enter is Return\n"
-           "  vi_keys = 1       h/j/k/l are the arrows, except on the title\n"
-           "  record_runs = 0   keep no recordings or record of runs\n"
-           "  death_summary = 1 a summary of the run after a death\n";
+           "  key = value lines, # comments; the command line wins over the file.\n" +
+           settings_list();
 }
 
 int parse(int argc, char** argv) {

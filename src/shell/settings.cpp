@@ -14,31 +14,16 @@
 
 namespace settings {
 
-int scale = 0;
-int fullscreen = 0;
-int confirm_quit = 0;
-int numpad_keys = 0;
-int vi_keys = 0;
-int record_runs = 1;
-int death_summary = 0;
+#define SETTINGS_DEFINE(name, lo, hi, fallback, help) int name = fallback;
+SETTINGS_TABLE(SETTINGS_DEFINE)
+#undef SETTINGS_DEFINE
+
+#define SETTINGS_ROW(name, lo, hi, fallback, help) {#name, &name, lo, hi, fallback, help},
+const setting TABLE[] = {SETTINGS_TABLE(SETTINGS_ROW)};
+#undef SETTINGS_ROW
+const int COUNT = static_cast<int>(sizeof TABLE / sizeof TABLE[0]);
 
 namespace {
-
-struct key_entry {
-    const char* name;
-    int* value;
-    int lo, hi;
-};
-
-const key_entry KEYS[] = {
-    {"scale", &scale, 1, 8},
-    {"fullscreen", &fullscreen, 0, 1},
-    {"confirm_quit", &confirm_quit, 0, 1},
-    {"numpad_keys", &numpad_keys, 0, 1},
-    {"vi_keys", &vi_keys, 0, 1},
-    {"record_runs", &record_runs, 0, 1},
-    {"death_summary", &death_summary, 0, 1},
-};
 
 // What the parser needs to name a bad line: the library reports only the
 // first one, so the reader counts the lines it hands over.
@@ -90,7 +75,7 @@ int on_value(void* user, const char* section, const char* name, const char* valu
         complain(r, "unknown key '" + filetext::printable(section) + "." + filetext::printable(name) + "'");
         return 1;
     }
-    for (const key_entry& k : KEYS) {
+    for (const setting& k : TABLE) {
         if (std::strcmp(k.name, name) != 0) continue;
         int v = 0;
         if (!filetext::whole_number(value, k.lo, k.hi, &v)) {
@@ -116,13 +101,7 @@ std::string home_dir(const char* var, const char* fallback) {
 }  // namespace
 
 void reset() {
-    scale = 0;
-    fullscreen = 0;
-    confirm_quit = 0;
-    numpad_keys = 0;
-    vi_keys = 0;
-    record_runs = 1;
-    death_summary = 0;
+    for (const setting& k : TABLE) *k.value = k.fallback;
 }
 
 int load(const std::string& path) {
