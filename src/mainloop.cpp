@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <iostream>
 
-#include "rules/action.h"
 #include "input/controls.h"
 #include "draw/display.h"
 #include "draw/drawlist.h"
@@ -19,18 +18,9 @@
 #include "runs/runtrack.h"
 #include "rules/runfacts.h"
 #include "shell/settings.h"
-#include "scenes/cardpicker.h"
-#include "scenes/castmenu.h"
-#include "scenes/deathsummary.h"
-#include "scenes/fade.h"
-#include "scenes/helpscreen.h"
-#include "scenes/loghistory.h"
-#include "scenes/quitask.h"
-#include "scenes/runsview.h"
 #include "scenes/scenes.h"
-#include "scenes/spellmenu.h"
+#include "scenes/scenetable.h"
 #include "scenes/titlemenu.h"
-#include "scenes/winscene.h"
 #include "shell/texture.h"
 #include "shell/window.h"
 #include "rules/world.h"
@@ -110,76 +100,48 @@ int run_game(int argc, char** argv) {
 
 int sleep_when_quiet = 1;
 
-int loopt() {
-    for (;;) {
-        drawlist::begin_frame();
-        drawlist::colour(0, 0, 0, 255);
-        drawlist::clear();
-        draw_scenes();
-        display::flip();
-        for (;;) {
-            std::string key = getkey();
-            if (controls::filter(key)) return 0;
-            // A press without a token or a command key may still change the
-            // picture (an overlay opened or closed, the window resized).
-            int quiet = key.empty() && !controls::stirred() && sleep_when_quiet ? quiet_passes() : 0;
-            step_scene(key);
-            if (unseen && runtrack::replay_done()) return 0;
-            if (quiet == 0) break;
-            // Those passes would only wait, redraw this picture (not presented)
-            // and step on nothing: sleep through them, the clock counting each.
-            for (int slept = game::waitidle(quiet); slept > 0; slept--) display::advance_anim();
-        }
-    }
-}
-
 namespace {
 
-// The game scene also draws the status panel, and with it the spell menu's
-// pointer and the aim of the direction chooser above it.
-void draw_game() {
-    display::draw_gamescene();
-    display::draw_spellmenu();
-}
-
-struct scene_entry {
-    int kind;
-    void (*draw)();                       // null: drawn by a scene below it
-    int (*step)(const std::string& key);  // the top scene's step, every frame
-    // 1 when its step does nothing on an empty token and nothing it draws
-    // moves but with the animation phase, so the loop may sleep under it; the
-    // fades and the card reward's pulse move every pass.
-    int still;
-};
-
-const scene_entry SCENES[] = {
-    {scene::TITLE, display::draw_titlemenu, titlemenu::step, 1},
-    {scene::GAME, draw_game, action::playeraction, 1},
-    {scene::SPELLMENU, nullptr, spellmenu::action, 1},
-    {scene::CARDPICKER, cardpicker::draw, cardpicker::step, 0},
-    {scene::CASTMENU, nullptr, castmenu::step, 1},
-    {scene::FADEBLACK, fadeblack::draw, fadeblack::step, 0},
-    {scene::FADEWHITE, fadewhite::draw, fadewhite::step, 0},
-    {scene::WINSCENE, display::draw_winscene, winscene::step, 1},
-    {scene::RUNSVIEW, runsview::draw, runsview::step, 1},
-    {scene::DEATHSUMMARY, deathsummary::draw, deathsummary::step, 1},
-    {scene::HELP, helpscreen::draw, helpscreen::step, 1},
-    {scene::QUITASK, quitask::draw, quitask::step, 1},
-    {scene::LOGVIEW, loghistory::draw, loghistory::step, 1},
-};
-
-const scene_entry* scene_of(int kind) {
-    for (const scene_entry& e : SCENES)
-        if (e.kind == kind) return &e;
-    return nullptr;
+userinput read_window() {
+    std::string key = getkey();
+    return controls::frame_input(key);
 }
 
 }  // namespace
 
+int loopt() {
+    const pass_io window = {1, display::flip, read_window, 1};
+    while (pass(window) == 0) {
+    }
+    return 0;
+}
+
+int pass(const pass_io& io) {
+    if (io.draws) {
+        drawlist::begin_frame();
+        drawlist::colour(0, 0, 0, 255);
+        drawlist::clear();
+        draw_scenes();
+    }
+    io.show();
+    for (;;) {
+        userinput in = io.read();
+        if (controls::filter(in)) return 1;
+        // A press without a token or a command key may still change the
+        // picture (an overlay opened or closed, the window resized).
+        int quiet = in.token.empty() && !controls::stirred(in) && io.sleeps && sleep_when_quiet ? quiet_passes() : 0;
+        step_top(in);
+        if (unseen && runtrack::replay_done()) return 1;
+        if (quiet == 0) return 0;
+        // Those passes would only wait, redraw this picture (not presented)
+        // and step on nothing: sleep through them, the clock counting each.
+        for (int slept = game::waitidle(quiet); slept > 0; slept--) display::advance_anim();
+    }
+}
+
 int quiet_passes() {
     if (drawlist::pending()) return 0;
-    const scene_entry* e = scene_of(scene::current());
-    if (!e || !e->still) return 0;
+    if (!scenetable::still(scene::current())) return 0;
     // Just flipped (a whole phase to go): the next pass draws the new phase.
     int left = display::passes_to_flip();
     return left == display::PHASE_PASSES ? 0 : left;
@@ -192,32 +154,24 @@ void draw_scenes() {
     // By index: a draw routine never changes the stack, but a copy would
     // hide that if one ever did.
     for (size_t i = 0; i < scene::scenestack.size(); i++) {
-        const scene_entry* e = scene_of(scene::scenestack[i]);
-        if (e && e->draw) e->draw();
+        const scenetable::row* r = scenetable::find(scene::scenestack[i]);
+        if (r && r->draw) r->draw();
     }
 }
 
-namespace {
-
-// Overlays that only show or ask something stand outside the run: their
-// frames are not counted, their keys not recorded, and a replay waits under
-// them (and takes the viewer's keys for them).
-int outside_run(int kind) {
-    for (int k : {scene::HELP, scene::QUITASK, scene::LOGVIEW, scene::RUNSVIEW})
-        if (k == kind) return 1;
-    return 0;
-}
-
-}  // namespace
-
-void step_scene(const std::string& key) {
+int step_top(const userinput& in) {
     // A replay hands its own tokens to the steps, not the keyboard's.
     int top = scene::current();
-    std::string token = runtrack::before_step(key, outside_run(top), top == scene::TITLE);
-    const scene_entry* e = scene_of(top);
-    if (e && e->step) e->step(token);
-    runtrack::after_step(runfacts::take(), outside_run(scene::current()));
+    std::string token = runtrack::before_step(in.token, scenetable::aside(top), top == scene::TITLE);
+    const scenetable::row* r = scenetable::find(top);
+    int result = 0;
+    if (r && r->step) result = token == in.token ? r->step(in) : r->step(userinput(token));
+    runtrack::after_step(runfacts::take(), scenetable::aside(scene::current()));
+    if (result == scenetable::END_GAME) controls::ending = 1;
+    return result;
 }
+
+void step_scene(const std::string& key) { step_top(controls::frame_input(key)); }
 
 std::string getkey() {
     std::string key;

@@ -18,6 +18,7 @@
 #include "scenes/loghistory_internal.h"
 #include "scenes/quitask.h"
 #include "scenes/scenes.h"
+#include "scenes/scenetable.h"
 #include "scenes/titlemenu.h"
 #include "rules/deck.h"
 #include "shell/settings.h"
@@ -434,4 +435,94 @@ TEST_F(Controls, AGamepadMovesThePlayerAndPlaysACard) {
     for (int i = 0; i < 5 && gamepad::count() > 0; i++) frame_input();
     EXPECT_EQ(gamepad::count(), 0);
     driver_close();
+}
+
+TEST_F(Controls, HeldAndPressedKeysOverEveryOverlay) {
+    using namespace scene;
+    enum outcome { STAYS, CLOSES, ASKS, ENDS, SKIP };
+    // The overlays in the order of the columns below, each over its screen.
+    const int overlays[] = {HELP, QUITASK, LOGVIEW, RUNSVIEW};
+    const int under[] = {GAME, GAME, GAME, TITLE};
+    struct row {
+        SDL_Keycode sym;
+        int held, confirm;
+        outcome help, quit, log, runs;
+    };
+    const row rows[] = {
+        {SDLK_a, 0, 0, CLOSES, STAYS, CLOSES, CLOSES},
+        {SDLK_RIGHT, 0, 0, CLOSES, STAYS, CLOSES, CLOSES},
+        {SDLK_SPACE, 0, 0, CLOSES, STAYS, CLOSES, CLOSES},
+        {SDLK_F1, 0, 0, CLOSES, STAYS, CLOSES, CLOSES},
+        {SDLK_F2, 0, 0, CLOSES, STAYS, CLOSES, CLOSES},
+        {SDLK_TAB, 0, 0, CLOSES, STAYS, CLOSES, CLOSES},
+        {SDLK_F1, 0, 1, CLOSES, STAYS, CLOSES, CLOSES},
+        {SDLK_ESCAPE, 0, 0, ENDS, ENDS, ENDS, ENDS},
+        {SDLK_ESCAPE, 0, 1, ASKS, ENDS, ASKS, ASKS},
+        {SDLK_a, 1, 0, STAYS, STAYS, STAYS, STAYS},
+        {SDLK_RIGHT, 1, 0, STAYS, STAYS, STAYS, STAYS},
+        {SDLK_F1, 1, 0, STAYS, STAYS, STAYS, STAYS},
+        {SDLK_F2, 1, 0, STAYS, STAYS, STAYS, STAYS},
+        {SDLK_TAB, 1, 1, STAYS, STAYS, STAYS, STAYS},
+        {SDLK_ESCAPE, 1, 0, ENDS, ENDS, ENDS, ENDS},
+        {SDLK_ESCAPE, 1, 1, SKIP, STAYS, SKIP, SKIP},
+    };
+    // Every overlay of the scene table has its column.
+    std::vector<int> all;
+    for (int kind = 0; kind < 64; kind++)
+        if (scenetable::overlay(kind)) all.push_back(kind);
+    ASSERT_EQ(all, std::vector<int>(std::begin(overlays), std::end(overlays)));
+
+    for (const row& r : rows) {
+        const outcome want[] = {r.help, r.quit, r.log, r.runs};
+        for (int i = 0; i < 4; i++) {
+            if (want[i] == SKIP) continue;
+            settings::confirm_quit = r.confirm;
+            stack before = {under[i], overlays[i]};
+            scene::scenestack = before;
+            playermob = mob();
+            gmap = {"#####", "#...#", "#####"};
+            playermob.x = 1, playermob.y = 1;
+            press(r.sym, r.held);
+            int end = frame_input();
+            std::string at = "key " + std::to_string(r.sym) + (r.held ? " held" : "") +
+                             (r.confirm ? " confirm_quit" : "") + " over scene " + std::to_string(overlays[i]);
+            stack after = want[i] == CLOSES ? stack{under[i]} : before;
+            if (want[i] == ASKS) after.push_back(QUITASK);
+            EXPECT_EQ(end, want[i] == ENDS) << at;
+            if (want[i] != ENDS) {
+                EXPECT_EQ(scene::scenestack, after) << at;
+            }
+            // The key went no further: no letter typed, no step taken.
+            EXPECT_EQ(playermob.name, "") << at;
+            EXPECT_EQ(playermob.x, 1) << at;
+        }
+    }
+}
+
+TEST_F(Controls, HeldF2NeverOpensOrClosesTheBestRuns) {
+    scene::scenestack = {scene::TITLE};
+    hold(SDLK_F2);
+    frame_input();
+    EXPECT_EQ(scene::scenestack, stack{scene::TITLE});
+    press(SDLK_F2);
+    frame_input();
+    EXPECT_EQ(scene::current(), scene::RUNSVIEW);
+    for (int i = 0; i < 4; i++) {
+        hold(SDLK_F2);
+        frame_input();
+        EXPECT_EQ(scene::current(), scene::RUNSVIEW) << "repeat " << i;
+    }
+    press(SDLK_F2);
+    frame_input();
+    for (int i = 0; i < 4; i++) {
+        hold(SDLK_F2);
+        frame_input();
+        EXPECT_EQ(scene::scenestack, stack{scene::TITLE}) << "repeat " << i;
+    }
+    // F1 over the best runs closes them; the help does not open on top.
+    press(SDLK_F2);
+    frame_input();
+    press(SDLK_F1);
+    frame_input();
+    EXPECT_EQ(scene::scenestack, stack{scene::TITLE});
 }

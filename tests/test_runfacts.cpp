@@ -9,7 +9,7 @@ namespace {
 
 class RunFacts : public World {
 protected:
-    void TearDown() override { runfacts::reset(); }
+    void TearDown() override { runfacts::fresh(); }
 };
 
 unsigned given() { return 4242; }

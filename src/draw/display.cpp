@@ -318,4 +318,11 @@ SDL_Point sheet_size() {
     return size;
 }
 
+void fresh() {
+    camera = {0, 0, 10, 10};
+    animstate = 0;
+    animtt = 0;
+    showmenu = 1;
+}
+
 }  // namespace display

@@ -51,7 +51,8 @@ mob* findmob(int x, int y) {
     return nullptr;
 }
 
-int playeraction(const std::string& key) {
+int playeraction(const userinput& in) {
+    const std::string& key = in.token;
     int dx = 0, dy = 0;
     int result = COLLISION_BLOCKED;
     const int dir = key_direction(key);

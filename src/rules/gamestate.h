@@ -44,3 +44,6 @@ void reflowfog();  // demotes every visible cell to remembered
 // Appends one line to the combat log: the colour flag turns over with each
 // turn that logs (never reset, not even by a new game); the latest 50 kept.
 void combatlog(const std::string& text);
+
+// The player, the counters, the seed and the log colour of a fresh program.
+void reset_gamestate();

@@ -76,7 +76,7 @@ standing now() {
     return s;
 }
 
-void reset() {
+void fresh() {
     pending.clear();
     last_striker.clear();
     seed_source = nullptr;

@@ -56,7 +56,7 @@ struct standing {
 };
 standing now();
 
-// Forgets the news, the striker, the source and the fixed clock (tests).
-void reset();
+// The state of a fresh program: no news, no striker, no source, the clock.
+void fresh();
 
 }  // namespace runfacts

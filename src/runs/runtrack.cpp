@@ -175,6 +175,7 @@ std::string end_line() {
 void end_line_to(std::ostream* o) { endout = o ? o : &std::cout; }
 
 void reset() {
+    enabled = 0;
     recwriter::reset();
     replayer::reset();
     datafolder::reset();

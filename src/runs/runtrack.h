@@ -43,7 +43,8 @@ int replay_done();   // 1 once the replayed run ended or the recording ran out
 std::string end_line();
 // Where the end line goes when the replay is done (default std::cout).
 void end_line_to(std::ostream* out);
-// Forgets every run and the replay, as a fresh program has it (tests).
+// Forgets every run and the replay and switches the files off, as a fresh
+// program has it (tests).
 void reset();
 
 }  // namespace runtrack

@@ -3,12 +3,12 @@
 #include <cstring>
 
 #include "draw/display.h"
+#include "input/controls.h"
 #include "scenes/cardpicker_internal.h"
 #include "scenes/castmenu.h"
 #include "scenes/fade_internal.h"
 #include "scenes/helpscreen_internal.h"
 #include "scenes/loghistory_internal.h"
-#include "scenes/quitask.h"
 #include "scenes/scenes.h"
 
 namespace snapshot {
@@ -54,7 +54,7 @@ state take() {
     s.white_speed = fadewhite::speed;
     s.help_from = helpscreen::from;
     s.log_offset = loghistory::offset;
-    s.quit_confirmed = quitask::confirmed;
+    s.quit_confirmed = controls::ending;
     s.camera = display::camera;
     return s;
 }
@@ -78,7 +78,7 @@ void restore(const state& s) {
     fadewhite::speed = s.white_speed;
     helpscreen::from = s.help_from;
     loghistory::offset = s.log_offset;
-    quitask::confirmed = s.quit_confirmed;
+    controls::ending = s.quit_confirmed;
     display::camera = s.camera;
 }
 

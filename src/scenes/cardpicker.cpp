@@ -30,7 +30,8 @@ void reset() {
     scene::add(scene::CARDPICKER);
 }
 
-int step(const std::string& key) {
+int step(const userinput& in) {
+    const std::string& key = in.token;
     if (key == "z") {
         cards::give_card(pos == 0 ? card_1 : card_2);
         scene::clear(scene::CARDPICKER);
@@ -66,6 +67,14 @@ void draw() {
     drawlist::fill(glow);
     draw_card(card_1, cx - 44, y);
     draw_card(card_2, cx + 12, y);
+}
+
+void fresh() {
+    card_1 = CARD_SPADE;
+    card_2 = CARD_CLUB;
+    pos = 0;
+    colormod = 0;
+    dir = 1;
 }
 
 }  // namespace cardpicker

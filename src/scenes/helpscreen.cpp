@@ -2,13 +2,13 @@
 
 #include <SDL.h>
 
-#include "input/controls.h"
 #include "draw/text.h"
 #include "shell/game.h"
 #include "input/gamepad.h"
 #include "rules/gamestate.h"
 #include "scenes/overlay.h"
 #include "scenes/scenes.h"
+#include "scenes/scenetable.h"
 #include "shell/settings.h"
 
 namespace helpscreen {
@@ -22,18 +22,6 @@ constexpr int INSET = 14;  // text starts clear of the parchment's roll
 constexpr text::colour SHADE = {210, 185, 140};
 constexpr text::colour INK = {70, 40, 20};
 constexpr text::colour HEADING = {140, 20, 10};
-
-bool has_keys(int kind) {
-    switch (kind) {
-        case scene::TITLE:
-        case scene::GAME:
-        case scene::SPELLMENU:
-        case scene::CARDPICKER:
-        case scene::CASTMENU:
-        case scene::WINSCENE: return true;
-        default: return false;
-    }
-}
 
 bool on_stack(int kind) {
     for (int s : scene::scenestack)
@@ -96,7 +84,7 @@ void scene_keys(std::vector<line>& out, int kind) {
 void reset() {
     from = 0;
     for (size_t i = scene::scenestack.size(); i-- > 0;)
-        if (has_keys(scene::scenestack[i])) {
+        if (scenetable::has_keys(scene::scenestack[i])) {
             from = scene::scenestack[i];
             break;
         }
@@ -137,8 +125,8 @@ std::vector<line> lines(int kind) {
 }
 
 // Every fresh press counts, with a token or without.
-int step(const std::string&) {
-    if (controls::pressed) scene::clear(scene::HELP);
+int step(const userinput& in) {
+    if (in.pressed) scene::clear(scene::HELP);
     return 0;
 }
 
@@ -151,5 +139,7 @@ void draw() {
         text::shadowed(area.x + INSET, area.y + 4 + game::GLYPH * i, text[i].text, SHADE,
                       text[i].heading ? HEADING : INK);
 }
+
+void fresh() { from = scene::TITLE; }
 
 }  // namespace helpscreen

@@ -1,16 +1,18 @@
 // F1: the keys of the scene beneath, the cards, the game under way and the
 // settings file, on parchment. Any key but Escape closes it.
 #pragma once
-#include <string>
+#include "input/userinput.h"
 
 namespace helpscreen {
 
 // Pushes HELP for the topmost scene of the stack that has keys of its own
 // (fades and overlays are looked through).
 void reset();
-// Any fresh key press or button (controls::pressed) closes it; the key goes
+// Any fresh key press or button (`pressed`) closes it; the key goes
 // no further.
-int step(const std::string& key);
+int step(const userinput& in);
 void draw();
+
+void fresh();  // the state of a fresh program
 
 }  // namespace helpscreen

@@ -2,7 +2,6 @@
 
 #include <SDL.h>
 
-#include "input/controls.h"
 #include "draw/drawlist.h"
 #include "draw/text.h"
 #include "shell/game.h"
@@ -35,12 +34,13 @@ int max_offset() {
     return over > 0 ? over : 0;
 }
 
-int step(const std::string& key) {
+int step(const userinput& in) {
+    const std::string& key = in.token;
     if (key == "^u") {
         if (offset < max_offset()) offset++;
     } else if (key == "^d") {
         if (offset > 0) offset--;
-    } else if (controls::pressed) {
+    } else if (in.pressed) {
         scene::clear(scene::LOGVIEW);
     }
     return 0;
@@ -65,5 +65,7 @@ void draw() {
         text::shadowed(MARGIN, bottom - game::GLYPH * k, e.second, SHADE, e.first == 0 ? OLDER : NEWER);
     }
 }
+
+void fresh() { offset = 0; }
 
 }  // namespace loghistory

@@ -4,25 +4,20 @@
 #include "shell/game.h"
 #include "scenes/overlay.h"
 #include "scenes/scenes.h"
+#include "scenes/scenetable.h"
 
 namespace quitask {
-
-int confirmed = 0;
 
 namespace {
 const char* const QUESTION = "Quit? z: yes  x: no";
 }
 
-void reset() {
-    confirmed = 0;
-    scene::add(scene::QUITASK);
-}
+void reset() { scene::add(scene::QUITASK); }
 
-int step(const std::string& key) {
-    if (key == "z")
-        confirmed = 1;
-    else if (key == "x")
-        scene::clear(scene::QUITASK);
+int step(const userinput& in) {
+    const std::string& key = in.token;
+    if (key == "z") return scenetable::END_GAME;
+    if (key == "x") scene::clear(scene::QUITASK);
     return 0;
 }
 

@@ -4,7 +4,6 @@
 
 #include <cstdio>
 
-#include "input/controls.h"
 #include "draw/drawlist.h"
 #include "draw/text.h"
 #include "shell/game.h"
@@ -38,9 +37,10 @@ void reset() {
     scene::add(scene::RUNSVIEW);
 }
 
-int step(const std::string& key) {
-    // Any key, one without a token of its own (F3, Tab) too, as for the help.
-    if (!key.empty() || controls::pressed) scene::clear(scene::RUNSVIEW);
+int step(const userinput& in) {
+    // Any key, one without a token of its own (F3, Tab) too, as for the help;
+    // never a held key's repeat, or a held F2 would close and reopen it.
+    if (!in.repeated && (!in.token.empty() || in.pressed)) scene::clear(scene::RUNSVIEW);
     return 0;
 }
 
@@ -59,5 +59,7 @@ void draw() {
         text::plain(x, 46 + ROW_H * static_cast<int>(i), shown[i], i == 0 ? GREY : text::WHITE);
     text::plain(x, game::height - 34, "any key: back", GREY);
 }
+
+void fresh() { shown.clear(); }
 
 }  // namespace runsview

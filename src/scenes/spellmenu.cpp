@@ -41,7 +41,8 @@ void spell_cb(int confirmed) {
     scene::clear(scene::SPELLMENU);
 }
 
-int action(const std::string& key) {
+int action(const userinput& in) {
+    const std::string& key = in.token;
     if (key == "^l") {
         move_cursor(-1);
     } else if (key == "^r") {

@@ -20,10 +20,12 @@ void reset() {
     fadeblack::reset(-1, nullptr);
 }
 
-int step(const std::string& key) {
+int step(const userinput& in) {
+    const std::string& key = in.token;
     std::string& name = playermob.name;
     if (key == "^f2") {
-        runsview::reset();
+        // Held down, F2 neither opens nor closes the best runs.
+        if (!in.repeated) runsview::reset();
         return 0;
     }
     if (key == "^bs" && !name.empty()) {

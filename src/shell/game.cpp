@@ -233,4 +233,9 @@ void qbprint(SDL_Texture* font, int x, int y, const std::string& text) {
     }
 }
 
+void fresh() {
+    width = 320;
+    height = 240;
+}
+
 }  // namespace game

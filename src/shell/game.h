@@ -49,4 +49,6 @@ void qbprint(int x, int y, const std::string& text);
 // up leave a blank cell.
 void qbprint(SDL_Texture* font, int x, int y, const std::string& text);
 
+void fresh();  // the logical screen of a fresh program; window and font are left
+
 }  // namespace game
