@@ -7,7 +7,7 @@
 #include "mainloop.h"
 #include "rules/gamestate.h"
 #include "rules/rulestate.h"
-#include "runs/runtrack.h"
+#include "rules/runfacts.h"
 #include "runs/snapshot.h"
 #include "scenes/scenes.h"
 
@@ -20,7 +20,7 @@ void play_a_while() {
     cheats = {"cota"};
     playermob = mob();
     playermob.name = "hero";
-    runtrack::fixed_clock = 1;
+    runfacts::fixed_clock = 1;
     start_game();
     const char* keys[] = {"", "^r", "^d", "z", "^l", "^u", "^r", "^r"};
     for (int i = 0; i < 120; i++) step_scene(keys[i % 8]);

@@ -16,6 +16,7 @@
 #include "runs/recording.h"
 #include "runs/runlog.h"
 #include "runs/runtrack.h"
+#include "rules/runfacts.h"
 #include "shell/settings.h"
 #include "scenes/scenes.h"
 #include "scenes/scenetable.h"
@@ -37,11 +38,11 @@ int run_game(int argc, char** argv) {
     if (options::scale) settings::scale = options::scale;
     if (options::fullscreen) settings::fullscreen = 1;
     if (options::runs) {
-        if (runtrack::runs_path().empty()) {
+        if (settings::runs_path().empty()) {
             std::cerr << "cota: no data folder: " << settings::data_dir_problem() << std::endl;
             return 1;
         }
-        return runlog::print_runs(std::cout, runtrack::runs_path());
+        return runlog::print_runs(std::cout, settings::runs_path());
     }
     recording::record rec;
     if (!options::replay.empty() && recording::load(options::replay, &rec) != 0) return 2;
@@ -176,11 +177,12 @@ void draw_scenes() {
 
 int step_top(const userinput& in) {
     // A replay hands its own tokens to the steps, not the keyboard's.
-    std::string token = runtrack::before_step(in.token);
-    const scenetable::row* r = scenetable::find(scene::current());
+    int top = scene::current();
+    std::string token = runtrack::before_step(in.token, scenetable::aside(top), top == scene::TITLE);
+    const scenetable::row* r = scenetable::find(top);
     int result = 0;
     if (r && r->step) result = token == in.token ? r->step(in) : r->step(userinput(token));
-    runtrack::after_step();
+    runtrack::after_step(runfacts::take(), scenetable::aside(scene::current()));
     if (result == scenetable::END_GAME) controls::ending = 1;
     return result;
 }

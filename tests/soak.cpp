@@ -25,8 +25,8 @@
 #include "mapgen/boxmap.h"
 #include "playdriver.h"
 #include "scenes/scenes.h"
+#include "rules/deck.h"
 #include "scenes/scenetable.h"
-#include "scenes/spellmenu.h"
 #include "scenes/titlemenu.h"
 #include "rules/world.h"
 #include "shell/settings.h"
@@ -52,11 +52,11 @@ void check_invariants(bool new_floor, int start_x, int start_y) {
     for (size_t i = 1; i < scene::scenestack.size(); i++)
         check(!scenetable::overlay(scene::scenestack[i - 1]) || scene::scenestack[i] == scene::QUITASK,
               "an overlay over an overlay");
-    const std::vector<int>& pile = spellmenu::playdeck;
+    const std::vector<int>& pile = cards::playdeck;
     std::vector<int> want(pile.begin(), pile.begin() + std::min<size_t>(3, pile.size()));
-    check(spellmenu::hand == want, "the hand is not the top of the draw pile");
-    check(spellmenu::cursorpos >= 0 && spellmenu::cursorpos <= 2, "cursor out of 0..2");
-    check(spellmenu::deck.size() <= 10, "more than 10 cards in the deck");
+    check(cards::hand == want, "the hand is not the top of the draw pile");
+    check(cards::cursorpos >= 0 && cards::cursorpos <= 2, "cursor out of 0..2");
+    check(cards::deck.size() <= 10, "more than 10 cards in the deck");
     check(combat_log.size() <= 50, "more than 50 log lines");
     if (!gmap.empty()) {
         check(gmap.size() == 40 && fogofwar.size() == 40, "map is not 40 rows");

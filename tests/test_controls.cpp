@@ -20,7 +20,7 @@
 #include "scenes/scenes.h"
 #include "scenes/scenetable.h"
 #include "scenes/titlemenu.h"
-#include "scenes/spellmenu.h"
+#include "rules/deck.h"
 #include "shell/settings.h"
 #include "support.h"
 #include "rules/world.h"
@@ -414,12 +414,12 @@ TEST_F(Controls, AGamepadMovesThePlayerAndPlaysACard) {
     EXPECT_TRUE(moved);
 
     // Y opens the spell menu, A plays the heart.
-    ASSERT_EQ(spellmenu::hand, std::vector<int>{1});
+    ASSERT_EQ(cards::hand, std::vector<int>{1});
     button(SDL_CONTROLLER_BUTTON_Y);
     EXPECT_EQ(scene::current(), scene::SPELLMENU);
     button(SDL_CONTROLLER_BUTTON_A);
     EXPECT_EQ(scene::current(), scene::GAME);
-    EXPECT_TRUE(spellmenu::hand.empty());
+    EXPECT_TRUE(cards::hand.empty());
     EXPECT_EQ(movecount, 2);
 
     // Back quits only when it asks first.

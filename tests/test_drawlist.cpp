@@ -24,7 +24,7 @@
 #include "scenes/cardpicker_internal.h"
 #include "scenes/fade.h"
 #include "scenes/scenes.h"
-#include "scenes/spellmenu.h"
+#include "rules/deck.h"
 #include "scenes/titlemenu.h"
 #include "rules/world.h"
 
@@ -109,8 +109,8 @@ struct Script {
         }
     }
     std::string walk() {
-        for (size_t i = 0; i < spellmenu::hand.size(); i++)
-            if (spellmenu::hand[i] == 0 && turn % 3 == 0) {
+        for (size_t i = 0; i < cards::hand.size(); i++)
+            if (cards::hand[i] == 0 && turn % 3 == 0) {
                 queue = {"^l", "^l", "^l"};
                 queue.insert(queue.end(), i, "^r");
                 queue.insert(queue.end(), {"z", "", "^u", "", "", "^l", "", "z"});
@@ -207,7 +207,7 @@ TEST_F(DrawList, FadesAndTheCardRewardArePresentedEveryFrame) {
     EXPECT_GT(fading, 20);
     EXPECT_EQ(shown, fading);
 
-    spellmenu::clear_deck();
+    cards::clear_deck();
     cardpicker::reset();
     ASSERT_EQ(scene::current(), scene::CARDPICKER);
     shown = 0;

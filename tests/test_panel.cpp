@@ -48,8 +48,8 @@ protected:
         right_aligned(5, moves, MOVES);
     }
     static void deal(std::vector<int> pile) {
-        spellmenu::deck = spellmenu::playdeck = pile;
-        spellmenu::hand.assign(pile.begin(), pile.begin() + std::min<size_t>(3, pile.size()));
+        cards::deck = cards::playdeck = pile;
+        cards::hand.assign(pile.begin(), pile.begin() + std::min<size_t>(3, pile.size()));
     }
 };
 
@@ -145,7 +145,7 @@ TEST_F(Panel, MenuTextEndsOnePixelBeforeTheRightEdge) {
 
 TEST_F(Panel, PointerOnlyWhileTheSpellMenuIsOnTop) {
     deal({1});
-    spellmenu::cursorpos = 2;
+    cards::cursorpos = 2;
     struct Case { std::vector<int> stack; bool pointer; } cases[] = {
         {{scene::GAME}, false},
         {{scene::GAME, scene::SPELLMENU}, true},

@@ -205,9 +205,9 @@ TEST_F(Reach, TheRunsDeadEndFollowsTheFloorThePlayerAndTheDeck) {
     gmobs = {};
     EXPECT_EQ(reach::dead_end(), 1);
     EXPECT_EQ(reach::now().cells, 3 * 8);
-    spellmenu::give_card(CARD_SPADE);
+    cards::give_card(CARD_SPADE);
     EXPECT_EQ(reach::dead_end(), 0);
-    spellmenu::clear_deck();
+    cards::clear_deck();
     EXPECT_EQ(reach::dead_end(), 1);
     gmap[4][4] = TILE_LADDER;
     EXPECT_EQ(reach::dead_end(), 0);

@@ -14,8 +14,9 @@
 #include "playdriver.h"
 #include "runs/recording.h"
 #include "runs/runtrack.h"
+#include "shell/settings.h"
 #include "scenes/scenes.h"
-#include "scenes/spellmenu.h"
+#include "rules/deck.h"
 #include "scenes/titlemenu.h"
 #include "support.h"
 #include "rules/world.h"
@@ -51,9 +52,9 @@ std::string state() {
     s << "floor " << dungeon_floor << " moves " << movecount << " at " << p.x << "," << p.y << " hp " << p.hp
       << "/" << p.maxhp << " lv " << p.level << " xp " << p.xp << " atk " << p.atk << " def " << p.def
       << "\ndeck";
-    for (int c : spellmenu::deck) s << " " << c;
+    for (int c : cards::deck) s << " " << c;
     s << "\npile";
-    for (int c : spellmenu::playdeck) s << " " << c;
+    for (int c : cards::playdeck) s << " " << c;
     s << "\nmonsters " << gmobs.size() << "\n";
     for (const logentry& l : combat_log) s << l.first << " " << l.second << "\n";
     return s.str();
@@ -140,7 +141,7 @@ TEST_F(Recording, ARunWithRandomTokensReplaysToTheSameState) {
         runtrack::enabled = 1;
         cheats = {"cota", "power5"};
         // What a new game inherits from an earlier one must come back on replay.
-        spellmenu::cursorpos = 2;
+        cards::cursorpos = 2;
         log_colour = 1;
         log_colour_move = 77;
         titlemenu::reset();
@@ -160,7 +161,7 @@ TEST_F(Recording, ARunWithRandomTokensReplaysToTheSameState) {
         }
         runtrack::finish();
         std::string played = state();
-        std::string file = runtrack::recordings_dir() + "/" + runtrack::last_run().recording;
+        std::string file = settings::recordings_dir() + "/" + runtrack::last_run().recording;
         runtrack::enabled = 0;
         recording::record r;
         ASSERT_EQ(recording::load(file, &r), 0) << file;

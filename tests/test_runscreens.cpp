@@ -63,11 +63,12 @@ TEST_F(RunScreens, TheSummarySaysWhoDiedOfWhatAndHowFar) {
     playermob.level = 3;
     dungeon_floor = 4;
     movecount = 212;
-    spellmenu::deck = {1, 0, 2};
-    runtrack::begin();
-    runtrack::struck_by("cakey");
+    cards::deck = {1, 0, 2};
+    runfacts::began();
+    runfacts::struck_by("cakey");
     playermob.hp = 0;
-    runtrack::after_step();
+    runfacts::died();
+    runtrack::after_step(runfacts::take(), 0);
     EXPECT_EQ(deathsummary::lines(), (std::vector<std::string>{"DOOMED HAS DIED", "killed by a cakey",
                                                                 "floor 4   level 3", "moves 212   cards 3",
                                                                 "Return: title"}));

@@ -14,11 +14,11 @@
 #include "rules/gamestate.h"
 #include "rules/rulestate.h"
 #include "rules/cards.h"
-#include "runs/runtrack.h"
+#include "rules/runfacts.h"
 #include "runs/snapshot.h"
 #include "scenes/cardpicker_internal.h"
 #include "scenes/scenes.h"
-#include "scenes/spellmenu.h"
+#include "rules/deck.h"
 #include "scenes/titlemenu.h"
 #include "support.h"
 
@@ -48,10 +48,10 @@ std::string choose(std::mt19937& random) {
             return playermob.name.size() < 3 || random() % 4 ? pick(random, {"a", "q", "7", "^bs"}) : "^ret";
         case scene::SPELLMENU: {
             // Often the way to a spade in the hand, for the chooser's sake.
-            const std::vector<int>& hand = spellmenu::hand;
+            const std::vector<int>& hand = cards::hand;
             int spade = static_cast<int>(std::find(hand.begin(), hand.end(), CARD_SPADE) - hand.begin());
             if (spade < static_cast<int>(hand.size()) && random() % 3)
-                return spade < spellmenu::cursorpos ? "^l" : spade > spellmenu::cursorpos ? "^r" : "z";
+                return spade < cards::cursorpos ? "^l" : spade > cards::cursorpos ? "^r" : "z";
             return pick(random, {"^l", "^r", "z", "z", "x", "s"});
         }
         case scene::CASTMENU: return pick(random, {"^u", "^d", "^l", "^r", "^u", "z", "x"});
@@ -81,7 +81,7 @@ struct timeline {
 void mark(timeline* t) {
     t->points.push_back(snapshot::take());
     t->hashes.push_back(rulestate::hash());
-    t->clocks.push_back(runtrack::fixed_clock);
+    t->clocks.push_back(runfacts::fixed_clock);
 }
 
 class Snapshot : public ::testing::Test {
@@ -113,11 +113,11 @@ TEST_F(Snapshot, PlayFromARestoredPointGoesOnAsItWent) {
         reset_game_state();
         display::camera = {0, 0, 27, 20};
         cheats = c.words;
-        runtrack::fixed_clock = 1000u + c.tokens_seed;
+        runfacts::fixed_clock = 1000u + c.tokens_seed;
         titlemenu::reset();
         ASSERT_TRUE(start_from_title(c.name));
         // Offers are few in a short run: some start with a spade in hand.
-        if (c.tokens_seed % 2) spellmenu::give_card(CARD_SPADE);
+        if (c.tokens_seed % 2) cards::give_card(CARD_SPADE);
 
         timeline t;
         std::mt19937 random(c.tokens_seed);
@@ -139,7 +139,7 @@ TEST_F(Snapshot, PlayFromARestoredPointGoesOnAsItWent) {
             // nothing outside the snapshot may steer what follows.
             if (k % 2) reset_game_state();
             snapshot::restore(t.points[k]);
-            runtrack::fixed_clock = t.clocks[k];
+            runfacts::fixed_clock = t.clocks[k];
             ASSERT_EQ(rulestate::hash(), t.hashes[k]) << "point " << k;
             for (size_t j = k; j < end; j++) {
                 frame(t.tokens[j]);

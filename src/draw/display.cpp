@@ -14,7 +14,7 @@
 #include "rules/kinds.h"
 #include "scenes/castmenu.h"
 #include "scenes/scenes.h"
-#include "scenes/spellmenu.h"
+#include "rules/deck.h"
 #include "rules/world.h"
 
 namespace display {
@@ -245,10 +245,10 @@ void draw_spellmenu() {
     SDL_Rect panel = {px, py, parchment.w, parchment.h};
     drawlist::copy(sprites, &parchment, &panel);
 
-    for (size_t i = 0; i < spellmenu::hand.size(); i++)
-        drawcard(spellmenu::hand[i], px + 22 + 17 * static_cast<int>(i), py + 6);
+    for (size_t i = 0; i < cards::hand.size(); i++)
+        drawcard(cards::hand[i], px + 22 + 17 * static_cast<int>(i), py + 6);
 
-    int remaining = spellmenu::deck_remaining();
+    int remaining = cards::deck_remaining();
     int backs = remaining < 3 ? remaining : 3;
     for (int j = 0; j < backs; j++) {
         drawcard(CARD_BACK, px + 73 + 2 * j, py + 6 - 2 * j);
@@ -259,7 +259,7 @@ void draw_spellmenu() {
     }
 
     if (scene::current() == scene::SPELLMENU) {
-        int cx = px + 27 + 17 * spellmenu::cursor_pos();
+        int cx = px + 27 + 17 * cards::cursor_pos();
         text::shadowed(cx, py + 26, std::string(1, static_cast<char>(24)), grey, pure_red);
     }
 

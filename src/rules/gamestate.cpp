@@ -8,10 +8,10 @@
 #include "draw/display.h"
 #include "mapgen/boxmap.h"
 #include "mapgen/mobmaker.h"
-#include "runs/runtrack.h"
+#include "rules/runfacts.h"
 #include "scenes/fade.h"
 #include "scenes/scenes.h"
-#include "scenes/spellmenu.h"
+#include "rules/deck.h"
 #include "scenes/winscene.h"
 
 mob playermob;
@@ -53,7 +53,7 @@ static bool has_cheat(const char* word) {
 }
 
 void start_game() {
-    runtrack::begin();
+    runfacts::began();
     playermob.maxhp = 20;
     playermob.hp = playermob.maxhp;
     playermob.level = 1;
@@ -67,7 +67,7 @@ void start_game() {
     // The last game's final flames and numbers must not show in this one.
     effects.clear();
     gtexts.clear();
-    spellmenu::clear_deck();
+    cards::clear_deck();
     if (has_cheat("power5")) {
         std::cout << "enabling cheat: power5" << std::endl;
         playermob.maxhp = 40;
@@ -130,9 +130,9 @@ void reset_level(int flag) {
 }
 
 void player_rest() {
-    std::srand(runtrack::clock_seed());
+    std::srand(runfacts::clock_seed());
     playermob.hp = playermob.maxhp;
-    spellmenu::reset_cards();
+    cards::reset_cards();
 }
 
 void cleardead() {
@@ -191,6 +191,7 @@ int chest_item() {
 void callback_gotowinscene() {
     scene::clear(scene::GAME);
     winscene::reset();
+    runfacts::won();
 }
 
 void revealfog() {

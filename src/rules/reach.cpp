@@ -5,7 +5,7 @@
 #include "rules/gamestate.h"
 #include "rules/kinds.h"
 #include "rules/tiles.h"
-#include "scenes/spellmenu.h"
+#include "rules/deck.h"
 
 namespace reach {
 
@@ -68,7 +68,7 @@ int dead_end_of(const reached& r, const std::vector<int>& deck) {
 
 int dead_end() {
     if (gmap.empty()) return 0;
-    return dead_end_of(now(), spellmenu::deck);
+    return dead_end_of(now(), cards::deck);
 }
 
 }  // namespace reach

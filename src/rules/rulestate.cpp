@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "rules/gamestate.h"
-#include "scenes/spellmenu.h"
+#include "rules/deck.h"
 
 namespace rulestate {
 
@@ -128,10 +128,10 @@ state capture() {
     s.seed = seed;
     s.log_colour = log_colour;
     s.log_colour_move = log_colour_move;
-    s.deck = spellmenu::deck;
-    s.playdeck = spellmenu::playdeck;
-    s.hand = spellmenu::hand;
-    s.cursor = spellmenu::cursorpos;
+    s.deck = cards::deck;
+    s.playdeck = cards::playdeck;
+    s.hand = cards::hand;
+    s.cursor = cards::cursorpos;
     s.rand = save_rand();
     return s;
 }
@@ -150,17 +150,17 @@ void apply(const state& s) {
     seed = s.seed;
     log_colour = s.log_colour;
     log_colour_move = s.log_colour_move;
-    spellmenu::deck = s.deck;
-    spellmenu::playdeck = s.playdeck;
-    spellmenu::hand = s.hand;
-    spellmenu::cursorpos = s.cursor;
+    cards::deck = s.deck;
+    cards::playdeck = s.playdeck;
+    cards::hand = s.hand;
+    cards::cursorpos = s.cursor;
     restore_rand(s.rand);
 }
 
 uint32_t hash() {
     randstate r = save_rand();
-    return hash_of({gmap, fogofwar, playermob, gmobs, spellmenu::deck, spellmenu::playdeck, spellmenu::hand,
-                    spellmenu::cursorpos, movecount, dungeon_floor, seed, log_colour, log_colour_move, r});
+    return hash_of({gmap, fogofwar, playermob, gmobs, cards::deck, cards::playdeck, cards::hand,
+                    cards::cursorpos, movecount, dungeon_floor, seed, log_colour, log_colour_move, r});
 }
 
 uint32_t hash(const state& s) {

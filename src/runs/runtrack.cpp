@@ -1,34 +1,22 @@
 #include "runs/runtrack.h"
 
-#include <sys/stat.h>
-
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <ctime>
 #include <iostream>
 
-#include "rules/gamestate.h"
-#include "scenes/scenes.h"
-#include "scenes/scenetable.h"
-#include "scenes/spellmenu.h"
+#include "runs/datafolder.h"
+#include "runs/recwriter.h"
+#include "runs/replayer.h"
+#include "runs/runsfile.h"
 #include "shell/settings.h"
-#include "rules/world.h"
 
 namespace runtrack {
 
 int enabled = 0;
-unsigned fixed_clock = 0;
 
 namespace {
 
 // A replay that never gets its name typed and confirmed gives up.
 constexpr int START_FRAMES_MAX = 2000;
-
-struct keyed {
-    int frame;
-    std::string token;
-};
 
 int frame = 0;        // steps so far
 int start_frame = 0;  // the step the run started on
@@ -37,182 +25,50 @@ int begun = 0;  // a run has started since the replay began
 time_t started = 0;
 std::string killer;
 runlog::run ended;
-FILE* out = nullptr;
-std::string out_name;
-int warned = 0;
 
-int replay_on = 0;
 int done = 0;
 std::string outcome;
-recording::record rec;
-std::vector<keyed> keys;
-std::vector<unsigned> seeds;
-size_t next_key = 0, next_seed = 0;
-int quit_frame = -1;  // the frame the recorded run was quit on, or -1
-int last_frame = 0;
 std::ostream* endout = &std::cout;
-
-void warn(const std::string& what, const std::string& why) {
-    if (warned) return;
-    warned = 1;
-    std::cerr << "cota: " << what << ": " << why << "; the game goes on without it" << std::endl;
-}
-
-void warn(const std::string& what) { warn(what, std::strerror(errno)); }
-
-int lines_written = 0;  // lines of the open recording past its header
-
-// A recording that lost its header or every line after it would only say
-// "damaged" or "empty": it goes, and the run's record names none.
-void close_failed() {
-    std::fclose(out);
-    out = nullptr;
-    if (lines_written == 0) {
-        std::remove((recordings_dir() + "/" + out_name).c_str());
-        out_name.clear();
-    }
-}
-
-// Every folder of `path` that is not there yet.
-int make_dirs(const std::string& path) {
-    for (size_t i = 1; i <= path.size(); i++) {
-        if (i < path.size() && path[i] != '/') continue;
-        std::string part = path.substr(0, i);
-        if (mkdir(part.c_str(), 0755) != 0 && errno != EEXIST) return 1;
-    }
-    struct stat st;
-    if (stat(path.c_str(), &st) != 0) return 1;
-    if (!S_ISDIR(st.st_mode)) {
-        errno = ENOTDIR;
-        return 1;
-    }
-    return 0;
-}
-
-std::string utc(time_t t, const char* shape) {
-    struct tm parts;
-    gmtime_r(&t, &parts);
-    char buf[64];
-    std::strftime(buf, sizeof buf, shape, &parts);
-    return buf;
-}
 
 int rel() { return frame - start_frame; }
 
-void put(const recording::entry& e) {
-    if (!out) return;
-    std::string text = recording::line(e);
-    // Flushed line by line, so a killed game leaves a recording that replays.
-    if (std::fputs(text.c_str(), out) < 0 || std::fflush(out) != 0) {
-        warn("cannot write " + out_name);
-        close_failed();
-        return;
-    }
-    lines_written++;
-}
-
-void open_recording() {
-    std::string dir = recordings_dir();
-    if (dir.empty()) {
-        warn("no data folder", settings::data_dir_problem());
-        return;
-    }
-    if (make_dirs(dir) != 0) {
-        warn("cannot make " + dir);
-        return;
-    }
-    std::string base = utc(started, "%Y%m%d-%H%M%S-") + playermob.name;
-    for (int n = 1; n < 100 && !out; n++) {
-        out_name = base + (n > 1 ? "-" + std::to_string(n) : "") + ".rec";
-        out = std::fopen((dir + "/" + out_name).c_str(), "wx");
-        if (!out && errno != EEXIST) break;
-    }
-    if (!out) {
-        warn("cannot write a recording in " + dir);
-        out_name.clear();
-        return;
-    }
-    recording::record head;
-    head.args = cheats;
-    head.name = playermob.name;
-    head.cursor = spellmenu::cursorpos;
-    head.log_colour = log_colour;
-    head.log_move = log_colour_move;
-    std::string text = recording::header(head);
-    lines_written = 0;
-    if (std::fputs(text.c_str(), out) < 0 || std::fflush(out) != 0) {
-        warn("cannot write " + out_name);
-        close_failed();
-    }
+void replay_over(const std::string& how) {
+    done = 1;
+    outcome = how;
+    *endout << end_line() << std::endl;
 }
 
 void end(const std::string& how) {
     active = 0;
+    runfacts::standing s = runfacts::now();
     runlog::run r;
-    r.date = utc(started, "%Y-%m-%dT%H:%M:%SZ");
-    r.name = playermob.name;
-    r.seed = seed;
+    char date[32];
+    struct tm parts;
+    gmtime_r(&started, &parts);
+    std::strftime(date, sizeof date, "%Y-%m-%dT%H:%M:%SZ", &parts);
+    r.date = date;
+    r.name = s.name;
+    r.seed = s.seed;
     r.outcome = how;
-    r.floor = dungeon_floor;
-    r.level = playermob.level;
-    r.xp = playermob.xp;
-    r.atk = playermob.atk;
-    r.def = playermob.def;
-    r.moves = movecount;
+    r.floor = s.floor;
+    r.level = s.level;
+    r.xp = s.xp;
+    r.atk = s.atk;
+    r.def = s.def;
+    r.moves = s.moves;
     r.killer = how == "died" && !killer.empty() ? killer : "-";
-    r.cards = static_cast<int>(spellmenu::deck.size());
-    r.recording = "-";
+    r.cards = s.cards;
+    r.recording = recwriter::name().empty() ? "-" : recwriter::name();
     ended = r;
-    if (replay_on) {
-        done = 1;
-        outcome = how;
-        *endout << end_line() << std::endl;
+    if (replayer::on()) {
+        replay_over(how);
         return;
     }
-    if (out) {
-        recording::entry e;
-        e.kind = 'e';
-        e.frame = rel();
-        e.token = how;
-        put(e);
-        if (out) std::fclose(out);
-        out = nullptr;
-    }
-    // Named only once it is there to be replayed.
-    r.recording = out_name.empty() ? "-" : out_name;
-    ended.recording = r.recording;
-    out_name.clear();
-    if (!enabled) return;
-    std::string path = runs_path();
-    if (path.empty()) return;  // already warned by the recording
-    std::string why;
-    if (make_dirs(settings::data_dir()) != 0)
-        warn("cannot add to " + path);
-    else if (runlog::append(path, r, &why) != 0)
-        warn("cannot add to " + path, why);
+    // Named only when it is there to be replayed.
+    std::string left = recwriter::end(rel(), how);
+    r.recording = ended.recording = left.empty() ? "-" : left;
+    if (enabled) runsfile::add(r);
 }
-
-std::string replay_token() {
-    if (done) return "";
-    if (!begun) {
-        if (frame > START_FRAMES_MAX) {
-            done = 1;
-            outcome = "stopped";
-            *endout << end_line() << std::endl;
-            return "";
-        }
-        // Type the name on the title as a player would, then confirm it.
-        if (scene::current() != scene::TITLE) return "";
-        const std::string& name = playermob.name;
-        if (name == rec.name) return "^ret";
-        if (rec.name.compare(0, name.size(), name) == 0) return std::string(1, rec.name[name.size()]);
-        return "^bs";
-    }
-    if (next_key < keys.size() && keys[next_key].frame == rel()) return keys[next_key++].token;
-    return "";
-}
-
-}  // namespace
 
 void begin() {
     if (active) end("quit");
@@ -220,113 +76,106 @@ void begin() {
     start_frame = frame;
     started = std::time(nullptr);
     killer.clear();
-    if (replay_on) {
-        spellmenu::cursorpos = rec.cursor;
-        log_colour = rec.log_colour;
-        log_colour_move = rec.log_move;
-        return;
-    }
-    if (enabled) open_recording();
+    if (replayer::on() || !enabled) return;
+    runfacts::start s = runfacts::starting();
+    recording::record head;
+    head.args = s.args;
+    head.name = s.name;
+    head.cursor = s.cursor;
+    head.log_colour = s.log_colour;
+    head.log_move = s.log_move;
+    recwriter::open(settings::recordings_dir(), started, head);
 }
 
-std::string before_step(const std::string& key) {
-    if (scenetable::aside(scene::current())) return key;
-    frame++;
-    std::string token = replay_on ? replay_token() : key;
-    if (active && !token.empty()) {
-        recording::entry e;
-        e.frame = rel();
-        e.token = token;
-        put(e);
+std::string replay_token(int title) {
+    if (done) return "";
+    if (!begun) {
+        if (frame > START_FRAMES_MAX) {
+            replay_over("stopped");
+            return "";
+        }
+        // Type the name on the title as a player would, then confirm it.
+        if (!title) return "";
+        return replayer::typing(runfacts::now().name);
     }
+    return replayer::token(rel());
+}
+
+}  // namespace
+
+std::string before_step(const std::string& key, int aside, int title) {
+    if (aside) return key;
+    frame++;
+    std::string token = replayer::on() ? replay_token(title) : key;
+    if (active && !token.empty()) recwriter::key(rel(), token);
     return token;
 }
 
-void after_step() {
-    if (scenetable::aside(scene::current())) return;
-    if (active && playermob.hp <= 0) {
-        end("died");
-    } else if (active) {
-        for (int s : scene::scenestack)
-            if (s == scene::WINSCENE) {
-                end("won");
-                break;
-            }
+void after_step(const std::vector<runfacts::news>& news, int aside) {
+    for (const runfacts::news& n : news) {
+        switch (n.kind) {
+        case runfacts::BEGAN:
+            begin();
+            break;
+        case runfacts::SEED:
+            if (active) recwriter::seed(rel(), n.seed);
+            break;
+        case runfacts::STRUCK:
+            killer = n.by;
+            break;
+        case runfacts::DIED:
+            if (active) end("died");
+            break;
+        case runfacts::WON:
+            if (active) end("won");
+            break;
+        }
     }
-    if (!replay_on || done || !begun) return;
-    if (active && quit_frame >= 0 && rel() >= quit_frame) {
+    if (aside || !replayer::on() || done || !begun) return;
+    if (active && replayer::quit_by(rel())) {
         end("quit");
-    } else if (next_key >= keys.size() && rel() >= last_frame) {
+    } else if (replayer::ran_out(rel())) {
         // The recording ran out before its run ended: it was cut.
-        done = 1;
-        outcome = "stopped";
         active = 0;
-        *endout << end_line() << std::endl;
+        replay_over("stopped");
     }
 }
 
-unsigned clock_seed() {
-    unsigned v = fixed_clock ? fixed_clock++ : static_cast<unsigned>(std::time(nullptr));
-    if (replay_on) {
-        v = next_seed < seeds.size() ? seeds[next_seed++] : 0;
-    } else if (active) {
-        recording::entry e;
-        e.kind = 's';
-        e.frame = rel();
-        e.seed = v;
-        put(e);
-    }
-    return v;
+void stop_replay() {
+    if (!replayer::on() || done) return;
+    active = 0;
+    replay_over("stopped");
 }
-
-void struck_by(const std::string& name) { killer = name; }
 
 void finish() {
-    if (active && !replay_on) end("quit");
+    if (active && !replayer::on()) end("quit");
 }
 
 int run_frame() { return active ? rel() : -1; }
 
 const runlog::run& last_run() { return ended; }
 
-std::string runs_path() {
-    std::string dir = settings::data_dir();
-    return dir.empty() ? "" : dir + "/runs.tsv";
-}
-
-std::string recordings_dir() {
-    std::string dir = settings::data_dir();
-    return dir.empty() ? "" : dir + "/recordings";
-}
-
 void start_replay(const recording::record& r) {
     reset();
-    replay_on = 1;
-    rec = r;
-    cheats = r.args;
-    for (const recording::entry& e : r.entries) {
-        if (e.kind == 'k') keys.push_back({e.frame, e.token});
-        if (e.kind == 's') seeds.push_back(e.seed);
-        if (e.kind == 'e' && e.token == "quit") quit_frame = e.frame;
-        last_frame = e.frame;
-    }
+    replayer::start(r);
+    runfacts::start s;
+    s.args = r.args;
+    s.name = r.name;
+    s.cursor = r.cursor;
+    s.log_colour = r.log_colour;
+    s.log_move = r.log_move;
+    runfacts::start_as(s);
 }
 
 int replay_done() { return done; }
 
-void stop_replay() {
-    if (!replay_on || done) return;
-    done = 1;
-    outcome = "stopped";
-    active = 0;
-    *endout << end_line() << std::endl;
-}
-
 std::string end_line() {
+    if (outcome == "stopped") {
+        runfacts::standing s = runfacts::now();
+        return "stopped floor " + std::to_string(s.floor) + " level " + std::to_string(s.level) + " moves " +
+               std::to_string(s.moves);
+    }
     const runlog::run& r = ended;
-    if (outcome == "stopped")
-        return "stopped floor " + std::to_string(dungeon_floor) + " level " + std::to_string(playermob.level) +
-               " moves " + std::to_string(movecount);
     return r.outcome + " floor " + std::to_string(r.floor) + " level " + std::to_string(r.level) + " moves " +
            std::to_string(r.moves);
 }
@@ -335,22 +184,14 @@ void end_line_to(std::ostream* o) { endout = o ? o : &std::cout; }
 
 void reset() {
     enabled = 0;
-    fixed_clock = 0;
-    if (out) std::fclose(out);
-    out = nullptr;
-    out_name.clear();
+    recwriter::reset();
+    replayer::reset();
+    datafolder::reset();
     frame = start_frame = active = begun = 0;
     killer.clear();
     ended = runlog::run();
-    warned = 0;
-    replay_on = done = 0;
+    done = 0;
     outcome.clear();
-    rec = recording::record();
-    keys.clear();
-    seeds.clear();
-    next_key = next_seed = 0;
-    quit_frame = -1;
-    last_frame = 0;
 }
 
 }  // namespace runtrack

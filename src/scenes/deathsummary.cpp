@@ -3,10 +3,10 @@
 #include "draw/display.h"
 #include "draw/text.h"
 #include "rules/gamestate.h"
-#include "runs/runtrack.h"
+#include "rules/runfacts.h"
 #include "scenes/fade.h"
 #include "scenes/scenes.h"
-#include "scenes/spellmenu.h"
+#include "rules/deck.h"
 #include "scenes/titlemenu.h"
 
 namespace deathsummary {
@@ -29,11 +29,11 @@ void callback_title() {
 
 std::vector<std::string> lines() {
     // The world still holds the dead run until the next game starts.
-    const std::string& killer = runtrack::last_run().killer;
+    const std::string& killer = runfacts::striker();
     return {display::upper(playermob.name) + " HAS DIED",
-            killer.empty() || killer == "-" ? "" : "killed by a " + killer,
+            killer.empty() ? "" : "killed by a " + killer,
             "floor " + std::to_string(dungeon_floor) + "   level " + std::to_string(playermob.level),
-            "moves " + std::to_string(movecount) + "   cards " + std::to_string(spellmenu::deck.size()),
+            "moves " + std::to_string(movecount) + "   cards " + std::to_string(cards::deck.size()),
             "Return: title"};
 }
 

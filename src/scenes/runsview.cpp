@@ -9,7 +9,7 @@
 #include "shell/game.h"
 #include "rules/gamestate.h"
 #include "runs/runlog.h"
-#include "runs/runtrack.h"
+#include "shell/settings.h"
 #include "scenes/scenes.h"
 
 namespace runsview {
@@ -22,7 +22,7 @@ std::vector<std::string> shown;
 void reset() {
     shown.clear();
     runlog::table t;
-    runlog::scan(runtrack::runs_path(), &t);
+    runlog::scan(settings::runs_path(), &t);
     const std::vector<runlog::run>& best = t.best;
     if (best.empty()) {
         shown.push_back("No runs yet.");

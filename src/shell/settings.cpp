@@ -186,4 +186,14 @@ std::string data_dir_problem() {
     return data_dir_and(&why).empty() ? why : "";
 }
 
+std::string runs_path() {
+    std::string dir = data_dir();
+    return dir.empty() ? "" : dir + "/runs.tsv";
+}
+
+std::string recordings_dir() {
+    std::string dir = data_dir();
+    return dir.empty() ? "" : dir + "/recordings";
+}
+
 }  // namespace settings

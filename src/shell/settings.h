@@ -63,5 +63,9 @@ std::string data_dir();
 // "" when data_dir has a folder, else a few words saying why there is none
 // ("HOME is not an absolute path").
 std::string data_dir_problem();
+// DATA/runs.tsv, the record of past runs; "" without a data folder.
+std::string runs_path();
+// DATA/recordings, one file per recorded run; "" without a data folder.
+std::string recordings_dir();
 
 }  // namespace settings

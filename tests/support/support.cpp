@@ -12,10 +12,11 @@
 #include "shell/game.h"
 #include "mapgen/boxmap.h"
 #include "mapgen/rng.h"
+#include "rules/runfacts.h"
 #include "runs/runtrack.h"
 #include "scenes/castmenu.h"
 #include "scenes/scenes.h"
-#include "scenes/spellmenu.h"
+#include "rules/deck.h"
 #include "rules/world.h"
 #include <cstdio>
 #include <cstdlib>
@@ -60,7 +61,7 @@ void reset_game_state() {
     reset_world();
     reset_gamestate();
     scene::reset();
-    spellmenu::fresh();
+    cards::fresh();
     cardpicker::fresh();
     castmenu::fresh();
     fadeblack::fresh();
@@ -76,6 +77,7 @@ void reset_game_state() {
     boxmap::fresh();
     rng::fresh();
     runtrack::reset();
+    runfacts::fresh();
 }
 
 std::vector<std::string> walled_room(int w, int h) {
