@@ -32,7 +32,7 @@ void put(const std::string& text) {
         datafolder::warn("cannot write " + out_name);
         std::fclose(out);
         out = nullptr;
-        if (lines == 0) {
+        if (lines <= 0) {
             std::remove(out_path.c_str());
             out_name.clear();
         }
