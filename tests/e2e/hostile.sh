@@ -151,6 +151,9 @@ mkdir -p "$DATA" "$XDG_CONFIG_HOME/cota"
 (cd / && /usr/bin/time -f '%M' -o "$TMP/peak" env SDL_VIDEODRIVER=dummy "$COTA" --version >/dev/null)
 BASE_KB=$(tail -n 1 "$TMP/peak")
 KEPT_KB=$((BASE_KB + 40 * 1024))
+# The sanitizers' shadow memory and quarantine multiply every allocation:
+# there the rows keep the table's own limit.
+if grep -q __asan_init "$COTA"; then KEPT_KB=$PEAK_LIMIT_KB; fi
 HDR='cota-recording 1\nargs cota\nname a\ncursor 0\nlog 0 0\n'
 R=$TMP/r.rec
 
