@@ -10,6 +10,7 @@
 #include "render_fixture.h"
 #include "runs/runlog.h"
 #include "runs/runtrack.h"
+#include "rules/kinds.h"
 #include "scenes/deathsummary.h"
 #include "scenes/fade.h"
 #include "scenes/runsview.h"
@@ -85,6 +86,23 @@ TEST_F(RunScreens, TheSummarySaysWhoDiedOfWhatAndHowFar) {
     EXPECT_EQ(differences(got, snap(), SCREEN), "");
 }
 
+TEST_F(RunScreens, TheSummaryCallsTheKillerByTheNameAPlayerReads) {
+    struct row {
+        const char *by, *line;
+    };
+    const row rows[] = {
+        {"cakey", "killed by a cakey"}, {"scorp", "killed by a scorp"},    {"ghost", "killed by a ghost"},
+        {"fdisk", "killed by an fdisk"}, {"gking", "killed by the Ash Tyrant"}, {"???", "killed by a ???"},
+    };
+    for (const row& r : rows) {
+        runfacts::began();
+        runfacts::struck_by(r.by);
+        EXPECT_EQ(deathsummary::lines()[1], r.line);
+    }
+    // The combat log keeps the creature's own name.
+    EXPECT_STREQ(monster_kind_of(KIND_BOSS)->name, "gking");
+}
+
 TEST_F(RunScreens, F2OnTheTitleShowsTheBestRunsAndAnyKeyClosesIt) {
     char tmpl[] = "/tmp/cota-runscreens-XXXXXX";
     ASSERT_NE(mkdtemp(tmpl), nullptr);
@@ -112,6 +130,22 @@ TEST_F(RunScreens, F2OnTheTitleShowsTheBestRunsAndAnyKeyClosesIt) {
     EXPECT_EQ(runsview::rows(), (std::vector<std::string>{" # NAME     END  FL LV MOVES",
                                                           " 1 tyrant   won   6  3    38",
                                                           " 2 early    died  1  1    30"}));
+    // A run with words after the others, marked; a game left at once not
+    // among them.
+    r.name = "cheat", r.outcome = "won", r.floor = 9, r.level = 9, r.moves = 5;
+    r.recording = "20261221-035013-cheat.rec";
+    ASSERT_EQ(runlog::append(dir + "/cota/runs.tsv", r), 0);
+    ASSERT_EQ(mkdir((dir + "/cota/recordings").c_str(), 0755), 0);
+    std::ofstream(dir + "/cota/recordings/" + r.recording) << "cota-recording 1\nargs cota power5 level5\n";
+    r.name = "left", r.outcome = "quit", r.floor = 1, r.level = 1, r.moves = 0, r.recording = "-";
+    ASSERT_EQ(runlog::append(dir + "/cota/runs.tsv", r), 0);
+    step_scene("a");
+    step_scene("^f2");
+    EXPECT_EQ(runsview::rows(), (std::vector<std::string>{" # NAME     END  FL LV MOVES",
+                                                          " 1 tyrant   won   6  3    38",
+                                                          " 2 early    died  1  1    30",
+                                                          " 3 cheat*   won   9  9     5", "",
+                                                          "* started with words"}));
     clear();
     draw_scenes();
     Snapshot got = snap();

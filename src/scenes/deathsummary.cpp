@@ -3,6 +3,7 @@
 #include "draw/display.h"
 #include "draw/text.h"
 #include "rules/gamestate.h"
+#include "rules/kinds.h"
 #include "rules/runfacts.h"
 #include "scenes/fade.h"
 #include "scenes/scenes.h"
@@ -31,7 +32,7 @@ std::vector<std::string> lines() {
     // The world still holds the dead run until the next game starts.
     const std::string& killer = runfacts::striker();
     return {display::upper(playermob.name) + " HAS DIED",
-            killer.empty() ? "" : "killed by a " + killer,
+            killer.empty() ? "" : "killed by " + called_kind(killer),
             "floor " + std::to_string(dungeon_floor) + "   level " + std::to_string(playermob.level),
             "moves " + std::to_string(movecount) + "   cards " + std::to_string(cards::deck.size()),
             "Return: title"};
