@@ -144,52 +144,132 @@ TEST_F(RunLog, DamagedLinesAreSkippedAndACutLastLineLeftAlone) {
 }
 
 TEST_F(RunLog, TheBestAndTheLastRunsAsCotaRunsPrintsThem) {
-    const runlog::run runs[] = {
+    runlog::run runs[] = {
         a_run("deep", "died", 9, 4, 900),   a_run("quick", "won", 6, 3, 38), a_run("slow", "won", 6, 3, 400),
         a_run("early", "died", 1, 1, 30),   a_run("deeper", "quit", 9, 5, 950), a_run("ground", "won", 5, 7, 10),
-        a_run("same", "died", 9, 4, 900),
+        a_run("same", "died", 9, 4, 900),   a_run("cheat", "won", 9, 9, 5),  a_run("left", "quit", 1, 1, 0),
     };
+    runs[0].killer = "gking";
+    runs[3].killer = "fdisk";
     for (const runlog::run& r : runs) ASSERT_EQ(runlog::append(dir + "/cota/runs.tsv", r), 1) << "no folder yet";
     ASSERT_EQ(mkdir((dir + "/cota").c_str(), 0755), 0);
     for (const runlog::run& r : runs) ASSERT_EQ(runlog::append(dir + "/cota/runs.tsv", r), 0);
+    // The words of a run are in its recording.
+    ASSERT_EQ(mkdir((dir + "/cota/recordings").c_str(), 0755), 0);
+    std::ofstream(dir + "/cota/recordings/" + runs[7].recording) << "cota-recording 1\nargs cota level5\nname cheat\n";
+    std::ofstream(dir + "/cota/recordings/" + runs[1].recording) << "cota-recording 1\nargs cota --scale 2\nname quick\n";
     int status = -1;
     std::string out = run_command("XDG_DATA_HOME='" + dir + "' " + bin_dir() + "/cota --runs", &status);
     EXPECT_EQ(status, 0);
-    // Won first, then the deepest floor, the higher level, fewer moves.
+    // Runs without words first; won with the fewest moves, then the deepest
+    // floor, the higher level, more moves; no quit before its first move.
+    const std::string recs = dir + "/cota/recordings";
     EXPECT_EQ(out,
               "Best runs\n"
-              "date                  name    outcome  floor  level  moves  killer  cards\n"
-              "2026-12-21T03:50:13Z  quick   won          6      3     38  -           1\n"
-              "2026-12-21T03:50:13Z  slow    won          6      3    400  -           1\n"
-              "2026-12-21T03:50:13Z  ground  won          5      7     10  -           1\n"
-              "2026-12-21T03:50:13Z  deeper  quit         9      5    950  -           1\n"
-              "2026-12-21T03:50:13Z  deep    died         9      4    900  cakey       1\n"
-              "2026-12-21T03:50:13Z  same    died         9      4    900  cakey       1\n"
-              "2026-12-21T03:50:13Z  early   died         1      1     30  cakey       1\n"
+              "date                  name    outcome  floor  level  moves  killer      cards  recording\n"
+              "2026-12-21T03:50:13Z  ground  won          5      7     10  -               1  20261221-035013-ground.rec\n"
+              "2026-12-21T03:50:13Z  quick   won          6      3     38  -               1  20261221-035013-quick.rec\n"
+              "2026-12-21T03:50:13Z  slow    won          6      3    400  -               1  20261221-035013-slow.rec\n"
+              "2026-12-21T03:50:13Z  deeper  quit         9      5    950  -               1  20261221-035013-deeper.rec\n"
+              "2026-12-21T03:50:13Z  deep    died         9      4    900  Ash Tyrant      1  20261221-035013-deep.rec\n"
+              "2026-12-21T03:50:13Z  same    died         9      4    900  cakey           1  20261221-035013-same.rec\n"
+              "2026-12-21T03:50:13Z  early   died         1      1     30  fdisk           1  20261221-035013-early.rec\n"
+              "2026-12-21T03:50:13Z  cheat*  won          9      9      5  -               1  20261221-035013-cheat.rec\n"
               "\n"
               "Last runs\n"
-              "date                  name    outcome  floor  level  moves  killer  cards\n"
-              "2026-12-21T03:50:13Z  same    died         9      4    900  cakey       1\n"
-              "2026-12-21T03:50:13Z  ground  won          5      7     10  -           1\n"
-              "2026-12-21T03:50:13Z  deeper  quit         9      5    950  -           1\n"
-              "2026-12-21T03:50:13Z  early   died         1      1     30  cakey       1\n"
-              "2026-12-21T03:50:13Z  slow    won          6      3    400  -           1\n"
-              "2026-12-21T03:50:13Z  quick   won          6      3     38  -           1\n"
-              "2026-12-21T03:50:13Z  deep    died         9      4    900  cakey       1\n");
+              "date                  name    outcome  floor  level  moves  killer      cards  recording\n"
+              "2026-12-21T03:50:13Z  left    quit         1      1      0  -               1  20261221-035013-left.rec\n"
+              "2026-12-21T03:50:13Z  cheat*  won          9      9      5  -               1  20261221-035013-cheat.rec\n"
+              "2026-12-21T03:50:13Z  same    died         9      4    900  cakey           1  20261221-035013-same.rec\n"
+              "2026-12-21T03:50:13Z  ground  won          5      7     10  -               1  20261221-035013-ground.rec\n"
+              "2026-12-21T03:50:13Z  deeper  quit         9      5    950  -               1  20261221-035013-deeper.rec\n"
+              "2026-12-21T03:50:13Z  early   died         1      1     30  fdisk           1  20261221-035013-early.rec\n"
+              "2026-12-21T03:50:13Z  slow    won          6      3    400  -               1  20261221-035013-slow.rec\n"
+              "2026-12-21T03:50:13Z  quick   won          6      3     38  -               1  20261221-035013-quick.rec\n"
+              "2026-12-21T03:50:13Z  deep    died         9      4    900  Ash Tyrant      1  20261221-035013-deep.rec\n"
+              "\n"
+              "* started with words (power5, level5, ...): listed after the runs without them\n"
+              "The recordings are in " + recs + "/; play one again with: cota --replay " + recs + "/FILE\n");
     out = run_command("XDG_DATA_HOME='" + dir + "/none' " + bin_dir() + "/cota --runs", &status);
     EXPECT_EQ(status, 0);
     EXPECT_EQ(out, "No runs yet.\n");
 }
 
-TEST_F(RunLog, OnlyTenOfEach) {
-    std::vector<runlog::run> runs;
-    for (int i = 0; i < 25; i++) runs.push_back(a_run("r" + std::to_string(i), "died", i % 7 + 1, 1, i));
-    std::vector<runlog::run> best = runlog::best(runs), last = runlog::last(runs);
-    ASSERT_EQ(best.size(), 10u);
-    ASSERT_EQ(last.size(), 10u);
-    EXPECT_EQ(best[0].name, "r6");  // floor 7, the fewest moves of them
-    EXPECT_EQ(last[0].name, "r24");
-    EXPECT_EQ(last[9].name, "r15");
+TEST_F(RunLog, TheRankingOfTwoRuns) {
+    auto with_words = [](runlog::run r) {
+        r.words = 1;
+        return r;
+    };
+    struct row {
+        const char* why;
+        runlog::run first, second;  // `first` ranks before `second`
+    };
+    const row rows[] = {
+        {"won before deeper", a_run("a", "won", 5, 1, 900), a_run("b", "died", 12, 9, 90)},
+        {"won: fewer moves", a_run("a", "won", 5, 1, 90), a_run("b", "won", 9, 9, 91)},
+        {"deeper floor", a_run("a", "died", 4, 1, 10), a_run("b", "quit", 3, 9, 999)},
+        {"same floor: higher level", a_run("a", "quit", 4, 3, 10), a_run("b", "died", 4, 2, 999)},
+        {"same floor and level: more moves", a_run("a", "died", 4, 3, 11), a_run("b", "died", 4, 3, 10)},
+        {"a quit with moves over a death", a_run("a", "quit", 1, 1, 3), a_run("b", "died", 1, 1, 2)},
+        {"no words over words", a_run("a", "died", 1, 1, 1), with_words(a_run("b", "won", 9, 9, 5))},
+        {"both with words: won", with_words(a_run("a", "won", 5, 1, 9)), with_words(a_run("b", "died", 9, 9, 5))},
+        {"equal: file order", a_run("a", "died", 2, 2, 20), a_run("b", "died", 2, 2, 20)},
+    };
+    for (const row& r : rows) {
+        std::vector<runlog::run> got = runlog::best({r.first, r.second});
+        ASSERT_EQ(got.size(), 2u) << r.why;
+        EXPECT_EQ(got[0].name + got[1].name, "ab") << r.why;
+        if (std::string(r.why) == "equal: file order") continue;
+        got = runlog::best({r.second, r.first});
+        EXPECT_EQ(got[0].name + got[1].name, "ab") << r.why << ", the other way round";
+    }
+    // A game left before its first move is no run, and only that.
+    std::vector<runlog::run> got =
+        runlog::best({a_run("none", "quit", 9, 9, 0), a_run("one", "quit", 1, 1, 1), a_run("dead", "died", 1, 1, 0)});
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_EQ(got[0].name + " " + got[1].name, "one dead");
+}
+
+TEST_F(RunLog, AScanReadsTheWordsOfTheRunsItKeepsFromTheirRecordings) {
+    std::ofstream(path) << runlog::header() << "\n";
+    struct row {
+        const char* name;
+        const char* recording;  // its first lines; nullptr: no file
+        int words;
+    };
+    const row rows[] = {
+        {"power", "cota-recording 1\nargs cota power5\n", 1},
+        {"other", "cota-recording 2\nargs cota --scale 2 power6\n", 1},  // any word, of any version
+        {"quoted", "cota-recording 1\nargs cota a%20b\n", 1},
+        {"options", "cota-recording 1\nargs cota --scale 2 --fullscreen\n", 0},
+        {"bare", "cota-recording 1\nargs cota\n", 0},
+        {"gone", nullptr, 0},
+        {"damaged", "not a recording\nargs cota power5\n", 0},
+        {"cut", "cota-recording 1\nargs cota power5", 0},
+    };
+    ASSERT_EQ(mkdir((dir + "/recordings").c_str(), 0755), 0);
+    for (const row& r : rows) {
+        runlog::run run = a_run(r.name, "died", 3, 2, 10);
+        ASSERT_EQ(runlog::append(path, run), 0);
+        if (r.recording) std::ofstream(dir + "/recordings/" + run.recording) << r.recording;
+    }
+    EXPECT_EQ(runlog::recordings_dir(path), dir + "/recordings");
+    runlog::table t;
+    CaptureStderr();
+    ASSERT_EQ(runlog::scan(path, &t), 0);
+    EXPECT_EQ(GetCapturedStderr(), "") << "a recording complained";
+    ASSERT_EQ(t.best.size(), 8u);
+    ASSERT_EQ(t.last.size(), 8u);
+    std::map<std::string, int> best, last;
+    for (const runlog::run& r : t.best) best[r.name] = r.words;
+    for (const runlog::run& r : t.last) last[r.name] = r.words;
+    for (const row& r : rows) {
+        EXPECT_EQ(best[r.name], r.words) << r.name;
+        EXPECT_EQ(last[r.name], r.words) << r.name;
+    }
+    // Runs with words after the others, each part in file order.
+    EXPECT_EQ(t.best[0].name, "options");
+    EXPECT_EQ(t.best[5].name, "power");
 }
 
 TEST_F(RunLog, ACutLineFromAnOlderGameIsNeverMadeWhole) {

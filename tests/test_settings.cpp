@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -12,6 +13,8 @@
 #include "shell/settings.h"
 
 using testing::internal::CaptureStderr;
+using testing::internal::CaptureStdout;
+using testing::internal::GetCapturedStdout;
 using testing::internal::GetCapturedStderr;
 
 namespace {
@@ -234,10 +237,14 @@ TEST(Options, ParseTable) {
         std::vector<const char*> words;
         int rc, scale, fullscreen, speed, headless;
         const char* replay;
+        const char* warned = "";  // what a good command line says on standard error
     };
     const row rows[] = {
         {{"cota"}, 0, 0, 0, 1, 0, ""},
-        {{"cota", "power5", "level5", "-x"}, 0, 0, 0, 1, 0, ""},
+        {{"cota", "power5", "level5"}, 0, 0, 0, 1, 0, ""},
+        {{"cota", "power5", "level5", "-x"}, 0, 0, 0, 1, 0, "", "cota: unknown word '-x'\n"},
+        {{"cota", "power6", "--scale", "2", "power50"}, 0, 2, 0, 1, 0, "",
+         "cota: unknown word 'power6'\ncota: unknown word 'power50'\n"},
         {{"cota", "--scale", "3", "--fullscreen"}, 0, 3, 1, 1, 0, ""},
         {{"cota", "--replay", "a.rec", "--speed", "32", "--headless"}, 0, 0, 0, 32, 1, "a.rec"},
         {{"cota", "--scale", "9"}, 2, 0, 0, 1, 0, ""},
@@ -254,14 +261,98 @@ TEST(Options, ParseTable) {
         int rc = options::parse(static_cast<int>(argv.size()), argv.data());
         std::string err = GetCapturedStderr();
         EXPECT_EQ(rc, r.rc) << r.words.back();
-        EXPECT_EQ(err.empty(), rc == 0) << err;
-        if (rc != 0) continue;
+        if (rc != 0) {
+            EXPECT_NE(err, "");
+            continue;
+        }
+        EXPECT_EQ(err, r.warned);
         EXPECT_EQ(options::scale, r.scale);
         EXPECT_EQ(options::fullscreen, r.fullscreen);
         EXPECT_EQ(options::speed, r.speed);
         EXPECT_EQ(options::headless, r.headless);
         EXPECT_EQ(options::replay, r.replay);
     }
+}
+
+TEST(Options, EachUsageErrorSaysWhatWasWrongThenTheUsageLine) {
+    struct row {
+        std::vector<const char*> words;
+        int rc;
+        const char* first;  // the first line on standard error; "" none
+    };
+    const row rows[] = {
+        {{"--bogus"}, 2, "cota: unknown option '--bogus'"},
+        {{"--"}, 2, "cota: unknown option '--'"},
+        {{"--power5"}, 2, "cota: unknown option '--power5'"},
+        {{"--scale=2"}, 2, "cota: unknown option '--scale=2'"},
+        {{"--bad\x1b[2J"}, 2, "cota: unknown option '--bad\\x1b[2J'"},
+        {{"--scale"}, 2, "cota: --scale needs a number from 1 to 8"},
+        {{"--scale", "9"}, 2, "cota: --scale needs a number from 1 to 8"},
+        {{"--scale", "0"}, 2, "cota: --scale needs a number from 1 to 8"},
+        {{"--scale", "two"}, 2, "cota: --scale needs a number from 1 to 8"},
+        {{"--scale", "--fullscreen"}, 2, "cota: --scale needs a number from 1 to 8"},
+        {{"--replay"}, 2, "cota: --replay needs a file name"},
+        {{"--replay", ""}, 2, "cota: --replay needs a file name"},
+        {{"--replay", "a.rec", "--speed"}, 2, "cota: --speed needs a number from 1 to 32"},
+        {{"--replay", "a.rec", "--speed", "33"}, 2, "cota: --speed needs a number from 1 to 32"},
+        {{"--speed", "8"}, 2, "cota: --speed needs --replay"},
+        {{"--headless"}, 2, "cota: --headless needs --replay"},
+        {{"--headless", "--speed", "2"}, 2, "cota: --headless needs --replay"},
+        {{"--scale", "9", "--help"}, 2, "cota: --scale needs a number from 1 to 8"},
+        {{"--help", "--bogus"}, 1, ""},
+        {{"-h"}, 1, ""},
+        {{"--version"}, 1, ""},
+        {{"--headless", "--replay", "a.rec"}, 0, ""},
+        {{"-x"}, 0, "cota: unknown word '-x'"},
+    };
+    const std::string usage = "usage: cota [--scale N]";
+    for (const row& r : rows) {
+        std::vector<char*> argv = {const_cast<char*>("cota")};
+        for (const char* w : r.words) argv.push_back(const_cast<char*>(w));
+        CaptureStdout();
+        CaptureStderr();
+        int rc = options::parse(static_cast<int>(argv.size()), argv.data());
+        std::string err = GetCapturedStderr();
+        std::string out = GetCapturedStdout();
+        std::string what = r.words[0];
+        EXPECT_EQ(rc, r.rc) << what;
+        EXPECT_EQ(err.substr(0, err.find('\n')), r.first) << what;
+        if (rc == 2) {
+            // Then the usage line, and nothing else.
+            std::string second = err.substr(err.find('\n') + 1);
+            EXPECT_EQ(second.rfind(usage, 0), 0u) << what << ": " << second;
+            EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 2) << err;
+        }
+        if (rc == 1) {
+            EXPECT_NE(out, "") << what;
+        }
+    }
+    // -h is --help.
+    std::vector<char*> h = {const_cast<char*>("cota"), const_cast<char*>("-h")};
+    CaptureStdout();
+    options::parse(2, h.data());
+    EXPECT_EQ(GetCapturedStdout(), options::help_text());
+}
+
+TEST(Options, TheWordsOfACommandLine) {
+    using words = std::vector<std::string>;
+    struct row {
+        words args, want;
+    };
+    const row rows[] = {
+        {{"cota"}, {}},
+        {{}, {}},
+        {{"cota", "power5", "level5"}, {"power5", "level5"}},
+        {{"cota", "--scale", "2", "--fullscreen", "--runs"}, {}},
+        {{"cota", "--replay", "power5", "--speed", "3", "level5"}, {"level5"}},
+        {{"cota", "power6", "-x"}, {"power6", "-x"}},
+        {{"cota", "-h", "--bogus", "a"}, {"a"}},
+    };
+    for (const row& r : rows) EXPECT_EQ(options::words_of(r.args), r.want) << r.args.size();
+    EXPECT_TRUE(options::is_game_word("power5"));
+    EXPECT_TRUE(options::is_game_word("level5"));
+    EXPECT_FALSE(options::is_game_word("power50"));
+    EXPECT_FALSE(options::is_game_word("Level5"));
 }
 
 TEST(Options, HelpNamesTheOptionsWordsKeysAndSettings) {

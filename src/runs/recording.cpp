@@ -289,4 +289,28 @@ int load(const std::string& path, record* out) {
     return status;
 }
 
+int args_of(const std::string& path, std::vector<std::string>* args) {
+    args->clear();
+    int fd = -1;
+    std::string why;
+    if (keptfile::open_read(path, FILE_LIMIT, &fd, &why) != 0) return 1;
+    std::unique_ptr<keptfile::lines> in(new keptfile::lines);
+    in->fd = fd;
+    std::string first, second;
+    // Any version: each of them starts with these two lines.
+    bool good = keptfile::next(*in, &first) == keptfile::LINE && keptfile::next(*in, &second) == keptfile::LINE &&
+                first.rfind(std::string(MAGIC) + " ", 0) == 0 && (second == "args" || second.rfind("args ", 0) == 0);
+    ::close(fd);
+    if (!good) return 1;
+    for (const std::string& w : split(second.substr(4))) {
+        std::string word;
+        if (!unquote(w, &word)) {
+            args->clear();
+            return 1;
+        }
+        args->push_back(word);
+    }
+    return 0;
+}
+
 }  // namespace recording

@@ -55,6 +55,10 @@ struct record {
 int load(const std::string& path, record* out);
 // The same from text already in memory (`path` only names it in messages).
 int parse(const std::string& text, const std::string& path, record* out);
+// Only the command-line words of the recording at `path` (of any version),
+// read from its first two lines: 0; 1, with nothing printed and *args empty,
+// when it is missing, unreadable or does not start as a recording.
+int args_of(const std::string& path, std::vector<std::string>* args);
 
 // The header lines of a recording, each ending in a newline.
 std::string header(const record& r);

@@ -13,8 +13,11 @@
 #include <iostream>
 #include <memory>
 
+#include "rules/kinds.h"
+#include "runs/recording.h"
 #include "shell/filetext.h"
 #include "shell/keptfile.h"
+#include "shell/options.h"
 
 namespace runlog {
 
@@ -95,6 +98,7 @@ bool parse(const std::string& line, run* out) {
     if (n != FIELD_COUNT) return false;
     auto field = [&](size_t i, std::string* to) { to->assign(line, start[i], len[i]); };
     run& r = *out;
+    r.words = 0;
     field(0, &r.date);
     field(1, &r.name);
     field(3, &r.outcome);
@@ -213,18 +217,35 @@ int each_run(const std::string& path, Into into, Keep keep) {
 }
 
 bool better(const run& a, const run& b) {
+    if (a.words != b.words) return !a.words;
     bool aw = a.outcome == "won", bw = b.outcome == "won";
     if (aw != bw) return aw;
+    if (aw) return a.moves < b.moves;
     if (a.floor != b.floor) return a.floor > b.floor;
     if (a.level != b.level) return a.level > b.level;
-    return a.moves < b.moves;
+    return a.moves > b.moves;
+}
+
+// A game left before its first move is no run to rank.
+bool ranked(const run& r) { return !(r.outcome == "quit" && r.moves == 0); }
+
+int words_of(const std::string& dir, const run& r) {
+    std::vector<std::string> args;
+    if (r.recording == "-" || recording::args_of(dir + "/" + r.recording, &args) != 0) return 0;
+    return options::words_of(args).empty() ? 0 : 1;
 }
 
 }  // namespace
 
+std::string recordings_dir(const std::string& path) {
+    size_t slash = path.rfind('/');
+    return (slash == std::string::npos ? "" : path.substr(0, slash + 1)) + "recordings";
+}
+
 int scan(const std::string& path, table* out, size_t count) {
     *out = table();
     table t;
+    const std::string dir = recordings_dir(path);
     // The last `count` runs and one spare that each line is parsed into: a
     // good one takes the oldest's place, which becomes the spare. No run is
     // copied but the few that enter the best.
@@ -236,9 +257,17 @@ int scan(const std::string& path, table* out, size_t count) {
         [&](run& r) {
             t.runs++;
             if (count == 0) return;
-            // After every equal one, so equal runs stay in file order.
-            size_t at = t.best.size();
-            while (at > 0 && better(r, t.best[at - 1])) at--;
+            // After every equal one, so equal runs stay in file order. Words
+            // only lower a run: its recording is read only when the run would
+            // be among the best without them.
+            auto place = [&]() {
+                size_t at = t.best.size();
+                while (at > 0 && better(r, t.best[at - 1])) at--;
+                return at;
+            };
+            r.words = 0;
+            size_t at = ranked(r) ? place() : count;
+            if (at < count && (r.words = words_of(dir, r))) at = place();
             if (at < count) {
                 if (t.best.size() == count) t.best.pop_back();
                 t.best.insert(t.best.begin() + static_cast<long>(at), r);
@@ -253,6 +282,7 @@ int scan(const std::string& path, table* out, size_t count) {
         });
     if (status != 0) return status;
     for (size_t i = 0; i < ring.size(); i++) t.last.push_back(slot[ring[(head + ring.size() - 1 - i) % ring.size()]]);
+    for (run& r : t.last) r.words = words_of(dir, r);
     *out = std::move(t);
     return 0;
 }
@@ -266,7 +296,9 @@ std::vector<run> read(const std::string& path) {
 }
 
 std::vector<run> best(const std::vector<run>& runs, size_t count) {
-    std::vector<run> out = runs;
+    std::vector<run> out;
+    for (const run& r : runs)
+        if (ranked(r)) out.push_back(r);
     std::stable_sort(out.begin(), out.end(), better);
     if (out.size() > count) out.resize(count);
     return out;
@@ -280,21 +312,22 @@ std::vector<run> last(const std::vector<run>& runs, size_t count) {
 
 void print_table(std::ostream& out, const std::vector<run>& runs) {
     std::vector<std::vector<std::string>> rows = {
-        {"date", "name", "outcome", "floor", "level", "moves", "killer", "cards"}};
+        {"date", "name", "outcome", "floor", "level", "moves", "killer", "cards", "recording"}};
+    // Words to the left, numbers to the right.
+    const bool number[] = {false, false, false, true, true, true, false, true, false};
     for (const run& r : runs)
-        rows.push_back({filetext::printable(r.date), filetext::printable(r.name), r.outcome,
+        rows.push_back({filetext::printable(r.date), filetext::printable(r.name) + (r.words ? "*" : ""), r.outcome,
                         std::to_string(r.floor), std::to_string(r.level), std::to_string(r.moves),
-                        filetext::printable(r.killer), std::to_string(r.cards)});
+                        filetext::printable(shown_kind(r.killer)), std::to_string(r.cards),
+                        filetext::printable(r.recording)});
     std::vector<size_t> width(rows[0].size(), 0);
     for (const auto& row : rows)
         for (size_t i = 0; i < row.size(); i++) width[i] = std::max(width[i], row[i].size());
     for (const auto& row : rows) {
         std::string text;
         for (size_t i = 0; i < row.size(); i++) {
-            // Words to the left, numbers to the right.
-            bool number = i >= 3 && i != 6;
             std::string pad(width[i] - row[i].size(), ' ');
-            text += (i ? "  " : "") + (number ? pad + row[i] : row[i] + pad);
+            text += (i ? "  " : "") + (number[i] ? pad + row[i] : row[i] + pad);
         }
         while (!text.empty() && text.back() == ' ') text.pop_back();
         out << text << "\n";
@@ -312,7 +345,14 @@ int print_runs(std::ostream& out, const std::string& path) {
     print_table(out, t.best);
     out << "\nLast runs\n";
     print_table(out, t.last);
-    out << std::flush;
+    bool marked = false;
+    for (const std::vector<run>* list : {&t.best, &t.last})
+        for (const run& r : *list) marked = marked || r.words;
+    out << "\n";
+    if (marked) out << "* started with words (power5, level5, ...): listed after the runs without them\n";
+    const std::string dir = keptfile::shown_path(recordings_dir(path));
+    out << "The recordings are in " << dir << "/; play one again with: cota --replay " << dir << "/FILE\n"
+        << std::flush;
     return 0;
 }
 

@@ -16,6 +16,9 @@ struct run {
     std::string killer;   // the kind that dealt the last blow, "-" when none
     int cards = 1;
     std::string recording;  // the recording's file name, "-" when none
+    // Not in the file: 1 when the run's recording says it was started with
+    // words (power5, level5, any other); scan fills it for the runs it keeps.
+    int words = 0;
 };
 
 // The header line (no newline).
@@ -52,7 +55,10 @@ struct table {
     std::vector<run> last;  // the last `count`, the most recent first
     long long runs = 0;     // good records in the file
 };
-// Reads the file at `path` line by line into *out. Each damaged line up to
+// The folder of the recordings the file at `path` names: "recordings" beside it.
+std::string recordings_dir(const std::string& path);
+// Reads the file at `path` line by line into *out, the words of the runs it
+// keeps from their recordings (a run whose recording is gone has none). Each damaged line up to
 // WARNINGS_SHOWN prints "PATH:LINE: damaged record, skipped", the others
 // "PATH: and N more damaged records, skipped" at the end. 0, also for a
 // missing file (no runs); 1 when it is not a regular file, is larger than
@@ -62,15 +68,18 @@ int scan(const std::string& path, table* out, size_t count = 10);
 // (tests and tools; the game keeps only a table).
 std::vector<run> read(const std::string& path);
 
-// The best ten: won first, then the deepest floor, the higher level, fewer
-// moves; equal runs in file order.
+// The best ten: runs without words first; of them and then of the others,
+// the won ones with the fewest moves, then the deepest floor, the higher
+// level, more moves; equal runs in file order. A quit with no move is none.
 std::vector<run> best(const std::vector<run>& runs, size_t count = 10);
 // The last `count`, the most recent first.
 std::vector<run> last(const std::vector<run>& runs, size_t count = 10);
-// An aligned table of runs with a heading row, one line each.
+// An aligned table of runs with a heading row, one line each: the killer as
+// a player reads it, a run with words marked "*" after its name.
 void print_table(std::ostream& out, const std::vector<run>& runs);
-// What `cota --runs` prints for the file at `path`: 0; 1 when scan refused
-// the file.
+// What `cota --runs` prints for the file at `path`: the tables, what "*"
+// means when a run has it, and where the recordings are. 0; 1 when scan
+// refused the file.
 int print_runs(std::ostream& out, const std::string& path);
 
 }  // namespace runlog

@@ -24,17 +24,22 @@ void reset() {
     runlog::table t;
     runlog::scan(settings::runs_path(), &t);
     const std::vector<runlog::run>& best = t.best;
+    bool marked = false;
     if (best.empty()) {
         shown.push_back("No runs yet.");
     } else {
         shown.push_back(" # NAME     END  FL LV MOVES");
         for (size_t i = 0; i < best.size(); i++) {
             const runlog::run& r = best[i];
+            // The mark right after the name, in the blank that follows it.
+            std::string name = r.name.substr(0, NAME_LENGTH_MAX) + (r.words ? "*" : "");
             char buf[64];
-            std::snprintf(buf, sizeof buf, "%2d %-*.*s %-4.4s %2d %2d %5d", static_cast<int>(i + 1),
-                          NAME_LENGTH_MAX, NAME_LENGTH_MAX, r.name.c_str(), r.outcome.c_str(), r.floor, r.level, r.moves);
+            std::snprintf(buf, sizeof buf, "%2d %-*s%-4.4s %2d %2d %5d", static_cast<int>(i + 1), NAME_LENGTH_MAX + 1,
+                          name.c_str(), r.outcome.c_str(), r.floor, r.level, r.moves);
             shown.push_back(buf);
+            marked = marked || r.words;
         }
+        if (marked) shown.insert(shown.end(), {"", "* started with words"});
     }
     scene::add(scene::RUNSVIEW);
 }

@@ -29,10 +29,49 @@ const char* const USAGE =
     "usage: cota [--scale N] [--fullscreen] [--replay FILE [--speed N] [--headless]] [--runs]"
     " [--help] [--version] [power5] [level5]";
 
-int usage_error() {
-    std::cerr << USAGE << std::endl;
+int usage_error(const std::string& why) {
+    std::cerr << "cota: " << why << "\n" << USAGE << std::endl;
     return 2;
 }
+
+std::string version_text() { return std::string("cota ") + COTA_VERSION + "\n"; }
+
+// What an option does with the word after it.
+enum VALUE { SWITCH, NUMBER, TEXT, PRINT };
+
+// One row per option: its name, what it takes and where it goes.
+struct option_row {
+    const char* name;
+    VALUE value;
+    int lo, hi;               // NUMBER: the range
+    int* number;              // SWITCH: set to 1; NUMBER: the value
+    std::string* text;        // TEXT: the value
+    std::string (*print)();   // PRINT: the text printed before the exit
+    const char* needs;        // an option it means nothing without
+};
+
+const option_row OPTIONS[] = {
+    {"--help", PRINT, 0, 0, nullptr, nullptr, help_text, nullptr},
+    {"-h", PRINT, 0, 0, nullptr, nullptr, help_text, nullptr},
+    {"--version", PRINT, 0, 0, nullptr, nullptr, version_text, nullptr},
+    {"--scale", NUMBER, 1, 8, &scale, nullptr, nullptr, nullptr},
+    {"--fullscreen", SWITCH, 0, 0, &fullscreen, nullptr, nullptr, nullptr},
+    {"--replay", TEXT, 0, 0, nullptr, &replay, nullptr, nullptr},
+    {"--speed", NUMBER, 1, 32, &speed, nullptr, nullptr, "--replay"},
+    {"--headless", SWITCH, 0, 0, &headless, nullptr, nullptr, "--replay"},
+    {"--runs", SWITCH, 0, 0, &runs, nullptr, nullptr, nullptr},
+};
+
+const option_row* option_named(const char* word) {
+    for (const option_row& o : OPTIONS)
+        if (!std::strcmp(word, o.name)) return &o;
+    return nullptr;
+}
+
+// An option, as against a word of the game.
+bool is_option(const char* word) { return !std::strncmp(word, "--", 2) || !std::strcmp(word, "-h"); }
+
+const char* const GAME_WORDS[] = {"power5", "level5"};
 
 // "  name = V  words" for every setting, the words in one column: V is N for
 // a range, and for a switch the value that changes something.
@@ -97,39 +136,68 @@ int parse(int argc, char** argv) {
     speed = 1;
     headless = 0;
     runs = 0;
+    std::vector<const option_row*> given;
+    std::vector<std::string> unknown;
     for (int i = 1; i < argc; i++) {
         const char* w = argv[i];
-        if (std::strncmp(w, "--", 2) != 0) continue;  // a game word
+        if (!is_option(w)) {
+            if (!is_game_word(w)) unknown.push_back(w);
+            continue;
+        }
+        const option_row* o = option_named(w);
+        if (!o) return usage_error("unknown option '" + filetext::printable(w) + "'");
         const char* next = i + 1 < argc ? argv[i + 1] : nullptr;
-        if (!std::strcmp(w, "--help")) {
-            std::cout << help_text();
+        given.push_back(o);
+        switch (o->value) {
+        case PRINT:
+            std::cout << o->print() << std::flush;
             return 1;
-        } else if (!std::strcmp(w, "--version")) {
-            std::cout << "cota " << COTA_VERSION << std::endl;
-            return 1;
-        } else if (!std::strcmp(w, "--scale")) {
-            if (!next || !filetext::whole_number(next, 1, 8, &scale)) return usage_error();
+        case SWITCH:
+            *o->number = 1;
+            break;
+        case NUMBER:
+            if (!next || !filetext::whole_number(next, o->lo, o->hi, o->number))
+                return usage_error(std::string(o->name) + " needs a number from " + std::to_string(o->lo) + " to " +
+                                   std::to_string(o->hi));
             i++;
-        } else if (!std::strcmp(w, "--speed")) {
-            if (!next || !filetext::whole_number(next, 1, 32, &speed)) return usage_error();
+            break;
+        case TEXT:
+            if (!next || !*next) return usage_error(std::string(o->name) + " needs a file name");
+            *o->text = next;
             i++;
-        } else if (!std::strcmp(w, "--replay")) {
-            if (!next || !*next) return usage_error();
-            replay = next;
-            i++;
-        } else if (!std::strcmp(w, "--fullscreen")) {
-            fullscreen = 1;
-        } else if (!std::strcmp(w, "--headless")) {
-            headless = 1;
-        } else if (!std::strcmp(w, "--runs")) {
-            runs = 1;
-        } else {
-            return usage_error();
+            break;
         }
     }
-    // Without a recording there is nothing to run without a window.
-    if (headless && replay.empty()) return usage_error();
+    for (const option_row* o : given) {
+        if (!o->needs) continue;
+        bool found = false;
+        for (const option_row* other : given) found = found || !std::strcmp(other->name, o->needs);
+        if (!found) return usage_error(std::string(o->name) + " needs " + o->needs);
+    }
+    // Kept in cheats all the same, as every word always was.
+    for (const std::string& w : unknown) std::cerr << "cota: unknown word '" << filetext::printable(w) << "'\n";
+    std::cerr << std::flush;
     return 0;
+}
+
+bool is_game_word(const std::string& word) {
+    for (const char* g : GAME_WORDS)
+        if (word == g) return true;
+    return false;
+}
+
+std::vector<std::string> words_of(const std::vector<std::string>& args) {
+    std::vector<std::string> out;
+    for (size_t i = 1; i < args.size(); i++) {
+        const char* w = args[i].c_str();
+        if (!is_option(w)) {
+            out.push_back(args[i]);
+            continue;
+        }
+        const option_row* o = option_named(w);
+        if (o && (o->value == NUMBER || o->value == TEXT)) i++;  // its value
+    }
+    return out;
 }
 
 }  // namespace options
