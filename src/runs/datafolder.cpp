@@ -4,7 +4,9 @@
 
 #include <cerrno>
 #include <cstring>
-#include <iostream>
+#include <string>
+
+#include "shell/problems.h"
 
 namespace datafolder {
 
@@ -31,8 +33,8 @@ void warn(const std::string& what) {
     // One line is enough: every later run would fail the same way.
     if (warned) return;
     warned = 1;
-    std::cerr << "cota: " << what << ": " << std::strerror(errno) << "; the game goes on without it"
-              << std::endl;
+    std::string why = std::strerror(errno);  // before anything else can change errno
+    problems::report("cota: " + what + ": " + why + "; the game goes on without it");
 }
 
 void reset() { warned = 0; }

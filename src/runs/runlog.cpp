@@ -12,6 +12,7 @@
 #include <iostream>
 
 #include "shell/filetext.h"
+#include "shell/problems.h"
 
 namespace runlog {
 
@@ -132,7 +133,7 @@ std::vector<run> read(const std::string& path) {
         if (whole && parse(line, &r))
             runs.push_back(r);
         else
-            std::cerr << path << ":" << lineno << ": damaged record, skipped" << std::endl;
+            problems::report(path + ":" + std::to_string(lineno) + ": damaged record, skipped");
     }
     return runs;
 }

@@ -8,9 +8,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <iostream>
 
 #include "shell/filetext.h"
+#include "shell/problems.h"
 
 namespace settings {
 
@@ -35,7 +35,7 @@ struct reading {
 };
 
 void complain(reading& r, const std::string& why) {
-    std::cerr << *r.path << ":" << r.line << ": " << why << "\n";
+    problems::report(*r.path + ":" + std::to_string(r.line) + ": " + why);
     r.bad++;
 }
 
@@ -109,12 +109,13 @@ int load(const std::string& path) {
     struct stat st;
     if (stat(path.c_str(), &st) != 0) return 0;  // no settings file: every default stands
     if (!S_ISREG(st.st_mode)) {
-        std::cerr << path << ":0: not a regular file\n";
+        problems::report(path + ":0: not a regular file");
         return 1;
     }
     FILE* f = std::fopen(path.c_str(), "r");
     if (!f) {
-        std::cerr << path << ":0: " << std::strerror(errno) << "\n";
+        std::string why = std::strerror(errno);
+        problems::report(path + ":0: " + why);
         return 1;
     }
     reading r{f, &path, 0, 0};
