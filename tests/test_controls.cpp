@@ -21,7 +21,10 @@
 #include "scenes/scenetable.h"
 #include "scenes/titlemenu.h"
 #include "rules/deck.h"
+#include "shell/problems.h"
 #include "shell/settings.h"
+#include "rules/cards.h"
+#include "rules/deck.h"
 #include "support.h"
 #include "rules/world.h"
 
@@ -332,6 +335,10 @@ TEST_F(Controls, HelpTextForEachScene) {
         {TITLE, "type your name"}, {TITLE, "Return"},         {GAME, "spell menu"},
         {GAME, "Tab"},             {SPELLMENU, "play it"},    {CASTMENU, "jump"},
         {CARDPICKER, "take it"},   {WINSCENE, "back to the title"},
+        {TITLE, "F2"},             {GAME, "F4"},              {SPELLMENU, "F4"},
+        {CASTMENU, "F4"},          {GAME, "click"},           {SPELLMENU, "click"},
+        {CASTMENU, "click"},       {CARDPICKER, "click"},     {DEATHSUMMARY, "Death summary"},
+        {DEATHSUMMARY, "Return"},
     };
     auto text = [](int s) {
         std::string all;
@@ -369,6 +376,37 @@ TEST_F(Controls, HelpTextForEachScene) {
     EXPECT_NE(text(TITLE).find("keypad"), std::string::npos);
     EXPECT_NE(text(GAME).find("h j k l"), std::string::npos);
     EXPECT_NE(text(GAME).find("Esc asks"), std::string::npos);
+    settings::reset();
+
+    // A dead end is named first, with the way out.
+    scene::scenestack = {GAME};
+    cards::deck = {CARD_HEART};
+    set_map(walled_room(5, 4), FOG_VISIBLE);
+    gmobs.clear();
+    playermob.x = playermob.y = 1;
+    std::vector<helpscreen::line> page = helpscreen::lines(GAME);
+    ASSERT_GT(page.size(), 3u);
+    EXPECT_EQ(page[2].text, "Dead end: no way on from here");
+    EXPECT_NE(page[3].text.find("F4"), std::string::npos);
+    gmap[2][3] = TILE_LADDER;
+    EXPECT_EQ(text(GAME).find("Dead end"), std::string::npos);
+
+    // The files' problems last, wrapped; the cards give way when all would
+    // not fit.
+    testing::internal::CaptureStderr();
+    problems::report("/a/rather/long/folder/name/settings.ini:3: unknown key 'speed'");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "/a/rather/long/folder/name/settings.ini:3: unknown key 'speed'\n");
+    page = helpscreen::lines(GAME);
+    EXPECT_EQ(page[page.size() - 3].text, "Problems");
+    EXPECT_EQ(page[page.size() - 2].text + page.back().text.substr(1),
+              " /a/rather/long/folder/name/settings.ini:3: unknown key 'speed'");
+    EXPECT_NE(text(GAME).find("Spade"), std::string::npos);
+    std::vector<helpscreen::line> fitted = helpscreen::lines(GAME, 24);
+    EXPECT_LE(fitted.size(), 24u);
+    EXPECT_EQ(fitted.back().text, page.back().text);
+    std::string joined;
+    for (const helpscreen::line& l : fitted) joined += l.text;
+    EXPECT_EQ(joined.find("Spade"), std::string::npos);
 }
 
 TEST_F(Controls, AGamepadMovesThePlayerAndPlaysACard) {
