@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <clocale>
 #include <cmath>
 #include <cstdlib>
 #include <iostream>
@@ -62,6 +63,9 @@ int run_game(int argc, char** argv) {
     controls::catch_signals();
     // Taps as left clicks, as SDL does by default; a phone has no mouse.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
+    // The window's name has an en dash: X converts it by the C library's
+    // character type, which must know UTF-8. Nothing else reads it.
+    setlocale(LC_CTYPE, "C.UTF-8");
     if (game::init() != 0) return 1;
 
     // Nothing can be drawn without the sheets: a missing one, or one smaller
