@@ -30,6 +30,7 @@ int wheel = 0;
 
 // What the last frame's input said of it.
 int at_x = -1, at_y = -1, rests = 0;
+int turned = 0;  // the pointer came to rest, or left it, on the last frame
 
 // The tokens of a pick still to come, each for the scene it is meant for.
 struct queued {
@@ -205,6 +206,7 @@ void fill(userinput& in) {
 }
 
 void handle(userinput& in) {
+    turned = in.rested != rests || (rests && (in.mouse_x != at_x || in.mouse_y != at_y));
     at_x = in.mouse_x;
     at_y = in.mouse_y;
     rests = in.rested;
@@ -258,7 +260,7 @@ void handle(userinput& in) {
 }
 
 int busy() {
-    if (going || !queue.empty()) return 1;
+    if (going || !queue.empty() || turned) return 1;
     return used && inside && !rests;
 }
 
@@ -314,7 +316,7 @@ void reset() {
     click_x = click_y = -1;
     wheel = 0;
     at_x = at_y = -1;
-    rests = 0;
+    rests = turned = 0;
     stop();
     wait = last_hp = last_seen = 0;
 }

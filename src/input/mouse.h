@@ -33,7 +33,8 @@ void fill(userinput& in);
 // frame follow one a frame while their scene stays on top.
 void handle(userinput& in);
 // 1 while a travel or a pick has tokens to give, or the pointer is about to
-// rest: the loop must not sleep through the next passes.
+// rest or has just come to rest or left it: the loop must not sleep through
+// the next passes.
 int busy();
 // 1 with the map cell under the pointer when it rests there while the game
 // scene is on top; else 0.
