@@ -40,7 +40,13 @@ int run_game(int argc, char** argv) {
     // The command line wins over the file.
     if (options::scale) settings::scale = options::scale;
     if (options::fullscreen) settings::fullscreen = 1;
-    if (options::runs) return runlog::print_runs(std::cout, settings::runs_path());
+    if (options::runs) {
+        if (settings::runs_path().empty()) {
+            std::cerr << "cota: no data folder: " << settings::data_dir_problem() << std::endl;
+            return 1;
+        }
+        return runlog::print_runs(std::cout, settings::runs_path());
+    }
     recording::record rec;
     if (!options::replay.empty() && recording::load(options::replay, &rec) != 0) return 2;
     // Headless, the game's own lines go nowhere; only the end line is printed.
@@ -58,9 +64,12 @@ int run_game(int argc, char** argv) {
         std::cout.rdbuf(nullptr);  // every write then fails quietly
     }
 
+    // Before the first console line, which a closed output would end with.
+    controls::catch_signals();
+    game::wake_up = controls::signalled;
+    runlog::give_up = controls::signalled;
     std::cout << "cota start" << std::endl;
     cheats.assign(argv, argv + argc);
-    controls::catch_signals();
     // Taps as left clicks, as SDL does by default; a phone has no mouse.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
     // The window's name has an en dash: X converts it by the C library's
@@ -98,12 +107,19 @@ int run_game(int argc, char** argv) {
     }
     text::use_cache(1);
     loopt();
+    // A headless replay cut short by a signal says where it stopped, and
+    // ends as a signal's end would.
+    int status = 0;
+    if (unseen && controls::signalled() && !runtrack::replay_done()) {
+        runtrack::stop_replay();
+        status = 128 + controls::signalled();
+    }
     runtrack::finish();
     gamepad::close_all();
     text::drop_cache();
     drawlist::forget();
     game::quit();
-    return 0;
+    return status;
 }
 
 int sleep_when_quiet = 1;

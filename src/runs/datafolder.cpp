@@ -4,7 +4,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <string>
 
 #include "shell/problems.h"
 
@@ -29,11 +28,12 @@ int make(const std::string& path) {
     return 0;
 }
 
-void warn(const std::string& what) {
+void warn(const std::string& what) { warn(what, std::strerror(errno)); }
+
+void warn(const std::string& what, const std::string& why) {
     // One line is enough: every later run would fail the same way.
     if (warned) return;
     warned = 1;
-    std::string why = std::strerror(errno);  // before anything else can change errno
     problems::report("cota: " + what + ": " + why + "; the game goes on without it");
 }
 

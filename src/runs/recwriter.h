@@ -1,7 +1,8 @@
 // Writes the recording of one run as it is played: the header when the run
 // starts, then one line per seed and key token, flushed line by line so a
 // killed game leaves a recording that replays. A failed write closes the
-// file with one warning (datafolder::warn); the game goes on.
+// file with one warning (datafolder::warn), and removes it when not one line
+// past the header made it in; the game goes on.
 #pragma once
 #include <ctime>
 #include <string>
@@ -18,8 +19,10 @@ int open(const std::string& dir, time_t started, const recording::record& head);
 void key(int frame, const std::string& token);
 void seed(int frame, unsigned value);
 // Writes the end line with the outcome and closes the recording; the name is
-// forgotten. Without an open recording only the name is forgotten.
-void end(int frame, const std::string& outcome);
+// forgotten. Without an open recording only the name is forgotten. Returns
+// the name of the recording the run leaves, "" when none (never opened, or
+// removed when a full disk kept every line past its header out of it).
+std::string end(int frame, const std::string& outcome);
 // The file name of the run's recording (kept when a later write failed); ""
 // when none was opened.
 const std::string& name();

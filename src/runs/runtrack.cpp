@@ -64,7 +64,9 @@ void end(const std::string& how) {
         replay_over(how);
         return;
     }
-    recwriter::end(rel(), how);
+    // Named only when it is there to be replayed.
+    std::string left = recwriter::end(rel(), how);
+    r.recording = ended.recording = left.empty() ? "-" : left;
     if (enabled) runsfile::add(r);
 }
 
@@ -137,6 +139,12 @@ void after_step(const std::vector<runfacts::news>& news, int aside) {
         active = 0;
         replay_over("stopped");
     }
+}
+
+void stop_replay() {
+    if (!replayer::on() || done) return;
+    active = 0;
+    replay_over("stopped");
 }
 
 void finish() {

@@ -39,6 +39,8 @@ const runlog::run& last_run();
 // then its tokens go to the steps on their frames and its seeds to srand.
 void start_replay(const recording::record& r);
 int replay_done();   // 1 once the replayed run ended or the recording ran out
+// Ends a replay before its run did (a signal came): the end line, "stopped".
+void stop_replay();
 // "OUTCOME floor F level L moves M"; OUTCOME is "stopped" when the recording
 // ran out before its run ended.
 std::string end_line();
