@@ -26,7 +26,8 @@ std::string before_step(const std::string& key, int aside, int title);
 // going as quit and opens its recording, seeds are written, a death or the
 // victory ends the run. `aside` as above: a replay waits under such a scene.
 void after_step(const std::vector<runfacts::news>& news, int aside);
-// The program is closing: a run still going ends as quit.
+// The program is closing, or the player left the run: a run still going
+// ends as quit.
 void finish();
 
 // Frames since the current run started (0 on its first); -1 with none.
