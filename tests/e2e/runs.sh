@@ -71,6 +71,14 @@ wait_exit
 got=$("$PREFIX/bin/cota" --replay "$made" --headless)
 [ "$got" = "$want" ] || fail "headless: '$got', want '$want'"
 
+# --runs names the recording and its folder, enough to play it again.
+"$PREFIX/bin/cota" --runs >"$TMP/runs" || fail "--runs: status $?"
+listed=$(awk '$2 == "'"$name"'" {print $NF; exit}' "$TMP/runs")
+folder=$(sed -n 's/^The recordings are in \(.*\)\/; play one again with: .*/\1/p' "$TMP/runs")
+[ "$listed" = "$(basename "$made")" ] && [ -n "$folder" ] || fail "--runs: $(cat "$TMP/runs")"
+got=$("$PREFIX/bin/cota" --replay "$folder/$listed" --headless)
+[ "$got" = "$want" ] || fail "the recording --runs names: '$got', want '$want'"
+
 # A game quit with record_runs = 0 leaves neither file.
 echo "record_runs = 0" >>"$XDG_CONFIG_HOME/cota/settings.ini"
 start_game
