@@ -13,12 +13,14 @@
 namespace {
 
 bool same(const recording::record& a, const recording::record& b) {
-    if (a.args != b.args || a.name != b.name || a.cursor != b.cursor || a.log_colour != b.log_colour ||
+    if (a.version != b.version || a.args != b.args || a.name != b.name || a.cursor != b.cursor || a.log_colour != b.log_colour ||
         a.log_move != b.log_move || a.entries.size() != b.entries.size())
         return false;
     for (size_t i = 0; i < a.entries.size(); i++) {
         const recording::entry &x = a.entries[i], &y = b.entries[i];
-        if (x.frame != y.frame || x.kind != y.kind || x.token != y.token || x.seed != y.seed) return false;
+        if (x.frame != y.frame || x.kind != y.kind || x.token != y.token || x.seed != y.seed || x.move != y.move ||
+            x.floor != y.floor || x.level != y.level || x.hash != y.hash)
+            return false;
     }
     return true;
 }
@@ -41,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     int rc_back = 0;
     if (rc == 0) {
         std::string written = recording::header(r);
-        for (const recording::entry& e : r.entries) written += recording::line(e);
+        for (const recording::entry& e : r.entries) written += recording::line(e, r.version);
         std::stringstream err2;
         std::cerr.rdbuf(err2.rdbuf());
         rc_back = recording::parse(written, "F", &back);

@@ -27,6 +27,9 @@
 
 namespace {
 int unseen = 0;  // 1: a headless replay, whose frames nobody sees
+// Passes between two tokens of a replay in the window: about ten moves a
+// second at --speed 1.
+constexpr int REPLAY_PACE = 6;
 }  // namespace
 
 int run_game(int argc, char** argv) {
@@ -80,8 +83,10 @@ int run_game(int argc, char** argv) {
 
     titlemenu::reset();
     if (!options::replay.empty()) {
-        runtrack::start_replay(rec);
+        runtrack::start_replay(rec, options::replay);
         runtrack::end_line_to(&endout);
+        // A run keyed by what it consumed has no pauses of its own to keep.
+        runtrack::replay_pace = options::headless ? 0 : REPLAY_PACE;
         game::frames_per_slot = options::headless ? 0 : options::speed;
         // Every pass steps: a replay has no keys to wake it from a sleep.
         sleep_when_quiet = 0;
@@ -95,7 +100,8 @@ int run_game(int argc, char** argv) {
     text::drop_cache();
     drawlist::forget();
     game::quit();
-    return 0;
+    // A replay that left its recording has said where, on standard error.
+    return unseen && runtrack::out_of_sync_at() >= 0 ? 3 : 0;
 }
 
 int sleep_when_quiet = 1;
@@ -157,13 +163,21 @@ void draw_scenes() {
         const scenetable::row* r = scenetable::find(scene::scenestack[i]);
         if (r && r->draw) r->draw();
     }
+    // A replay that left its recording stops there and says so.
+    std::string sync = runtrack::sync_line();
+    if (!sync.empty()) {
+        drawlist::colour(0, 0, 0, 220);
+        SDL_Rect strip = {0, game::height - 12, game::width, 12};
+        drawlist::fill(strip);
+        text::plain(2, game::height - 10, sync.substr(sync.size() > 52 ? sync.size() - 52 : 0), {255, 120, 120});
+    }
 }
 
 int step_top(const userinput& in) {
     // A replay hands its own tokens to the steps, not the keyboard's.
-    int top = scene::current();
-    std::string token = runtrack::before_step(in.token, scenetable::aside(top), top == scene::TITLE);
-    const scenetable::row* r = scenetable::find(top);
+    std::string token = runtrack::before_step(in.token, scene::current());
+    // A replay may have started its run: the step is the new top scene's.
+    const scenetable::row* r = scenetable::find(scene::current());
     int result = 0;
     if (r && r->step) result = token == in.token ? r->step(in) : r->step(userinput(token));
     runtrack::after_step(runfacts::take(), scenetable::aside(scene::current()));

@@ -232,7 +232,7 @@ TEST_F(RunFiles, ADeathLeavesOneRecordAndOneRecording) {
     EXPECT_EQ(r.moves, movecount);
     EXPECT_NE(r.killer, "-");
     std::string rec = read_file(dir + "/cota/recordings/" + r.recording);
-    EXPECT_EQ(rec.rfind("cota-recording 1\nargs cota level5\nname doomed\n", 0), 0u) << rec.substr(0, 80);
+    EXPECT_EQ(rec.rfind("cota-recording 2\nargs cota level5\nname doomed\n", 0), 0u) << rec.substr(0, 80);
     EXPECT_NE(rec.find("\nend "), std::string::npos);
 }
 

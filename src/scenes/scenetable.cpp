@@ -51,6 +51,11 @@ int aside(int kind) {
     return r && r->frames == ASIDE;
 }
 
+int wants_key(int kind) {
+    const row* r = find(kind);
+    return r && r->frames == RUN;
+}
+
 int screen(int kind) {
     const row* r = find(kind);
     return r && r->layer == SCREEN;
