@@ -30,6 +30,9 @@
 namespace recording {
 
 constexpr int VERSION = 2;  // what is written; 1 and 2 are read
+// The largest recording looked at: a long run (ten thousand moves) takes
+// about 250 kB.
+constexpr long long FILE_LIMIT = 4LL * 1024 * 1024;
 
 struct entry {
     int frame = 0;      // version 1 only

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <map>
 #include <cerrno>
 #include <cstdlib>
 #include <fstream>
@@ -137,6 +138,16 @@ std::vector<run> read(const std::string& path) {
     return runs;
 }
 
+std::vector<run> once(const std::vector<run>& runs) {
+    std::map<std::string, size_t> last_line;
+    for (size_t i = 0; i < runs.size(); i++)
+        if (runs[i].recording != "-") last_line[runs[i].recording] = i;
+    std::vector<run> out;
+    for (size_t i = 0; i < runs.size(); i++)
+        if (runs[i].recording == "-" || last_line[runs[i].recording] == i) out.push_back(runs[i]);
+    return out;
+}
+
 std::vector<run> best(const std::vector<run>& runs, size_t count) {
     std::vector<run> out = runs;
     std::stable_sort(out.begin(), out.end(), [](const run& a, const run& b) {
@@ -179,7 +190,7 @@ void print_table(std::ostream& out, const std::vector<run>& runs) {
 }
 
 int print_runs(std::ostream& out, const std::string& path) {
-    std::vector<run> runs = read(path);
+    std::vector<run> runs = once(read(path));
     if (runs.empty()) {
         out << "No runs yet." << std::endl;
         return 0;

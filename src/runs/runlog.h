@@ -34,6 +34,10 @@ int append(const std::string& path, const run& r);
 // holds no runs.
 std::vector<run> read(const std::string& path);
 
+// Each recording once: a run continued later has a line for every time it
+// was left; only the last of them stays, at its own place. Runs without a
+// recording all stay.
+std::vector<run> once(const std::vector<run>& runs);
 // The best ten: won first, then the deepest floor, the higher level, fewer
 // moves; equal runs in file order.
 std::vector<run> best(const std::vector<run>& runs, size_t count = 10);
@@ -41,7 +45,8 @@ std::vector<run> best(const std::vector<run>& runs, size_t count = 10);
 std::vector<run> last(const std::vector<run>& runs, size_t count = 10);
 // An aligned table of runs with a heading row, one line each.
 void print_table(std::ostream& out, const std::vector<run>& runs);
-// What `cota --runs` prints for the file at `path`; always 0.
+// What `cota --runs` prints for the file at `path` (each recording once);
+// always 0.
 int print_runs(std::ostream& out, const std::string& path);
 
 }  // namespace runlog

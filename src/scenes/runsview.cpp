@@ -21,7 +21,7 @@ std::vector<std::string> shown;
 
 void reset() {
     shown.clear();
-    std::vector<runlog::run> best = runlog::best(runlog::read(settings::runs_path()));
+    std::vector<runlog::run> best = runlog::best(runlog::once(runlog::read(settings::runs_path())));
     if (best.empty()) {
         shown.push_back("No runs yet.");
     } else {
