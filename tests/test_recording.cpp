@@ -442,6 +442,35 @@ void check(const std::string& text, const std::string& err) {
     }
 }
 
+TEST_F(Recording, TheReportOfAGameIsTheSameFromEitherVersion) {
+    for (const char* game : {"early-death", "victory", "rests"}) {
+        int status1 = -1, status2 = -1;
+        std::string v1 = run_command(bin_dir() + "/cota --report '" + recordings() + "/" + game + ".rec'", &status1);
+        std::string v2 = run_command(bin_dir() + "/cota --report '" + recordings() + "/v2-" + game + ".rec'", &status2);
+        EXPECT_EQ(status1, 0) << game;
+        EXPECT_EQ(status2, 0) << game;
+        EXPECT_EQ(v1, v2) << game;
+        EXPECT_EQ(v2.find("cota run report\nname        "), 0u) << v2;
+    }
+    std::string early = run_command(bin_dir() + "/cota --report '" + recordings() + "/v2-early-death.rec'");
+    for (const char* line : {"\nname        doomed\n", "\noutcome     died\n", "\nkiller      cakey\n",
+                             "\nmoves       30\n", "\nfloor 1 as seen\n"})
+        EXPECT_NE(early.find(line), std::string::npos) << line;
+    // A recording that is not the game's names its move, and prints no report.
+    std::string text = read_file(recordings() + "/v2-victory.rec");
+    size_t at = text.find("\nc 5 ");
+    ASSERT_NE(at, std::string::npos);
+    text.replace(text.find(' ', at + 6) + 1, 1, "x");  // the level of move 5
+    text.replace(text.find(" x ", at), 3, " 9 ");
+    write_file(dir + "/edited.rec", text);
+    int status = -1;
+    EXPECT_EQ(run_command(bin_dir() + "/cota --report '" + dir + "/edited.rec' 2>" + dir + "/err", &status), "");
+    EXPECT_EQ(status, 3);
+    EXPECT_EQ(read_file(dir + "/err"), dir + "/edited.rec: out of sync at move 5\n");
+    EXPECT_EQ(run_command(bin_dir() + "/cota --report '" + dir + "/none.rec' 2>/dev/null", &status), "");
+    EXPECT_EQ(status, 2);
+}
+
 TEST(RecordingFile, DamagedLinesAndVersions) {
     const std::string head = "cota-recording 1\nargs cota power5\nname hero\ncursor 0\nlog 1 12\n";
     const case_row rows[] = {
