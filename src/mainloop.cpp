@@ -119,7 +119,13 @@ int run_game(int argc, char** argv) {
     // The command line wins over the file.
     if (options::scale) settings::scale = options::scale;
     if (options::fullscreen) settings::fullscreen = 1;
-    if (options::runs) return runlog::print_runs(std::cout, settings::runs_path());
+    if (options::runs) {
+        if (settings::runs_path().empty()) {
+            std::cerr << "cota: no data folder: " << settings::data_dir_problem() << std::endl;
+            return 1;
+        }
+        return runlog::print_runs(std::cout, settings::runs_path());
+    }
     recording::record rec;
     if (!options::replay.empty() && recording::load(options::replay, &rec) != 0) return 2;
     if (!options::report.empty() && recording::load(options::report, &rec) != 0) return 2;
@@ -148,9 +154,12 @@ int run_game(int argc, char** argv) {
         std::cout.rdbuf(nullptr);  // every write then fails quietly
     }
 
+    // Before the first console line, which a closed output would end with.
+    controls::catch_signals();
+    game::wake_up = controls::signalled;
+    runlog::give_up = controls::signalled;
     std::cout << "cota start" << std::endl;
     cheats.assign(argv, argv + argc);
-    controls::catch_signals();
     if (game::init() != 0) return 1;
 
     // Nothing can be drawn without the sheets: a missing one, or one smaller
@@ -195,6 +204,12 @@ int run_game(int argc, char** argv) {
     }
     text::use_cache(1);
     if (status == 0) loopt();
+    // A headless replay cut short by a signal says where it stopped, and
+    // ends as a signal's end would.
+    if (unseen && controls::signalled() && !runtrack::replay_done()) {
+        runtrack::stop_replay();
+        status = 128 + controls::signalled();
+    }
     runtrack::finish();
     gamepad::close_all();
     text::drop_cache();
@@ -202,7 +217,7 @@ int run_game(int argc, char** argv) {
     game::quit();
     // A replay that left its recording has said where, on standard error.
     if (unseen && runtrack::out_of_sync_at() >= 0) return 3;
-    if (!options::report.empty()) print_report(endout);
+    if (!options::report.empty() && status == 0) print_report(endout);
     return status;
 }
 

@@ -496,6 +496,13 @@ TEST(RecordingFile, DamagedLinesAndVersions) {
         {"cota-recording 1\nargs cota\nname hero\ncursor 0\n", "F:4: no 'log' line\n"},
         {"cota-recording 1\nargs cota\nname hero\ncursor 0\nlog 2 5\n", "F:5: bad log '2 5'\n"},
         {"cota-recording 1\nargs cota\nname hero\ncursor 0\nlog 1\n", "F:5: bad log '1'\n"},
+        // What no run reaches, or only after hours of replay.
+        {head + "s 0 17\nk 0 z\n", "F:7: a key token on frame 0, before the run's first frame\n"},
+        {head + "k 10000000 z\nk 10000001 z\n", "F:7: frame 10000001 is past 10000000, the last a recording may hold\n"},
+        {head + "end 2147483647 quit\n", "F:6: frame 2147483647 is past 10000000, the last a recording may hold\n"},
+        {"cota-recording 1\nargs cota\nname hero\ncursor 0\nlog 1 10000001\n", "F:5: bad log '1 10000001'\n"},
+        {head + "k 1 z\n" + std::string(20000, 'k') + "\n", "F:7: a line longer than 16 kB\n"},
+        {head + "k 1 z\n\n", "F:7: not an entry: \n"},
     };
     for (const case_row& r : rows) check(r.text, r.err);
 }

@@ -105,7 +105,9 @@ void end(const std::string& how) {
         replay_over(how);
         return;
     }
-    recwriter::end(how, s.moves, rulestate::hash());
+    // Named only when it is there to be replayed.
+    std::string left = recwriter::end(how, s.moves, rulestate::hash());
+    r.recording = ended.recording = left.empty() ? "-" : left;
     if (enabled) runsfile::add(r);
 }
 
@@ -266,6 +268,12 @@ void after_step(const std::vector<runfacts::news>& news, int aside) {
         active = 0;
         replay_over("stopped");
     }
+}
+
+void stop_replay() {
+    if (!replayer::on() || done) return;
+    active = 0;
+    replay_over("stopped");
 }
 
 void finish() {

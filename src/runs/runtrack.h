@@ -61,6 +61,8 @@ void start_resume(const recording::record& r, const std::string& path);
 // 0 no resume; 1 while replaying up to the end; 2 once play went on live;
 // -1 when the replay went out of sync (the line was written).
 int resume_state();
+// Ends a replay before its run did (a signal came): the end line, "stopped".
+void stop_replay();
 // "OUTCOME floor F level L moves M"; OUTCOME is "stopped" when the recording
 // ran out before its run ended.
 std::string end_line();
