@@ -391,6 +391,27 @@ TEST_F(Recording, RunsThatCannotBeContinuedAreRefusedWithOneLine) {
     }
 }
 
+TEST_F(Recording, AnEditedCheckOrEndIsNamedOnce) {
+    std::string text = read_file(recordings() + "/v2-early-death.rec");
+    size_t last_check = text.rfind("\nc 30 "), end = text.rfind("\nend ");
+    ASSERT_NE(last_check, std::string::npos);
+    struct {
+        size_t at;  // the first hex digit changed
+        int move;
+    } edits[] = {{text.rfind(' ', end - 1) + 1, 30}, {text.rfind(' ') + 1, 30}, {text.find("\nc 3 ") + 10, 3}};
+    for (const auto& edit : edits) {
+        std::string edited = text;
+        edited[edit.at] = edited[edit.at] == '0' ? '1' : '0';
+        recording::record r;
+        ASSERT_EQ(recording::parse(edited, "F", &r), 0);
+        CaptureStderr();
+        ASSERT_TRUE(replay(r));
+        EXPECT_EQ(GetCapturedStderr(), "F: out of sync at move " + std::to_string(edit.move) + "\n");
+        EXPECT_EQ(ends.str(), "") << "an end line after the difference";
+        ends.str("");
+    }
+}
+
 TEST_F(Recording, ACutRecordingReplaysUpToTheCut) {
     std::string text = read_file(recordings() + "/rests.rec");
     std::vector<std::string> lines;

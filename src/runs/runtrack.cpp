@@ -58,8 +58,10 @@ void replay_over(const std::string& how) {
 }
 
 void out_of_sync(int move) {
+    if (desync >= 0) return;  // said once, at the first difference
     desync = move;
     done = 1;
+    active = 0;
     if (resuming == 1) resuming = -1;
     std::cerr << sync_line() << std::endl;
 }
