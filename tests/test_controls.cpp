@@ -480,32 +480,35 @@ TEST_F(Controls, HeldAndPressedKeysOverEveryOverlay) {
     using namespace scene;
     enum outcome { STAYS, CLOSES, ENDS };
     // The overlays in the order of the columns below, each over its screen.
-    const int overlays[] = {HELP, QUITASK, LOGVIEW, RUNSVIEW, LEAVEASK};
-    const int under[] = {GAME, GAME, GAME, TITLE, GAME};
+    const int overlays[] = {HELP, QUITASK, LOGVIEW, RUNSVIEW, LEAVEASK, RESUMELIST};
+    const int under[] = {GAME, GAME, GAME, TITLE, GAME, TITLE};
     struct row {
         SDL_Keycode sym;
         int held, confirm;
-        outcome help, quit, log, runs, leave;
+        outcome help, quit, log, runs, leave, resume;
     };
     // Escape closes the game's own overlays; the quit question it answers.
     const row rows[] = {
-        {SDLK_a, 0, 0, CLOSES, STAYS, CLOSES, CLOSES, STAYS},
-        {SDLK_RIGHT, 0, 0, CLOSES, STAYS, CLOSES, CLOSES, STAYS},
-        {SDLK_SPACE, 0, 0, CLOSES, STAYS, CLOSES, CLOSES, STAYS},
-        {SDLK_F1, 0, 0, CLOSES, STAYS, CLOSES, CLOSES, STAYS},
-        {SDLK_F2, 0, 0, CLOSES, STAYS, CLOSES, CLOSES, STAYS},
-        {SDLK_F4, 0, 0, CLOSES, STAYS, CLOSES, CLOSES, STAYS},
-        {SDLK_TAB, 0, 0, CLOSES, STAYS, CLOSES, CLOSES, STAYS},
-        {SDLK_F1, 0, 1, CLOSES, STAYS, CLOSES, CLOSES, STAYS},
-        {SDLK_ESCAPE, 0, 0, CLOSES, ENDS, CLOSES, CLOSES, CLOSES},
-        {SDLK_ESCAPE, 0, 1, CLOSES, ENDS, CLOSES, CLOSES, CLOSES},
-        {SDLK_a, 1, 0, STAYS, STAYS, STAYS, STAYS, STAYS},
-        {SDLK_RIGHT, 1, 0, STAYS, STAYS, STAYS, STAYS, STAYS},
-        {SDLK_F1, 1, 0, STAYS, STAYS, STAYS, STAYS, STAYS},
-        {SDLK_F2, 1, 0, STAYS, STAYS, STAYS, STAYS, STAYS},
-        {SDLK_TAB, 1, 1, STAYS, STAYS, STAYS, STAYS, STAYS},
-        {SDLK_ESCAPE, 1, 0, STAYS, ENDS, STAYS, STAYS, STAYS},
-        {SDLK_ESCAPE, 1, 1, STAYS, STAYS, STAYS, STAYS, STAYS},
+        {SDLK_a, 0, 0, CLOSES, STAYS, CLOSES, CLOSES, STAYS, CLOSES},
+        {SDLK_RIGHT, 0, 0, CLOSES, STAYS, CLOSES, CLOSES, STAYS, CLOSES},
+        {SDLK_SPACE, 0, 0, CLOSES, STAYS, CLOSES, CLOSES, STAYS, CLOSES},
+        {SDLK_F1, 0, 0, CLOSES, STAYS, CLOSES, CLOSES, STAYS, CLOSES},
+        {SDLK_F2, 0, 0, CLOSES, STAYS, CLOSES, CLOSES, STAYS, CLOSES},
+        {SDLK_F3, 0, 0, CLOSES, STAYS, CLOSES, CLOSES, STAYS, CLOSES},
+        {SDLK_F4, 0, 0, CLOSES, STAYS, CLOSES, CLOSES, STAYS, CLOSES},
+        {SDLK_TAB, 0, 0, CLOSES, STAYS, CLOSES, CLOSES, STAYS, CLOSES},
+        {SDLK_F1, 0, 1, CLOSES, STAYS, CLOSES, CLOSES, STAYS, CLOSES},
+        {SDLK_RETURN, 0, 0, CLOSES, STAYS, CLOSES, CLOSES, STAYS, CLOSES},  // no run to continue
+        {SDLK_ESCAPE, 0, 0, CLOSES, ENDS, CLOSES, CLOSES, CLOSES, CLOSES},
+        {SDLK_ESCAPE, 0, 1, CLOSES, ENDS, CLOSES, CLOSES, CLOSES, CLOSES},
+        {SDLK_a, 1, 0, STAYS, STAYS, STAYS, STAYS, STAYS, STAYS},
+        {SDLK_RIGHT, 1, 0, STAYS, STAYS, STAYS, STAYS, STAYS, STAYS},
+        {SDLK_F1, 1, 0, STAYS, STAYS, STAYS, STAYS, STAYS, STAYS},
+        {SDLK_F2, 1, 0, STAYS, STAYS, STAYS, STAYS, STAYS, STAYS},
+        {SDLK_F3, 1, 0, STAYS, STAYS, STAYS, STAYS, STAYS, STAYS},
+        {SDLK_TAB, 1, 1, STAYS, STAYS, STAYS, STAYS, STAYS, STAYS},
+        {SDLK_ESCAPE, 1, 0, STAYS, ENDS, STAYS, STAYS, STAYS, STAYS},
+        {SDLK_ESCAPE, 1, 1, STAYS, STAYS, STAYS, STAYS, STAYS, STAYS},
     };
     // Every overlay of the scene table has its column.
     std::vector<int> all;
@@ -514,8 +517,8 @@ TEST_F(Controls, HeldAndPressedKeysOverEveryOverlay) {
     ASSERT_EQ(all, std::vector<int>(std::begin(overlays), std::end(overlays)));
 
     for (const row& r : rows) {
-        const outcome want[] = {r.help, r.quit, r.log, r.runs, r.leave};
-        for (int i = 0; i < 5; i++) {
+        const outcome want[] = {r.help, r.quit, r.log, r.runs, r.leave, r.resume};
+        for (int i = 0; i < 6; i++) {
             settings::confirm_quit = r.confirm;
             stack before = {under[i], overlays[i]};
             scene::scenestack = before;

@@ -391,6 +391,41 @@ TEST_F(RunLog, AReadingKeepsTheBestAndTheLastAndNamesAFewDamagedLines) {
     EXPECT_EQ(lines(t.last), lines(runlog::last(all)));
 }
 
+TEST_F(RunLog, AContinuedRunIsReadOnceByItsLastLine) {
+    // Runs quit and continued: a recording's later lines take out its earlier.
+    std::ostringstream text;
+    std::vector<runlog::run> all;
+    for (int i = 0; i < 300; i++) {
+        int which = i % 7 == 3 ? i - 3 : i;  // every seventh line continues an earlier run
+        runlog::run r = a_run("r" + std::to_string(which), i % 5 ? "quit" : "won", i * 7 % 11 + 1, i % 4 + 1, i);
+        if (i % 13 == 0) r.recording = "-";
+        text << runlog::format(r) << "\n";
+        all.push_back(r);
+    }
+    { std::ofstream(path, std::ios::binary) << text.str(); }
+    runlog::table t;
+    ASSERT_EQ(runlog::scan(path, &t), 0);
+    std::vector<runlog::run> once = runlog::once(all);
+    EXPECT_LT(once.size(), all.size());
+    auto lines = [](const std::vector<runlog::run>& runs) {
+        std::string out;
+        for (const runlog::run& r : runs) out += runlog::format(r) + "\n";
+        return out;
+    };
+    EXPECT_EQ(lines(t.best), lines(runlog::best(once)));
+    EXPECT_EQ(lines(t.last), lines(runlog::last(once)));
+    // A run's first line was among the best; its last line is not.
+    runlog::run first = a_run("hero", "quit", 9, 3, 50), later = a_run("hero", "quit", 1, 1, 60);
+    std::ofstream(path, std::ios::app) << runlog::format(first) << "\n" << runlog::format(later) << "\n";
+    ASSERT_EQ(runlog::scan(path, &t), 0);
+    EXPECT_EQ(t.last[0].moves, 60);
+    for (const runlog::run& r : t.best) EXPECT_NE(r.name, "hero");
+    std::ostringstream printed;
+    runlog::print_runs(printed, path);
+    std::string shown = printed.str();
+    EXPECT_GT(shown.find("hero"), shown.find("Last runs")) << shown;
+}
+
 TEST_F(RunLog, ControlBytesReachNoTerminal) {
     runlog::run r = a_run("x", "died", 1, 1, 1);
     r.name = "\x1b]0;owned\x07";
@@ -446,7 +481,7 @@ TEST_F(RunFiles, ADeathLeavesOneRecordAndOneRecording) {
     EXPECT_EQ(r.moves, movecount);
     EXPECT_NE(r.killer, "-");
     std::string rec = read_file(dir + "/cota/recordings/" + r.recording);
-    EXPECT_EQ(rec.rfind("cota-recording 1\nargs cota level5\nname doomed\n", 0), 0u) << rec.substr(0, 80);
+    EXPECT_EQ(rec.rfind("cota-recording 2\nargs cota level5\nname doomed\n", 0), 0u) << rec.substr(0, 80);
     EXPECT_NE(rec.find("\nend "), std::string::npos);
 }
 

@@ -90,6 +90,74 @@ int parse_entry(reader& rd, const std::string& text, int last_frame, int last_ke
     return 0;
 }
 
+// A hash as check lines write it: exactly eight hex digits.
+bool parse_hash(const std::string& text, uint32_t* out) {
+    if (text.size() != 8) return false;
+    for (char c : text)
+        if (!std::isxdigit(static_cast<unsigned char>(c))) return false;
+    *out = static_cast<uint32_t>(std::strtoul(text.c_str(), nullptr, 16));
+    return true;
+}
+
+// Where a version-2 file stands after the lines read so far.
+struct order2 {
+    int last_move = 0;
+    char ended = 0;  // 0 going on, 'q' after a quit's end line, 'f' after died or won
+};
+
+int parse_entry2(reader& rd, const std::string& text, order2& o, entry* e) {
+    std::vector<std::string> w = split(text);
+    if (w.empty()) return rd.fail("not an entry: " + shown(text));
+    if (w[0] == "resume" && w.size() == 1) {
+        if (o.ended == 'f') return rd.fail("a line after the end of the run");
+        o.ended = 0;
+        e->kind = 'r';
+        return 0;
+    }
+    if (o.ended) return rd.fail(o.ended == 'q' ? "a line after the end of the run, not 'resume'"
+                                               : "a line after the end of the run");
+    unsigned long v = 0;
+    if (w[0] == "k" && w.size() == 2) {
+        if (!good_token(w[1])) return rd.fail("bad key token '" + shown(w[1]) + "'");
+        e->kind = 'k';
+        e->token = w[1];
+    } else if (w[0] == "s" && w.size() == 2) {
+        if (!parse_number(w[1], &v)) return rd.fail("bad seed '" + shown(w[1]) + "'");
+        e->kind = 's';
+        e->seed = static_cast<unsigned>(v);
+    } else if (w[0] == "c" && w.size() == 5) {
+        unsigned long floor = 0, level = 0;
+        if (!parse_number(w[1], &v)) return rd.fail("bad move '" + shown(w[1]) + "'");
+        if (v > static_cast<unsigned long>(MOVE_MAX))
+            return rd.fail("move " + w[1] + " is past " + std::to_string(MOVE_MAX) + ", the last a recording may hold");
+        if (static_cast<int>(v) <= o.last_move) return rd.fail("move " + w[1] + " does not follow move " +
+                                                               std::to_string(o.last_move));
+        if (!parse_number(w[2], &floor) || floor < 1 || floor > 999) return rd.fail("bad floor '" + shown(w[2]) + "'");
+        if (!parse_number(w[3], &level) || level < 1 || level > 999) return rd.fail("bad level '" + shown(w[3]) + "'");
+        if (!parse_hash(w[4], &e->hash)) return rd.fail("bad hash '" + shown(w[4]) + "'");
+        e->kind = 'c';
+        e->move = o.last_move = static_cast<int>(v);
+        e->floor = static_cast<int>(floor);
+        e->level = static_cast<int>(level);
+    } else if (w[0] == "end" && w.size() == 4) {
+        bool known = false;
+        for (const char* out : OUTCOMES) known = known || w[1] == out;
+        if (!known) return rd.fail("unknown outcome '" + shown(w[1]) + "'");
+        if (!parse_number(w[2], &v) || v > static_cast<unsigned long>(MOVE_MAX))
+            return rd.fail("bad move '" + shown(w[2]) + "'");
+        if (static_cast<int>(v) != o.last_move)
+            return rd.fail("the end at move " + w[2] + ", the last check at move " + std::to_string(o.last_move));
+        if (!parse_hash(w[3], &e->hash)) return rd.fail("bad hash '" + shown(w[3]) + "'");
+        e->kind = 'e';
+        e->token = w[1];
+        e->move = static_cast<int>(v);
+        o.ended = w[1] == "quit" ? 'q' : 'f';
+    } else {
+        return rd.fail("not an entry: " + shown(text));
+    }
+    return 0;
+}
+
 }  // namespace
 
 bool good_token(const std::string& token) {
@@ -134,14 +202,31 @@ bool unquote(const std::string& text, std::string* word) {
 }
 
 std::string header(const record& r) {
-    std::string out = std::string(MAGIC) + " " + std::to_string(VERSION) + "\nargs";
+    std::string out = std::string(MAGIC) + " " + std::to_string(r.version) + "\nargs";
     for (const std::string& a : r.args) out += " " + quote(a);
     out += "\nname " + r.name + "\ncursor " + std::to_string(r.cursor) + "\nlog " +
            std::to_string(r.log_colour) + " " + std::to_string(r.log_move) + "\n";
     return out;
 }
 
-std::string line(const entry& e) {
+std::string hex(uint32_t hash) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%08x", static_cast<unsigned>(hash));
+    return buf;
+}
+
+std::string line(const entry& e, int version) {
+    if (version >= 2) {
+        switch (e.kind) {
+        case 's': return "s " + std::to_string(e.seed) + "\n";
+        case 'c':
+            return "c " + std::to_string(e.move) + " " + std::to_string(e.floor) + " " + std::to_string(e.level) +
+                   " " + hex(e.hash) + "\n";
+        case 'e': return "end " + e.token + " " + std::to_string(e.move) + " " + hex(e.hash) + "\n";
+        case 'r': return "resume\n";
+        default: return "k " + e.token + "\n";
+        }
+    }
     std::string f = std::to_string(e.frame);
     if (e.kind == 's') return "s " + f + " " + std::to_string(e.seed) + "\n";
     if (e.kind == 'e') return "end " + f + " " + e.token + "\n";
@@ -220,7 +305,8 @@ int read_lines(source& src, const std::string& path, record* out) {
     };
     std::string rest;
     if (next(MAGIC, &rest)) return 2;
-    if (rest != std::to_string(VERSION)) return rd.fail("unknown recording version '" + shown(rest) + "'");
+    if (rest != "1" && rest != "2") return rd.fail("unknown recording version '" + shown(rest) + "'");
+    r.version = rest[0] - '0';
     if (next("args", &rest)) return 2;
     for (const std::string& w : split(rest)) {
         std::string word;
@@ -245,13 +331,20 @@ int read_lines(source& src, const std::string& path, record* out) {
     r.log_move = static_cast<int>(move);
     int last_frame = 0, last_key = -1;
     bool ended = false;
+    order2 o2;
     for (;;) {
         if (whole(&none)) return 2;
         if (none) break;
-        if (ended) return rd.fail("a line after the end of the run");
         if (r.entries.size() >= static_cast<size_t>(ENTRIES_MAX))
-            return rd.fail("more than " + std::to_string(ENTRIES_MAX) + " keys and seeds");
+            return rd.fail("more than " + std::to_string(ENTRIES_MAX) +
+                           (r.version == 2 ? " keys, seeds and checks" : " keys and seeds"));
         entry e;
+        if (r.version == 2) {
+            if (parse_entry2(rd, l, o2, &e)) return 2;
+            r.entries.push_back(e);
+            continue;
+        }
+        if (ended) return rd.fail("a line after the end of the run");
         if (parse_entry(rd, l, last_frame, last_key, &e)) return 2;
         last_frame = e.frame;
         if (e.kind == 'k') last_key = e.frame;
@@ -268,6 +361,27 @@ int parse(const std::string& text, const std::string& path, record* out) {
     source src;
     src.text = &text;
     return read_lines(src, path, out);
+}
+
+std::string unfinished(const record& r) {
+    for (size_t i = r.entries.size(); i-- > 0;) {
+        const entry& e = r.entries[i];
+        if (e.kind == 'r') return "cut";
+        if (e.kind == 'e') return e.token == "quit" ? "quit" : "";
+    }
+    return "cut";
+}
+
+void last_standing(const record& r, int* moves, int* floor, int* level) {
+    *moves = 0;
+    *floor = *level = 1;
+    for (size_t i = r.entries.size(); i-- > 0;)
+        if (r.entries[i].kind == 'c') {
+            *moves = r.entries[i].move;
+            *floor = r.entries[i].floor;
+            *level = r.entries[i].level;
+            return;
+        }
 }
 
 int load(const std::string& path, record* out) {

@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <cstdio>
 
+#include <unistd.h>
+
 #include "runs/datafolder.h"
 #include "shell/settings.h"
 
@@ -70,27 +72,72 @@ int open(const std::string& dir, time_t started, const recording::record& head) 
     return out ? 0 : 1;
 }
 
-void key(int frame, const std::string& token) {
+int reopen(const std::string& dir, const std::string& file) {
+    reset();
+    std::string path = dir + "/" + file;
+    out = std::fopen(path.c_str(), "r+");
+    if (!out) {
+        datafolder::warn("cannot write " + path);
+        return 1;
+    }
+    // Back to the end of the last whole line: a cut one would spoil the next.
+    long keep = 0;
+    if (std::fseek(out, 0, SEEK_END) == 0) {
+        long size = std::ftell(out);
+        for (long at = size; at > 0; at--) {
+            if (std::fseek(out, at - 1, SEEK_SET) != 0) break;
+            if (std::fgetc(out) == '\n') {
+                keep = at;
+                break;
+            }
+        }
+        if (keep != size && ftruncate(fileno(out), keep) != 0) keep = -1;
+    }
+    if (keep < 0 || std::fseek(out, 0, SEEK_END) != 0) {
+        datafolder::warn("cannot write " + path);
+        std::fclose(out);
+        out = nullptr;
+        return 1;
+    }
+    out_name = file;
+    out_path = path;
+    lines = 1;  // a failed write never removes what was there
     recording::entry e;
-    e.frame = frame;
+    e.kind = 'r';
+    put(recording::line(e));
+    return out ? 0 : 1;
+}
+
+void key(const std::string& token) {
+    recording::entry e;
     e.token = token;
     put(recording::line(e));
 }
 
-void seed(int frame, unsigned value) {
+void seed(unsigned value) {
     recording::entry e;
     e.kind = 's';
-    e.frame = frame;
     e.seed = value;
     put(recording::line(e));
 }
 
-std::string end(int frame, const std::string& outcome) {
+void check(int move, int floor, int level, uint32_t hash) {
+    recording::entry e;
+    e.kind = 'c';
+    e.move = move;
+    e.floor = floor;
+    e.level = level;
+    e.hash = hash;
+    put(recording::line(e));
+}
+
+std::string end(const std::string& outcome, int move, uint32_t hash) {
     if (out) {
         recording::entry e;
         e.kind = 'e';
-        e.frame = frame;
         e.token = outcome;
+        e.move = move;
+        e.hash = hash;
         put(recording::line(e));
         if (out) std::fclose(out);
         out = nullptr;

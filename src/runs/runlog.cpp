@@ -10,7 +10,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <deque>
 #include <iostream>
+#include <map>
 #include <memory>
 
 #include "rules/kinds.h"
@@ -248,16 +250,26 @@ int scan(const std::string& path, table* out, size_t count) {
     table t;
     const std::string dir = recordings_dir(path);
     // The last `count` runs and one spare that each line is parsed into: a
-    // good one takes the oldest's place, which becomes the spare. No run is
-    // copied but the few that enter the best.
+    // good one takes the oldest's place (or that of its recording's earlier
+    // line), which becomes the spare. No run is copied but the few that
+    // enter the best.
     std::vector<run> slot(count + 1);
-    std::vector<size_t> ring;  // slots from the oldest, starting at `head`
-    size_t head = 0, spare = 0;
+    std::deque<size_t> ring;  // slots from the oldest
+    size_t spare = 0;
+    // The best are kept with room for the lines later ones of their
+    // recordings take out.
+    const size_t room = count + SUPERSEDED_ROOM;
     int status = each_run(
         path, [&]() -> run& { return slot[spare]; },
         [&](run& r) {
             t.runs++;
             if (count == 0) return;
+            if (r.recording != "-")
+                for (size_t i = 0; i < t.best.size(); i++)
+                    if (t.best[i].recording == r.recording) {
+                        t.best.erase(t.best.begin() + static_cast<long>(i));
+                        break;
+                    }
             // After every equal one, so equal runs stay in file order. Words
             // only lower a run: its recording is read only when the run would
             // be among the best without them.
@@ -267,22 +279,34 @@ int scan(const std::string& path, table* out, size_t count) {
                 return at;
             };
             r.words = 0;
-            size_t at = ranked(r) ? place() : count;
-            if (at < count && (r.words = words_of(dir, r))) at = place();
-            if (at < count) {
-                if (t.best.size() == count) t.best.pop_back();
+            size_t at = ranked(r) ? place() : room;
+            if (at < room && (r.words = words_of(dir, r))) at = place();
+            if (at < room) {
+                if (t.best.size() == room) t.best.pop_back();
                 t.best.insert(t.best.begin() + static_cast<long>(at), r);
             }
-            if (ring.size() < count) {
+            size_t gone = ring.size();
+            if (r.recording != "-")
+                for (size_t i = 0; i < ring.size() && gone == ring.size(); i++)
+                    if (slot[ring[i]].recording == r.recording) gone = i;
+            if (gone < ring.size()) {
+                size_t free = ring[gone];
+                ring.erase(ring.begin() + static_cast<long>(gone));
+                ring.push_back(spare);
+                spare = free;
+            } else if (ring.size() < count) {
                 ring.push_back(spare);
                 spare = ring.size();
             } else {
-                std::swap(ring[head], spare);
-                head = (head + 1) % count;
+                size_t oldest = ring.front();
+                ring.pop_front();
+                ring.push_back(spare);
+                spare = oldest;
             }
         });
     if (status != 0) return status;
-    for (size_t i = 0; i < ring.size(); i++) t.last.push_back(slot[ring[(head + ring.size() - 1 - i) % ring.size()]]);
+    if (t.best.size() > count) t.best.resize(count);
+    for (size_t i = ring.size(); i-- > 0;) t.last.push_back(slot[ring[i]]);
     for (run& r : t.last) r.words = words_of(dir, r);
     *out = std::move(t);
     return 0;
@@ -294,6 +318,16 @@ std::vector<run> read(const std::string& path) {
     if (each_run(path, [&]() -> run& { return r; }, [&](const run& good) { runs.push_back(good); }) != 0)
         runs.clear();
     return runs;
+}
+
+std::vector<run> once(const std::vector<run>& runs) {
+    std::map<std::string, size_t> last_line;
+    for (size_t i = 0; i < runs.size(); i++)
+        if (runs[i].recording != "-") last_line[runs[i].recording] = i;
+    std::vector<run> out;
+    for (size_t i = 0; i < runs.size(); i++)
+        if (runs[i].recording == "-" || last_line[runs[i].recording] == i) out.push_back(runs[i]);
+    return out;
 }
 
 std::vector<run> best(const std::vector<run>& runs, size_t count) {

@@ -49,7 +49,13 @@ extern int (*give_up)();
 // error) and the file as it was: a short write is cut back off.
 int append(const std::string& path, const run& r, std::string* why = nullptr);
 
-// What a reading keeps of the file: never more than this, however long it is.
+// Room the best are read with beyond `count`, for the lines that a later line
+// of the same recording (a run continued) takes out of them.
+constexpr size_t SUPERSEDED_ROOM = 100;
+// What a reading keeps of the file: never more than this, however long it
+// is. Each recording once, by its last line (a run continued later leaves a
+// line for every time it was left); exact while at most SUPERSEDED_ROOM of
+// the best lines are taken out so.
 struct table {
     std::vector<run> best;  // the best `count`, as best() orders them
     std::vector<run> last;  // the last `count`, the most recent first
@@ -68,6 +74,10 @@ int scan(const std::string& path, table* out, size_t count = 10);
 // (tests and tools; the game keeps only a table).
 std::vector<run> read(const std::string& path);
 
+// Each recording once: a run continued later has a line for every time it
+// was left; only the last of them stays, at its own place. Runs without a
+// recording all stay.
+std::vector<run> once(const std::vector<run>& runs);
 // The best ten: runs without words first; of them and then of the others,
 // the won ones with the fewest moves, then the deepest floor, the higher
 // level, more moves; equal runs in file order. A quit with no move is none.
@@ -77,9 +87,9 @@ std::vector<run> last(const std::vector<run>& runs, size_t count = 10);
 // An aligned table of runs with a heading row, one line each: the killer as
 // a player reads it, a run with words marked "*" after its name.
 void print_table(std::ostream& out, const std::vector<run>& runs);
-// What `cota --runs` prints for the file at `path`: the tables, what "*"
-// means when a run has it, and where the recordings are. 0; 1 when scan
-// refused the file.
+// What `cota --runs` prints for the file at `path`, each recording once: the
+// tables, what "*" means when a run has it, and where the recordings are.
+// 0; 1 when scan refused the file.
 int print_runs(std::ostream& out, const std::string& path);
 
 }  // namespace runlog

@@ -3,15 +3,21 @@
 #include <ctime>
 #include <iostream>
 
+#include "rules/gamestate.h"
+#include "rules/rulestate.h"
+#include "rules/world.h"
 #include "runs/datafolder.h"
 #include "runs/recwriter.h"
 #include "runs/replayer.h"
 #include "runs/runsfile.h"
+#include "scenes/scenes.h"
+#include "scenes/scenetable.h"
 #include "shell/settings.h"
 
 namespace runtrack {
 
 int enabled = 0;
+int replay_pace = 0;
 
 namespace {
 
@@ -22,6 +28,7 @@ int frame = 0;        // steps so far
 int start_frame = 0;  // the step the run started on
 int active = 0;
 int begun = 0;  // a run has started since the replay began
+int last_move = 0;  // the moves after the last step of the run
 time_t started = 0;
 std::string killer;
 runlog::run ended;
@@ -30,12 +37,41 @@ int done = 0;
 std::string outcome;
 std::ostream* endout = &std::cout;
 
+// Version 2 replays.
+std::string replay_file;  // names the recording in the out-of-sync line
+int desync = -1;          // the move the replay left the recording at
+int pace_left = 0;        // passes to wait before the next token
+// Continuing a run: 1 while its recording is replayed up to its end, 2 once
+// play went on live, -1 when it could not be.
+int resuming = 0;
+std::string resume_dir, resume_name;
+
 int rel() { return frame - start_frame; }
+
+int replaying() { return replayer::on() && resuming != 2; }
 
 void replay_over(const std::string& how) {
     done = 1;
     outcome = how;
+    if (resuming) return;
     *endout << end_line() << std::endl;
+}
+
+void out_of_sync(int move) {
+    if (desync >= 0) return;  // said once, at the first difference
+    desync = move;
+    done = 1;
+    active = 0;
+    if (resuming == 1) resuming = -1;
+    std::cerr << sync_line() << std::endl;
+}
+
+// The recording's start time from its name, STAMP-NAME.rec; now when the
+// name does not hold one.
+time_t stamp_of(const std::string& name) {
+    struct tm parts = {};
+    const char* rest = strptime(name.c_str(), "%Y%m%d-%H%M%S-", &parts);
+    return rest ? timegm(&parts) : std::time(nullptr);
 }
 
 void end(const std::string& how) {
@@ -60,12 +96,19 @@ void end(const std::string& how) {
     r.cards = s.cards;
     r.recording = recwriter::name().empty() ? "-" : recwriter::name();
     ended = r;
-    if (replayer::on()) {
+    if (replaying()) {
+        if (replayer::version() >= 2 && how != "quit") {
+            int m = replayer::ended(how, s.moves, rulestate::hash());
+            if (m >= 0) {
+                out_of_sync(m);
+                return;
+            }
+        }
         replay_over(how);
         return;
     }
     // Named only when it is there to be replayed.
-    std::string left = recwriter::end(rel(), how);
+    std::string left = recwriter::end(how, s.moves, rulestate::hash());
     r.recording = ended.recording = left.empty() ? "-" : left;
     if (enabled) runsfile::add(r);
 }
@@ -76,6 +119,7 @@ void begin() {
     start_frame = frame;
     started = std::time(nullptr);
     killer.clear();
+    last_move = movecount;
     if (replayer::on() || !enabled) return;
     runfacts::start s = runfacts::starting();
     recording::record head;
@@ -87,8 +131,45 @@ void begin() {
     recwriter::open(settings::recordings_dir(), started, head);
 }
 
-std::string replay_token(int title) {
+// After a step of the run: a check line for a move made, or in a replay
+// the check of it against the recording's.
+void check_move() {
+    if (!active || movecount == last_move) return;
+    last_move = movecount;
+    if (!replaying()) {
+        recwriter::check(movecount, dungeon_floor, playermob.level, rulestate::hash());
+        return;
+    }
+    if (replayer::version() < 2) return;
+    int m = replayer::moved(movecount, dungeon_floor, playermob.level, rulestate::hash());
+    if (m >= 0) out_of_sync(m);
+}
+
+// A version-2 replay starts the run as the title's start does.
+void start_replayed_run() {
+    scene::scenestack.clear();
+    playermob.name = replayer::playing().name;
+    start_game();
+}
+
+std::string replay_token(int top, int title) {
     if (done) return "";
+    if (replayer::version() >= 2) {
+        if (!begun) {
+            start_replayed_run();
+            return "";
+        }
+        if (!scenetable::wants_key(top)) return "";
+        if (pace_left > 0) {
+            pace_left--;
+            return "";
+        }
+        std::string token;
+        int m = replayer::next_token(&token);
+        if (m >= 0) out_of_sync(m);
+        if (!token.empty()) pace_left = replay_pace;
+        return token;
+    }
     if (!begun) {
         if (frame > START_FRAMES_MAX) {
             replay_over("stopped");
@@ -101,13 +182,56 @@ std::string replay_token(int title) {
     return replayer::token(rel());
 }
 
+// Play goes on live from here, in the same recording.
+void go_live() {
+    resuming = 2;
+    replayer::reset();
+    started = stamp_of(resume_name);
+    if (enabled) recwriter::reopen(resume_dir, resume_name);
+}
+
+// A version-2 replay whose tokens and checks are used up: it ends as the
+// recording did, or a resumed run goes on live.
+void after_used_up(int top) {
+    uint32_t final_hash = 0;
+    std::string how = replayer::recorded_end(&final_hash);
+    if (how == "quit") {
+        // The quit came between two steps: the replay reaches that state
+        // before the next key is wanted (a fade may have been running).
+        if (rulestate::hash() == final_hash) {
+            if (resuming == 1) {
+                go_live();
+                return;
+            }
+            end("quit");
+        } else if (scenetable::wants_key(top)) {
+            out_of_sync(movecount);
+        }
+        return;
+    }
+    if (how.empty()) {
+        // Cut where the game was killed.
+        if (resuming == 1) {
+            go_live();
+            return;
+        }
+        active = 0;
+        replay_over("stopped");
+        return;
+    }
+    // The recording died or won here, the replay has not.
+    if (scenetable::wants_key(top)) out_of_sync(movecount);
+}
+
 }  // namespace
 
-std::string before_step(const std::string& key, int aside, int title) {
-    if (aside) return key;
+std::string before_step(const std::string& key, int top) {
+    if (scenetable::aside(top)) return key;
     frame++;
-    std::string token = replayer::on() ? replay_token(title) : key;
-    if (active && !token.empty()) recwriter::key(rel(), token);
+    std::string token = replaying() ? replay_token(top, top == scene::TITLE) : key;
+    // Version 2 keeps the tokens a scene that reads keys takes: what a fade
+    // is handed is lost anyway.
+    if (active && !token.empty() && !replaying() && scenetable::wants_key(top)) recwriter::key(token);
     return token;
 }
 
@@ -118,20 +242,27 @@ void after_step(const std::vector<runfacts::news>& news, int aside) {
             begin();
             break;
         case runfacts::SEED:
-            if (active) recwriter::seed(rel(), n.seed);
+            if (active && !replaying()) recwriter::seed(n.seed);
             break;
         case runfacts::STRUCK:
             killer = n.by;
             break;
         case runfacts::DIED:
+            check_move();
             if (active) end("died");
             break;
         case runfacts::WON:
+            check_move();
             if (active) end("won");
             break;
         }
     }
-    if (aside || !replayer::on() || done || !begun) return;
+    if (!done) check_move();
+    if (aside || !replaying() || done || !begun) return;
+    if (replayer::version() >= 2) {
+        if (replayer::used_up()) after_used_up(scene::current());
+        return;
+    }
     if (active && replayer::quit_by(rel())) {
         end("quit");
     } else if (replayer::ran_out(rel())) {
@@ -148,15 +279,16 @@ void stop_replay() {
 }
 
 void finish() {
-    if (active && !replayer::on()) end("quit");
+    if (active && !replaying()) end("quit");
 }
 
 int run_frame() { return active ? rel() : -1; }
 
 const runlog::run& last_run() { return ended; }
 
-void start_replay(const recording::record& r) {
+void start_replay(const recording::record& r, const std::string& file) {
     reset();
+    replay_file = file;
     replayer::start(r);
     runfacts::start s;
     s.args = r.args;
@@ -167,7 +299,32 @@ void start_replay(const recording::record& r) {
     runfacts::start_as(s);
 }
 
+std::string cannot_resume(const recording::record& r, const std::string& path) {
+    if (r.version < 2) return path + ": a recording of version " + std::to_string(r.version) + " cannot be continued";
+    std::string left = recording::unfinished(r);
+    if (left.empty()) return path + ": the run is over (" + r.entries.back().token + "), it cannot be continued";
+    return "";
+}
+
+void start_resume(const recording::record& r, const std::string& path) {
+    int keep = enabled;
+    start_replay(r, path);
+    enabled = keep;
+    resuming = 1;
+    size_t slash = path.rfind('/');
+    resume_dir = slash == std::string::npos ? "." : path.substr(0, slash);
+    resume_name = slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+int resume_state() { return resuming; }
+
 int replay_done() { return done; }
+
+int out_of_sync_at() { return desync; }
+
+std::string sync_line() {
+    return desync < 0 ? "" : replay_file + ": out of sync at move " + std::to_string(desync);
+}
 
 std::string end_line() {
     if (outcome == "stopped") {
@@ -187,11 +344,17 @@ void reset() {
     recwriter::reset();
     replayer::reset();
     datafolder::reset();
-    frame = start_frame = active = begun = 0;
+    frame = start_frame = active = begun = last_move = 0;
     killer.clear();
     ended = runlog::run();
     done = 0;
     outcome.clear();
+    replay_file.clear();
+    desync = -1;
+    pace_left = 0;
+    resuming = 0;
+    resume_dir.clear();
+    resume_name.clear();
 }
 
 }  // namespace runtrack

@@ -14,17 +14,23 @@
 namespace runtrack {
 
 extern int enabled;  // 1: each run writes a recording and a record
+// Passes a version-2 replay waits after each token it hands (0, the
+// default: none; the window's replay sets a pace a person can follow).
+extern int replay_pace;
 
-// Before the top scene's step, with the frame's token: counts the frame and
-// writes the token into the recording. Gives the token the step is to get:
-// while replaying, the recording's, not `key` (`title`: the title is on top,
-// where the replay types its name). With `aside` (the top scene only shows
-// or asks something) the frame is not the run's: `key` goes to the overlay,
-// uncounted and unrecorded.
-std::string before_step(const std::string& key, int aside, int title);
+// Before the step of the top scene `top`, with the frame's token: counts the
+// frame and, when `top` reads keys, writes the token into the recording.
+// Gives the token the step is to get: while replaying, the recording's, not
+// `key` (version 1 types the name on the title; version 2 starts the run as
+// the title does, then hands a token each time the top scene wants a key).
+// When `top` only shows or asks something the frame is not the run's: `key`
+// goes to the overlay, uncounted and unrecorded.
+std::string before_step(const std::string& key, int top);
 // After the step, with the rules' news of it: a run that began ends one still
-// going as quit and opens its recording, seeds are written, a death or the
-// victory ends the run. `aside` as above: a replay waits under such a scene.
+// going as quit and opens its recording, seeds are written, a move made
+// writes (or in a replay checks) its check line, a death or the victory ends
+// the run. `aside`: the top scene only shows or asks something; a replay
+// waits under it.
 void after_step(const std::vector<runfacts::news>& news, int aside);
 // The program is closing, or the player left the run: a run still going
 // ends as quit.
@@ -35,10 +41,27 @@ int run_frame();
 // The figures of the last run that ended (its killer, the recording's name).
 const runlog::run& last_run();
 
-// Replays `r` from the title: its words go into cheats, the name is typed,
-// then its tokens go to the steps on their frames and its seeds to srand.
-void start_replay(const recording::record& r);
-int replay_done();   // 1 once the replayed run ended or the recording ran out
+// Replays `r` (read from `file`, which names it in messages) from the
+// title: its words go into cheats, its run starts, its tokens go to the
+// steps and its seeds to srand.
+void start_replay(const recording::record& r, const std::string& file = "");
+int replay_done();   // 1 once the replayed run ended, went out of sync or ran out
+// The move a version-2 replay left its recording at, -1 while in step; and
+// "FILE: out of sync at move N" then ("" before). The replay hands no more
+// tokens once out of sync; the line went to standard error.
+int out_of_sync_at();
+std::string sync_line();
+// "" when the run of `r` (read from `path`) can be continued, else the one
+// line that says why not: a recording of version 1, or a run that ended
+// with a death or a victory.
+std::string cannot_resume(const recording::record& r, const std::string& path);
+// Continues the run of `r`, read from `path` (which cannot_resume allows):
+// its recording is replayed up to its end, then play goes on live and the
+// same recording is appended (when enabled), after a "resume" line.
+void start_resume(const recording::record& r, const std::string& path);
+// 0 no resume; 1 while replaying up to the end; 2 once play went on live;
+// -1 when the replay went out of sync (the line was written).
+int resume_state();
 // Ends a replay before its run did (a signal came): the end line, "stopped".
 void stop_replay();
 // "OUTCOME floor F level L moves M"; OUTCOME is "stopped" when the recording

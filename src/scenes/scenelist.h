@@ -8,9 +8,12 @@
 //   still   STILL: its step does nothing on an empty token and nothing it
 //           draws moves but with the animation phase, so the loop may sleep
 //           under it; MOVING: it changes every pass (the fades, the pulse)
-//   frames  RUN: its frames and keys belong to the run; ASIDE: it only shows
-//           or asks something, its frames are not counted, its keys not
-//           recorded, and a replay waits under it
+//   frames  RUN: its frames and keys belong to the run, its step reads the
+//           keys (a replay hands it the next token); TIMED: its frames belong
+//           to the run but its step ignores the keys (the fades): what it is
+//           handed is not recorded; ASIDE: it only shows or asks something,
+//           its frames are not counted, its keys not recorded, and a replay
+//           waits under it
 //   layer   SCREEN: a screen of its own, at the bottom of the stack; PART:
 //           part of the screen beneath; OVERLAY: over everything, and no
 //           command key opens another overlay on top of it
@@ -20,8 +23,8 @@ SCENE(GAME, 2, draw_game, action::playeraction, STILL, RUN, SCREEN, KEYS)
 SCENE(SPELLMENU, 3, nullptr, spellmenu::action, STILL, RUN, PART, KEYS)
 SCENE(CARDPICKER, 4, cardpicker::draw, cardpicker::step, MOVING, RUN, PART, KEYS)
 SCENE(CASTMENU, 5, nullptr, castmenu::step, STILL, RUN, PART, KEYS)
-SCENE(FADEBLACK, 6, fadeblack::draw, fadeblack::step, MOVING, RUN, PART, NOKEYS)
-SCENE(FADEWHITE, 7, fadewhite::draw, fadewhite::step, MOVING, RUN, PART, NOKEYS)
+SCENE(FADEBLACK, 6, fadeblack::draw, fadeblack::step, MOVING, TIMED, PART, NOKEYS)
+SCENE(FADEWHITE, 7, fadewhite::draw, fadewhite::step, MOVING, TIMED, PART, NOKEYS)
 SCENE(WINSCENE, 8, display::draw_winscene, winscene::step, STILL, RUN, SCREEN, KEYS)
 // F1: the keys of the scene beneath
 SCENE(HELP, 10, helpscreen::draw, helpscreen::step, STILL, ASIDE, OVERLAY, NOKEYS)
@@ -35,3 +38,5 @@ SCENE(RUNSVIEW, 13, runsview::draw, runsview::step, STILL, ASIDE, OVERLAY, NOKEY
 SCENE(DEATHSUMMARY, 14, deathsummary::draw, deathsummary::step, STILL, RUN, SCREEN, KEYS)
 // F4 in a run: "Leave this run? z: yes  x: no"
 SCENE(LEAVEASK, 15, leaveask::draw, leaveask::step, STILL, ASIDE, OVERLAY, NOKEYS)
+// F3: the unfinished runs over the title; Return continues one
+SCENE(RESUMELIST, 16, resumelist::draw, resumelist::step, STILL, ASIDE, OVERLAY, NOKEYS)

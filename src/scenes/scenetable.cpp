@@ -11,6 +11,7 @@
 #include "scenes/leaveask.h"
 #include "scenes/loghistory.h"
 #include "scenes/quitask.h"
+#include "scenes/resumelist.h"
 #include "scenes/runsview.h"
 #include "scenes/scenes.h"
 #include "scenes/spellmenu.h"
@@ -53,6 +54,11 @@ int still(int kind) {
 int aside(int kind) {
     const row* r = find(kind);
     return r && r->frames == ASIDE;
+}
+
+int wants_key(int kind) {
+    const row* r = find(kind);
+    return r && r->frames == RUN;
 }
 
 int screen(int kind) {

@@ -8,7 +8,7 @@
 namespace scenetable {
 
 enum STILLNESS { MOVING = 0, STILL = 1 };
-enum FRAMES { RUN = 0, ASIDE = 1 };
+enum FRAMES { RUN = 0, ASIDE = 1, TIMED = 2 };
 enum LAYER { SCREEN = 0, PART = 1, OVERLAY = 2 };
 enum HELPKEYS { NOKEYS = 0, KEYS = 1 };
 
@@ -31,6 +31,7 @@ const row* find(int kind);
 // Each 0 for a number that is no scene:
 int still(int kind);     // 1: the loop may sleep while it is on top
 int aside(int kind);     // 1: its frames and keys are not the run's
+int wants_key(int kind); // 1: a scene of the run whose step reads the keys
 int screen(int kind);    // 1: a screen of its own, the bottom of the stack
 int overlay(int kind);   // 1: no command key opens an overlay over it
 int has_keys(int kind);  // 1: the help shows its keys

@@ -22,12 +22,15 @@ std::string replay;
 int speed = 1;
 int headless = 0;
 int runs = 0;
+int resume = 0;
+std::string resume_file;
+std::string report;
 
 namespace {
 
 const char* const USAGE =
     "usage: cota [--scale N] [--fullscreen] [--replay FILE [--speed N] [--headless]] [--runs]"
-    " [--help] [--version] [power5] [level5]";
+    " [--resume [FILE]] [--report FILE] [--help] [--version] [power5] [level5]";
 
 int usage_error(const std::string& why) {
     std::cerr << "cota: " << why << "\n" << USAGE << std::endl;
@@ -37,15 +40,17 @@ int usage_error(const std::string& why) {
 std::string version_text() { return std::string("cota ") + COTA_VERSION + "\n"; }
 
 // What an option does with the word after it.
-enum VALUE { SWITCH, NUMBER, TEXT, PRINT };
+// OPTIONAL_TEXT: set to 1, and the next word is the value unless it is an
+// option or a word of the game.
+enum VALUE { SWITCH, NUMBER, TEXT, OPTIONAL_TEXT, PRINT };
 
 // One row per option: its name, what it takes and where it goes.
 struct option_row {
     const char* name;
     VALUE value;
     int lo, hi;               // NUMBER: the range
-    int* number;              // SWITCH: set to 1; NUMBER: the value
-    std::string* text;        // TEXT: the value
+    int* number;              // SWITCH, OPTIONAL_TEXT: set to 1; NUMBER: the value
+    std::string* text;        // TEXT, OPTIONAL_TEXT: the value
     std::string (*print)();   // PRINT: the text printed before the exit
     const char* needs;        // an option it means nothing without
 };
@@ -60,6 +65,8 @@ const option_row OPTIONS[] = {
     {"--speed", NUMBER, 1, 32, &speed, nullptr, nullptr, "--replay"},
     {"--headless", SWITCH, 0, 0, &headless, nullptr, nullptr, "--replay"},
     {"--runs", SWITCH, 0, 0, &runs, nullptr, nullptr, nullptr},
+    {"--resume", OPTIONAL_TEXT, 0, 0, &resume, &resume_file, nullptr, nullptr},
+    {"--report", TEXT, 0, 0, nullptr, &report, nullptr, nullptr},
 };
 
 const option_row* option_named(const char* word) {
@@ -72,6 +79,8 @@ const option_row* option_named(const char* word) {
 bool is_option(const char* word) { return !std::strncmp(word, "--", 2) || !std::strcmp(word, "-h"); }
 
 const char* const GAME_WORDS[] = {"power5", "level5"};
+
+bool takes_optional(const char* next) { return next && *next && !is_option(next) && !is_game_word(next); }
 
 // "  name = V  words" for every setting, the words in one column: V is N for
 // a range, and for a switch the value that changes something.
@@ -107,6 +116,9 @@ std::string help_text() {
            "  --speed N      with --replay, N frames of game per frame (1 to 32)\n"
            "  --headless     with --replay, no window: print how the run ended\n"
            "  --runs         list the best and the last runs, then exit\n"
+           "  --resume       continue the newest unfinished run (quit or killed)\n"
+           "  --resume FILE  continue the run of the recording FILE\n"
+           "  --report FILE  replay a recording without a window, print its report\n"
            "  --help         this text, then exit\n"
            "  --version      the version, then exit\n"
            "\n"
@@ -120,6 +132,7 @@ std::string help_text() {
            "  F11            desktop fullscreen on and off\n"
            "  Tab            in the dungeon, the whole message history (Up/Down scroll)\n"
            "  F2             on the title, the best runs\n"
+           "  F3             on the title, the unfinished runs (Return continues one)\n"
            "  Escape         quit\n"
            "  gamepad        D-pad arrows, A z, B x, Y s, Start Return,\n"
            "                 Back Escape (with confirm_quit)\n"
@@ -136,6 +149,9 @@ int parse(int argc, char** argv) {
     speed = 1;
     headless = 0;
     runs = 0;
+    resume = 0;
+    resume_file.clear();
+    report.clear();
     std::vector<const option_row*> given;
     std::vector<std::string> unknown;
     for (int i = 1; i < argc; i++) {
@@ -166,6 +182,13 @@ int parse(int argc, char** argv) {
             *o->text = next;
             i++;
             break;
+        case OPTIONAL_TEXT:
+            *o->number = 1;
+            if (takes_optional(next)) {
+                *o->text = next;
+                i++;
+            }
+            break;
         }
     }
     for (const option_row* o : given) {
@@ -174,6 +197,9 @@ int parse(int argc, char** argv) {
         for (const option_row* other : given) found = found || !std::strcmp(other->name, o->needs);
         if (!found) return usage_error(std::string(o->name) + " needs " + o->needs);
     }
+    // One recording at a time, one way.
+    if (static_cast<int>(!replay.empty()) + resume + static_cast<int>(!report.empty()) > 1)
+        return usage_error("--replay, --resume and --report go one at a time");
     // Kept in cheats all the same, as every word always was.
     for (const std::string& w : unknown) std::cerr << "cota: unknown word '" << filetext::printable(w) << "'\n";
     std::cerr << std::flush;
@@ -195,7 +221,9 @@ std::vector<std::string> words_of(const std::vector<std::string>& args) {
             continue;
         }
         const option_row* o = option_named(w);
-        if (o && (o->value == NUMBER || o->value == TEXT)) i++;  // its value
+        bool valued = o && (o->value == NUMBER || o->value == TEXT);
+        if (valued || (o && o->value == OPTIONAL_TEXT && i + 1 < args.size() && takes_optional(args[i + 1].c_str())))
+            i++;  // its value
     }
     return out;
 }

@@ -1,6 +1,8 @@
 // Plays the committed whole-game recordings again with a scripted player and
 // writes them into a folder: an early death, a victory over the boss with
-// power5 level5, and a run of chests, card rewards and rests that is quit.
+// power5 level5, and a run of chests, card rewards and rests that is quit,
+// each as v2-NAME.rec in the version the game writes. (The version-1 files
+// beside them were made by an older game and stay as they are.)
 // Run by scripts/update-recordings.sh after a deliberate rules change.
 //
 //     record-games OUT_DIR
@@ -140,9 +142,9 @@ int main(int argc, char** argv) {
     // Made again without a change to the rules, the recordings stay the same.
     runfacts::fixed_clock = 1766289013;
     // Recordings hold the whole command line; these hold only the game's words.
-    int bad = record(argv[1], "early-death.rec", "doomed", {"cota"}, play_death) +
-              record(argv[1], "victory.rec", "tyrant", {"cota", "power5", "level5"}, play_victory) +
-              record(argv[1], "rests.rec", "knight", {"cota", "power5"}, play_rests);
+    int bad = record(argv[1], "v2-early-death.rec", "doomed", {"cota"}, play_death) +
+              record(argv[1], "v2-victory.rec", "tyrant", {"cota", "power5", "level5"}, play_victory) +
+              record(argv[1], "v2-rests.rec", "knight", {"cota", "power5"}, play_rests);
     driver_close();
     std::string cleanup = std::string("rm -rf '") + tmpl + "'";
     if (std::system(cleanup.c_str()) != 0) bad++;
