@@ -12,6 +12,7 @@
 #include "draw/text.h"
 #include "shell/game.h"
 #include "input/gamepad.h"
+#include "replayview.h"
 #include "shell/options.h"
 #include "runs/recording.h"
 #include "runs/runlog.h"
@@ -90,6 +91,7 @@ int run_game(int argc, char** argv) {
         game::frames_per_slot = options::headless ? 0 : options::speed;
         // Every pass steps: a replay has no keys to wake it from a sleep.
         sleep_when_quiet = 0;
+        if (!options::headless) replayview::open(options::speed);
     } else {
         runtrack::enabled = settings::record_runs;
     }
@@ -136,7 +138,7 @@ int pass(const pass_io& io) {
         // A press without a token or a command key may still change the
         // picture (an overlay opened or closed, the window resized).
         int quiet = in.token.empty() && !controls::stirred(in) && io.sleeps && sleep_when_quiet ? quiet_passes() : 0;
-        step_top(in);
+        replayview::step(in);
         if (unseen && runtrack::replay_done()) return 1;
         if (quiet == 0) return 0;
         // Those passes would only wait, redraw this picture (not presented)
@@ -163,13 +165,14 @@ void draw_scenes() {
         const scenetable::row* r = scenetable::find(scene::scenestack[i]);
         if (r && r->draw) r->draw();
     }
+    int bottom = game::height - replayview::draw();
     // A replay that left its recording stops there and says so.
     std::string sync = runtrack::sync_line();
     if (!sync.empty()) {
         drawlist::colour(0, 0, 0, 220);
-        SDL_Rect strip = {0, game::height - 12, game::width, 12};
+        SDL_Rect strip = {0, bottom - 12, game::width, 12};
         drawlist::fill(strip);
-        text::plain(2, game::height - 10, sync.substr(sync.size() > 52 ? sync.size() - 52 : 0), {255, 120, 120});
+        text::plain(2, bottom - 10, sync.substr(sync.size() > 52 ? sync.size() - 52 : 0), {255, 120, 120});
     }
 }
 
@@ -195,6 +198,8 @@ std::string getkey() {
     while (game::pollevent(&e)) {
         if (e.type == SDL_QUIT)
             key = "^q";
+        else if (e.type == SDL_KEYDOWN && replayview::press(e.key.keysym.sym, e.key.repeat))
+            continue;  // the replay viewer's key, not the game's
         else {
             controls::read(e, key);  // key-down events and gamepads
             if (drawlist::event(e)) text::drop_cache();  // their pixels are gone

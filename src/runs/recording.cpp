@@ -17,6 +17,7 @@ namespace {
 
 const char* const MAGIC = "cota-recording";
 const char* const OUTCOMES[] = {"won", "died", "quit"};
+constexpr size_t FROM_LENGTH_MAX = 255;  // a file name, as written
 
 // A piece of the file as a message may show it: escaped, cut short when long.
 std::string shown(const std::string& text) {
@@ -196,6 +197,7 @@ std::string header(const record& r) {
     for (const std::string& a : r.args) out += " " + quote(a);
     out += "\nname " + r.name + "\ncursor " + std::to_string(r.cursor) + "\nlog " +
            std::to_string(r.log_colour) + " " + std::to_string(r.log_move) + "\n";
+    if (r.version >= 2 && !r.from.empty()) out += "from " + quote(r.from) + "\n";
     return out;
 }
 
@@ -277,6 +279,13 @@ int parse(const std::string& text, const std::string& path, record* out) {
         return rd.fail("bad log '" + shown(rest) + "'");
     r.log_colour = log[0][0] - '0';
     r.log_move = static_cast<int>(move);
+    if (r.version == 2 && rd.lineno < static_cast<int>(lines.size()) &&
+        lines[rd.lineno].compare(0, 5, "from ") == 0) {
+        rd.lineno++;
+        std::string from = lines[rd.lineno - 1].substr(5);
+        if (from.empty() || from.size() > FROM_LENGTH_MAX || !unquote(from, &r.from))
+            return rd.fail("bad from '" + shown(from) + "'");
+    }
     int last_frame = 0, last_key = -1;
     bool ended = false;
     order2 o2;
