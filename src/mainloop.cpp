@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <iostream>
+#include <sstream>
 
 #include "input/controls.h"
 #include "draw/display.h"
@@ -15,9 +16,14 @@
 #include "replayview.h"
 #include "shell/options.h"
 #include "runs/recording.h"
+#include "runs/report.h"
 #include "runs/runlog.h"
 #include "runs/runtrack.h"
+#include "runs/snapshot.h"
+#include "runs/unfinished.h"
+#include "rules/rulestate.h"
 #include "rules/runfacts.h"
+#include "scenes/resumelist.h"
 #include "shell/settings.h"
 #include "scenes/scenes.h"
 #include "scenes/scenetable.h"
@@ -31,7 +37,80 @@ int unseen = 0;  // 1: a headless replay, whose frames nobody sees
 // Passes between two tokens of a replay in the window: about ten moves a
 // second at --speed 1.
 constexpr int REPLAY_PACE = 6;
+// A line shown at the foot of the screen: why a run could not be continued.
+// The next key takes it away.
+std::string notice;
+
+void show_nothing() {}
+userinput no_input() {
+    controls::begin_frame();
+    return userinput();
+}
+
+// The recording's path as a line of the screen has room for it.
+std::string short_line(const std::string& line, const std::string& path) {
+    size_t slash = path.rfind('/');
+    std::string out = line;
+    if (slash != std::string::npos && out.compare(0, path.size(), path) == 0) out = out.substr(slash + 1);
+    return out;
+}
+
+// The recording to continue with --resume: its FILE, else the newest
+// unfinished run; "" after one line when there is none.
+std::string resume_path() {
+    if (!options::resume_file.empty()) return options::resume_file;
+    std::vector<unfinished::run> runs = unfinished::list(settings::recordings_dir(), 1);
+    if (runs.empty()) {
+        std::cerr << "cota: no unfinished run to continue" << std::endl;
+        return "";
+    }
+    return settings::recordings_dir() + "/" + runs[0].file;
+}
+
+// What --report prints once its replay is done.
+void print_report(std::ostream& out) {
+    report::facts f;
+    std::string line = runtrack::end_line();
+    f.outcome = line.substr(0, line.find(' '));
+    f.killer = f.outcome == "died" ? runtrack::last_run().killer : "-";
+    f.rules = rulestate::capture();
+    out << report::text(f) << std::flush;
+}
 }  // namespace
+
+int catch_up() {
+    // Its floors and seeds were printed when it was played.
+    std::streambuf* console = std::cout.rdbuf(nullptr);
+    const pass_io quiet = {0, show_nothing, no_input, 0};
+    while (runtrack::resume_state() == 1 && pass(quiet) == 0) {
+    }
+    std::cout.rdbuf(console);
+    return runtrack::resume_state() == -1 ? 3 : 0;
+}
+
+void continue_run(const std::string& path) {
+    recording::record r;
+    std::ostringstream said;
+    std::streambuf* err = std::cerr.rdbuf(said.rdbuf());
+    int bad = recording::load(path, &r);
+    std::cerr.rdbuf(err);
+    std::string why = bad ? said.str().substr(0, said.str().find('\n')) : runtrack::cannot_resume(r, path);
+    if (!why.empty()) {
+        std::cerr << why << std::endl;
+        notice = short_line(why, path);
+        return;
+    }
+    snapshot::state before = snapshot::take();
+    int keep = runtrack::enabled;
+    runtrack::start_resume(r, path);
+    if (catch_up() == 0) return;
+    // Back to the title as it was, the line shown.
+    notice = short_line(runtrack::sync_line(), path);
+    runtrack::reset();
+    runtrack::enabled = keep;
+    runfacts::take();
+    snapshot::restore(before);
+}
 
 int run_game(int argc, char** argv) {
     int opt = options::parse(argc, argv);
@@ -41,9 +120,26 @@ int run_game(int argc, char** argv) {
     // The command line wins over the file.
     if (options::scale) settings::scale = options::scale;
     if (options::fullscreen) settings::fullscreen = 1;
-    if (options::runs) return runlog::print_runs(std::cout, settings::runs_path());
+    if (options::runs) {
+        if (settings::runs_path().empty()) {
+            std::cerr << "cota: no data folder: " << settings::data_dir_problem() << std::endl;
+            return 1;
+        }
+        return runlog::print_runs(std::cout, settings::runs_path());
+    }
     recording::record rec;
     if (!options::replay.empty() && recording::load(options::replay, &rec) != 0) return 2;
+    if (!options::report.empty() && recording::load(options::report, &rec) != 0) return 2;
+    std::string resuming;
+    if (options::resume) {
+        resuming = resume_path();
+        if (resuming.empty() || recording::load(resuming, &rec) != 0) return 2;
+        std::string why = runtrack::cannot_resume(rec, resuming);
+        if (!why.empty()) {
+            std::cerr << why << std::endl;
+            return 2;
+        }
+    }
     // Headless, the game's own lines go nowhere; only the end line is printed.
     struct console_back {
         std::streambuf* buf = std::cout.rdbuf();
@@ -52,16 +148,19 @@ int run_game(int argc, char** argv) {
             runtrack::end_line_to(nullptr);
         }
     } console;
-    std::ostream endout(console.buf);
-    unseen = !options::replay.empty() && options::headless;
+    std::ostream endout(console.buf), nowhere(nullptr);
+    unseen = (!options::replay.empty() && options::headless) || !options::report.empty();
     if (unseen) {
         setenv("SDL_VIDEODRIVER", "dummy", 1);
         std::cout.rdbuf(nullptr);  // every write then fails quietly
     }
 
+    // Before the first console line, which a closed output would end with.
+    controls::catch_signals();
+    game::wake_up = controls::signalled;
+    runlog::give_up = controls::signalled;
     std::cout << "cota start" << std::endl;
     cheats.assign(argv, argv + argc);
-    controls::catch_signals();
     if (game::init() != 0) return 1;
 
     // Nothing can be drawn without the sheets: a missing one, or one smaller
@@ -92,18 +191,36 @@ int run_game(int argc, char** argv) {
         // Every pass steps: a replay has no keys to wake it from a sleep.
         sleep_when_quiet = 0;
         if (!options::headless) replayview::open(options::speed);
+    } else if (!options::report.empty()) {
+        runtrack::start_replay(rec, options::report);
+        runtrack::end_line_to(&nowhere);
+        game::frames_per_slot = 0;
+        sleep_when_quiet = 0;
     } else {
         runtrack::enabled = settings::record_runs;
     }
+    int status = 0;
+    if (options::resume) {
+        runtrack::start_resume(rec, resuming);
+        status = catch_up();
+    }
     text::use_cache(1);
-    loopt();
+    if (status == 0) loopt();
+    // A headless replay cut short by a signal says where it stopped, and
+    // ends as a signal's end would.
+    if (unseen && controls::signalled() && !runtrack::replay_done()) {
+        runtrack::stop_replay();
+        status = 128 + controls::signalled();
+    }
     runtrack::finish();
     gamepad::close_all();
     text::drop_cache();
     drawlist::forget();
     game::quit();
     // A replay that left its recording has said where, on standard error.
-    return unseen && runtrack::out_of_sync_at() >= 0 ? 3 : 0;
+    if (unseen && runtrack::out_of_sync_at() >= 0) return 3;
+    if (!options::report.empty() && status == 0) print_report(endout);
+    return status;
 }
 
 int sleep_when_quiet = 1;
@@ -167,12 +284,13 @@ void draw_scenes() {
     }
     int bottom = game::height - replayview::draw();
     // A replay that left its recording stops there and says so.
-    std::string sync = runtrack::sync_line();
+    std::string sync = runtrack::sync_line().empty() ? notice : short_line(runtrack::sync_line(), options::replay);
     if (!sync.empty()) {
         drawlist::colour(0, 0, 0, 220);
         SDL_Rect strip = {0, bottom - 12, game::width, 12};
         drawlist::fill(strip);
-        text::plain(2, bottom - 10, sync.substr(sync.size() > 52 ? sync.size() - 52 : 0), {255, 120, 120});
+        size_t room = static_cast<size_t>(game::width / game::GLYPH) - 1;
+        text::plain(4, bottom - 10, sync.size() > room ? sync.substr(0, room) : sync, {255, 120, 120});
     }
 }
 
@@ -182,8 +300,11 @@ int step_top(const userinput& in) {
     // A replay may have started its run: the step is the new top scene's.
     const scenetable::row* r = scenetable::find(scene::current());
     int result = 0;
+    if (!notice.empty() && (in.pressed || !in.token.empty())) notice.clear();
     if (r && r->step) result = token == in.token ? r->step(in) : r->step(userinput(token));
     runtrack::after_step(runfacts::take(), scenetable::aside(scene::current()));
+    std::string chosen = resumelist::take_choice();
+    if (!chosen.empty()) continue_run(settings::recordings_dir() + "/" + chosen);
     if (result == scenetable::END_GAME) controls::ending = 1;
     return result;
 }

@@ -14,3 +14,11 @@ void draw_scenes();
 int step_top(const userinput& in);
 // The same with the frame's input as controls read it, with token `key`.
 void step_scene(const std::string& key);
+// Continues the unfinished run of the recording at `path` from the title
+// (F3's choice): replayed without drawing to its end, then played on. When
+// it cannot be, the title stays as it was and the one line that says why
+// goes to standard error and the foot of the screen.
+void continue_run(const std::string& path);
+// Passes without drawing or input while a continued run's recording is
+// replayed; 0 once play goes on live, 3 when the replay went out of sync.
+int catch_up();

@@ -441,30 +441,33 @@ TEST_F(Controls, HeldAndPressedKeysOverEveryOverlay) {
     using namespace scene;
     enum outcome { STAYS, CLOSES, ASKS, ENDS, SKIP };
     // The overlays in the order of the columns below, each over its screen.
-    const int overlays[] = {HELP, QUITASK, LOGVIEW, RUNSVIEW};
-    const int under[] = {GAME, GAME, GAME, TITLE};
+    const int overlays[] = {HELP, QUITASK, LOGVIEW, RUNSVIEW, RESUMELIST};
+    const int under[] = {GAME, GAME, GAME, TITLE, TITLE};
     struct row {
         SDL_Keycode sym;
         int held, confirm;
-        outcome help, quit, log, runs;
+        outcome help, quit, log, runs, resume;
     };
     const row rows[] = {
-        {SDLK_a, 0, 0, CLOSES, STAYS, CLOSES, CLOSES},
-        {SDLK_RIGHT, 0, 0, CLOSES, STAYS, CLOSES, CLOSES},
-        {SDLK_SPACE, 0, 0, CLOSES, STAYS, CLOSES, CLOSES},
-        {SDLK_F1, 0, 0, CLOSES, STAYS, CLOSES, CLOSES},
-        {SDLK_F2, 0, 0, CLOSES, STAYS, CLOSES, CLOSES},
-        {SDLK_TAB, 0, 0, CLOSES, STAYS, CLOSES, CLOSES},
-        {SDLK_F1, 0, 1, CLOSES, STAYS, CLOSES, CLOSES},
-        {SDLK_ESCAPE, 0, 0, ENDS, ENDS, ENDS, ENDS},
-        {SDLK_ESCAPE, 0, 1, ASKS, ENDS, ASKS, ASKS},
-        {SDLK_a, 1, 0, STAYS, STAYS, STAYS, STAYS},
-        {SDLK_RIGHT, 1, 0, STAYS, STAYS, STAYS, STAYS},
-        {SDLK_F1, 1, 0, STAYS, STAYS, STAYS, STAYS},
-        {SDLK_F2, 1, 0, STAYS, STAYS, STAYS, STAYS},
-        {SDLK_TAB, 1, 1, STAYS, STAYS, STAYS, STAYS},
-        {SDLK_ESCAPE, 1, 0, ENDS, ENDS, ENDS, ENDS},
-        {SDLK_ESCAPE, 1, 1, SKIP, STAYS, SKIP, SKIP},
+        {SDLK_a, 0, 0, CLOSES, STAYS, CLOSES, CLOSES, CLOSES},
+        {SDLK_RIGHT, 0, 0, CLOSES, STAYS, CLOSES, CLOSES, CLOSES},
+        {SDLK_SPACE, 0, 0, CLOSES, STAYS, CLOSES, CLOSES, CLOSES},
+        {SDLK_F1, 0, 0, CLOSES, STAYS, CLOSES, CLOSES, CLOSES},
+        {SDLK_F2, 0, 0, CLOSES, STAYS, CLOSES, CLOSES, CLOSES},
+        {SDLK_F3, 0, 0, CLOSES, STAYS, CLOSES, CLOSES, CLOSES},
+        {SDLK_TAB, 0, 0, CLOSES, STAYS, CLOSES, CLOSES, CLOSES},
+        {SDLK_F1, 0, 1, CLOSES, STAYS, CLOSES, CLOSES, CLOSES},
+        {SDLK_RETURN, 0, 0, CLOSES, STAYS, CLOSES, CLOSES, CLOSES},  // no run to continue
+        {SDLK_ESCAPE, 0, 0, ENDS, ENDS, ENDS, ENDS, ENDS},
+        {SDLK_ESCAPE, 0, 1, ASKS, ENDS, ASKS, ASKS, ASKS},
+        {SDLK_a, 1, 0, STAYS, STAYS, STAYS, STAYS, STAYS},
+        {SDLK_RIGHT, 1, 0, STAYS, STAYS, STAYS, STAYS, STAYS},
+        {SDLK_F1, 1, 0, STAYS, STAYS, STAYS, STAYS, STAYS},
+        {SDLK_F2, 1, 0, STAYS, STAYS, STAYS, STAYS, STAYS},
+        {SDLK_F3, 1, 0, STAYS, STAYS, STAYS, STAYS, STAYS},
+        {SDLK_TAB, 1, 1, STAYS, STAYS, STAYS, STAYS, STAYS},
+        {SDLK_ESCAPE, 1, 0, ENDS, ENDS, ENDS, ENDS, ENDS},
+        {SDLK_ESCAPE, 1, 1, SKIP, STAYS, SKIP, SKIP, SKIP},
     };
     // Every overlay of the scene table has its column.
     std::vector<int> all;
@@ -473,8 +476,8 @@ TEST_F(Controls, HeldAndPressedKeysOverEveryOverlay) {
     ASSERT_EQ(all, std::vector<int>(std::begin(overlays), std::end(overlays)));
 
     for (const row& r : rows) {
-        const outcome want[] = {r.help, r.quit, r.log, r.runs};
-        for (int i = 0; i < 4; i++) {
+        const outcome want[] = {r.help, r.quit, r.log, r.runs, r.resume};
+        for (int i = 0; i < 5; i++) {
             if (want[i] == SKIP) continue;
             settings::confirm_quit = r.confirm;
             stack before = {under[i], overlays[i]};

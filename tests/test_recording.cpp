@@ -2,6 +2,7 @@
 // recorded and replayed in one process, cut and damaged files.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <random>
@@ -11,9 +12,11 @@
 
 #include "../tools/floorcheck.h"
 #include "rules/gamestate.h"
+#include "mainloop.h"
 #include "playdriver.h"
 #include "runs/recording.h"
 #include "runs/recwriter.h"
+#include "runs/runlog.h"
 #include "runs/runtrack.h"
 #include "shell/settings.h"
 #include "scenes/fade_internal.h"
@@ -267,6 +270,148 @@ TEST_F(Recording, AnEditedTokenIsNamedAtTheMoveItChanges) {
     EXPECT_GE(named, 5);
 }
 
+// Walks to monsters and waits for their blows until the run is over.
+void play_to_the_end() {
+    for (int i = 0; i < 20000 && scene::current() != scene::TITLE; i++) {
+        if (scene::current() != scene::GAME) {
+            frame(scene::current() == scene::CARDPICKER ? "z" : "");
+            continue;
+        }
+        std::string key = step_to_a_monster();
+        frame(key.empty() ? "z" : key);
+    }
+}
+
+TEST_F(Recording, ARunQuitResumedAndFinishedIsOneRecording) {
+    // Twice quit on the way, once killed (its last line half written).
+    reset_game_state();
+    runtrack::enabled = 1;
+    cheats = {"cota"};
+    titlemenu::reset();
+    ASSERT_TRUE(start_from_title("again"));
+    std::mt19937 random(5);
+    const char* tokens[] = {"^l", "^r", "^u", "^d", "s", "z"};
+    for (int i = 0; i < 40; i++) frame(tokens[random() % 6]);
+    runtrack::finish();
+    const std::string file = runtrack::last_run().recording;
+    const std::string path = settings::recordings_dir() + "/" + file;
+    for (int session = 0; session < 3; session++) {
+        std::string left = state();
+        int moves = movecount;
+        reset_game_state();
+        runtrack::reset();
+        runtrack::enabled = 1;
+        cheats = {"cota", "power5"};  // the recording's words come back, not these
+        titlemenu::reset();
+        frame("");
+        continue_run(path);
+        ASSERT_EQ(runtrack::resume_state(), 2) << "session " << session;
+        EXPECT_EQ(state(), left) << "session " << session;
+        EXPECT_EQ(cheats, std::vector<std::string>{"cota"});
+        if (session == 2) break;
+        for (int i = 0; i < 30 && movecount < moves + 20; i++) frame(tokens[random() % 6]);
+        if (session == 0) {
+            runtrack::finish();
+            continue;
+        }
+        // Killed: no end line, and the last one cut.
+        std::string text = read_file(path);
+        std::string played = state();
+        runtrack::reset();
+        write_file(path, text + "c 99");
+        EXPECT_EQ(state(), played);
+    }
+    play_to_the_end();
+    ASSERT_EQ(runtrack::last_run().outcome, "died");
+    EXPECT_EQ(runtrack::last_run().recording, file);
+    std::string live = state();
+    std::string end = "died floor " + std::to_string(dungeon_floor) + " level " + std::to_string(playermob.level) +
+                      " moves " + std::to_string(movecount) + "\n";
+    std::string text = read_file(path);
+    EXPECT_EQ(text.find("cota-recording 2\n"), 0u);
+    EXPECT_NE(text.find("\nend quit "), std::string::npos);
+    EXPECT_EQ(text.find("c 99"), std::string::npos) << "the cut line stayed";
+    size_t resumes = 0;
+    for (size_t at = text.find("\nresume\n"); at != std::string::npos; at = text.find("\nresume\n", at + 1)) resumes++;
+    EXPECT_EQ(resumes, 3u);
+    // One recording, replayed in one go, ends as the live game did.
+    recording::record r;
+    ASSERT_EQ(recording::parse(text, "F", &r), 0);
+    ASSERT_TRUE(replay(r));
+    EXPECT_EQ(runtrack::sync_line(), "");
+    EXPECT_EQ(state(), live);
+    int status = -1;
+    EXPECT_EQ(run_command(bin_dir() + "/cota --replay '" + path + "' --headless", &status), end);
+    EXPECT_EQ(status, 0);
+    // The runs file keeps each time the run was left; the lists show it once.
+    std::vector<runlog::run> runs = runlog::read(settings::runs_path());
+    ASSERT_EQ(runs.size(), 3u);  // two quits and the death; the killed game left none
+    std::vector<runlog::run> once = runlog::once(runs);
+    ASSERT_EQ(once.size(), 1u);
+    EXPECT_EQ(once[0].outcome, "died");
+    EXPECT_EQ(once[0].date, runs[0].date);
+}
+
+TEST_F(Recording, RunsThatCannotBeContinuedAreRefusedWithOneLine) {
+    // A v2 death, a v1 quit, and a v2 quit edited in its middle.
+    std::string dead = dir + "/dead.rec", old = dir + "/old.rec", edited = dir + "/edited.rec";
+    run_command("cp '" + recordings() + "/v2-early-death.rec' '" + dead + "'");
+    run_command("cp '" + recordings() + "/rests.rec' '" + old + "'");
+    std::string text = read_file(recordings() + "/v2-rests.rec");
+    size_t at = text.find("\nk ", text.size() / 2);
+    ASSERT_NE(at, std::string::npos);
+    std::string line = text.substr(at + 1, text.find('\n', at + 1) - at - 1);
+    text.replace(at + 1, line.size(), line == "k ^u" ? "k ^d" : "k ^u");
+    write_file(edited, text);
+    struct {
+        std::string path, err;
+    } rows[] = {
+        {dead, dead + ": the run is over (died), it cannot be continued\n"},
+        {old, old + ": a recording of version 1 cannot be continued\n"},
+        {edited, edited + ": out of sync at move "},
+    };
+    for (const auto& row : rows) {
+        reset_game_state();
+        runtrack::reset();
+        titlemenu::reset();
+        ASSERT_TRUE(run_until_scene(scene::TITLE));
+        frame("a");
+        CaptureStderr();
+        continue_run(row.path);
+        std::string err = GetCapturedStderr();
+        EXPECT_EQ(err.compare(0, row.err.size(), row.err), 0) << err;
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+        // The title as it was: the name typed so far, nothing started.
+        EXPECT_EQ(scene::current(), scene::TITLE) << row.path;
+        EXPECT_EQ(playermob.name, "a");
+        EXPECT_EQ(runtrack::resume_state(), 0);
+        int status = -1;
+        run_command(bin_dir() + "/cota --resume '" + row.path + "' 2>/dev/null", &status);
+        EXPECT_EQ(status, row.path == edited ? 3 : 2) << row.path;
+    }
+}
+
+TEST_F(Recording, AnEditedCheckOrEndIsNamedOnce) {
+    std::string text = read_file(recordings() + "/v2-early-death.rec");
+    size_t last_check = text.rfind("\nc 30 "), end = text.rfind("\nend ");
+    ASSERT_NE(last_check, std::string::npos);
+    struct {
+        size_t at;  // the first hex digit changed
+        int move;
+    } edits[] = {{text.rfind(' ', end - 1) + 1, 30}, {text.rfind(' ') + 1, 30}, {text.find("\nc 3 ") + 10, 3}};
+    for (const auto& edit : edits) {
+        std::string edited = text;
+        edited[edit.at] = edited[edit.at] == '0' ? '1' : '0';
+        recording::record r;
+        ASSERT_EQ(recording::parse(edited, "F", &r), 0);
+        CaptureStderr();
+        ASSERT_TRUE(replay(r));
+        EXPECT_EQ(GetCapturedStderr(), "F: out of sync at move " + std::to_string(edit.move) + "\n");
+        EXPECT_EQ(ends.str(), "") << "an end line after the difference";
+        ends.str("");
+    }
+}
+
 TEST_F(Recording, ACutRecordingReplaysUpToTheCut) {
     std::string text = read_file(recordings() + "/rests.rec");
     std::vector<std::string> lines;
@@ -318,6 +463,35 @@ void check(const std::string& text, const std::string& err) {
     }
 }
 
+TEST_F(Recording, TheReportOfAGameIsTheSameFromEitherVersion) {
+    for (const char* game : {"early-death", "victory", "rests"}) {
+        int status1 = -1, status2 = -1;
+        std::string v1 = run_command(bin_dir() + "/cota --report '" + recordings() + "/" + game + ".rec'", &status1);
+        std::string v2 = run_command(bin_dir() + "/cota --report '" + recordings() + "/v2-" + game + ".rec'", &status2);
+        EXPECT_EQ(status1, 0) << game;
+        EXPECT_EQ(status2, 0) << game;
+        EXPECT_EQ(v1, v2) << game;
+        EXPECT_EQ(v2.find("cota run report\nname        "), 0u) << v2;
+    }
+    std::string early = run_command(bin_dir() + "/cota --report '" + recordings() + "/v2-early-death.rec'");
+    for (const char* line : {"\nname        doomed\n", "\noutcome     died\n", "\nkiller      cakey\n",
+                             "\nmoves       30\n", "\nfloor 1 as seen\n"})
+        EXPECT_NE(early.find(line), std::string::npos) << line;
+    // A recording that is not the game's names its move, and prints no report.
+    std::string text = read_file(recordings() + "/v2-victory.rec");
+    size_t at = text.find("\nc 5 ");
+    ASSERT_NE(at, std::string::npos);
+    text.replace(text.find(' ', at + 6) + 1, 1, "x");  // the level of move 5
+    text.replace(text.find(" x ", at), 3, " 9 ");
+    write_file(dir + "/edited.rec", text);
+    int status = -1;
+    EXPECT_EQ(run_command(bin_dir() + "/cota --report '" + dir + "/edited.rec' 2>" + dir + "/err", &status), "");
+    EXPECT_EQ(status, 3);
+    EXPECT_EQ(read_file(dir + "/err"), dir + "/edited.rec: out of sync at move 5\n");
+    EXPECT_EQ(run_command(bin_dir() + "/cota --report '" + dir + "/none.rec' 2>/dev/null", &status), "");
+    EXPECT_EQ(status, 2);
+}
+
 TEST(RecordingFile, DamagedLinesAndVersions) {
     const std::string head = "cota-recording 1\nargs cota power5\nname hero\ncursor 0\nlog 1 12\n";
     const case_row rows[] = {
@@ -343,6 +517,13 @@ TEST(RecordingFile, DamagedLinesAndVersions) {
         {"cota-recording 1\nargs cota\nname hero\ncursor 0\n", "F:4: no 'log' line\n"},
         {"cota-recording 1\nargs cota\nname hero\ncursor 0\nlog 2 5\n", "F:5: bad log '2 5'\n"},
         {"cota-recording 1\nargs cota\nname hero\ncursor 0\nlog 1\n", "F:5: bad log '1'\n"},
+        // What no run reaches, or only after hours of replay.
+        {head + "s 0 17\nk 0 z\n", "F:7: a key token on frame 0, before the run's first frame\n"},
+        {head + "k 10000000 z\nk 10000001 z\n", "F:7: frame 10000001 is past 10000000, the last a recording may hold\n"},
+        {head + "end 2147483647 quit\n", "F:6: frame 2147483647 is past 10000000, the last a recording may hold\n"},
+        {"cota-recording 1\nargs cota\nname hero\ncursor 0\nlog 1 10000001\n", "F:5: bad log '1 10000001'\n"},
+        {head + "k 1 z\n" + std::string(20000, 'k') + "\n", "F:7: a line longer than 16 kB\n"},
+        {head + "k 1 z\n\n", "F:7: not an entry: \n"},
     };
     for (const case_row& r : rows) check(r.text, r.err);
 }

@@ -1,8 +1,11 @@
 // The death summary and the best runs over the title: what they show, how
 // they are drawn, and how a player leaves them.
+#include <sys/stat.h>
+#include <sys/time.h>
 #include <unistd.h>
 
 #include <fstream>
+#include <sstream>
 
 #include "rules/action_internal.h"
 #include "input/keymap.h"
@@ -12,6 +15,7 @@
 #include "runs/runtrack.h"
 #include "scenes/deathsummary.h"
 #include "scenes/fade.h"
+#include "scenes/resumelist.h"
 #include "scenes/runsview.h"
 #include "scenes/titlemenu.h"
 #include "shell/settings.h"
@@ -121,6 +125,84 @@ TEST_F(RunScreens, F2OnTheTitleShowsTheBestRunsAndAnyKeyClosesIt) {
     EXPECT_EQ(got.at(8, 8), (Rgb{0, 0, 0}));
     step_scene("^ret");
     EXPECT_EQ(scene::scenestack, std::vector<int>{scene::TITLE});
+    run_command("rm -rf '" + dir + "'");
+}
+
+TEST_F(RunScreens, F3OnTheTitleListsTheUnfinishedRunsNewestFirst) {
+    char tmpl[] = "/tmp/cota-runscreens-XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    std::string dir = tmpl, recs = dir + "/cota/recordings";
+    setenv("XDG_DATA_HOME", dir.c_str(), 1);
+    ASSERT_EQ(keytoken(SDLK_F3), "^f3");
+    scene::scenestack = {scene::TITLE};
+    step_scene("^f3");
+    ASSERT_EQ(scene::current(), scene::RESUMELIST);
+    EXPECT_EQ(resumelist::rows(), std::vector<std::string>{"No unfinished runs."});
+    step_scene("^ret");
+    EXPECT_EQ(scene::scenestack, std::vector<int>{scene::TITLE});
+    EXPECT_EQ(resumelist::take_choice(), "");
+
+    ASSERT_EQ(run_command("mkdir -p '" + recs + "'"), "");
+    std::string from = source_dir() + "/tests/data/recordings/";
+    std::ifstream in(from + "v2-rests.rec");
+    std::stringstream whole;
+    whole << in.rdbuf();
+    std::string rests = whole.str();
+    // Quit, killed (cut in a line), died, version 1, not a file, not a recording.
+    struct {
+        const char* file;
+        std::string text;
+        long when;
+    } files[] = {
+        {"20260101-000000-knight.rec", rests, 1000},
+        {"20260102-000000-cutone.rec", rests.substr(0, rests.find("\nc 41 ") + 4).replace(rests.find("knight"), 6, "cutone"),
+         3000},
+        {"20260103-000000-doomed.rec", "", 5000},
+        {"20260104-000000-old.rec", "", 6000},
+        {"junk.rec", "cota-recording 2\nnot a header\n", 7000},
+    };
+    for (const auto& f : files) {
+        std::string path = recs + "/" + f.file;
+        if (f.text.empty())
+            run_command("cp '" + from + (f.when == 5000 ? "v2-early-death.rec" : "rests.rec") + "' '" + path + "'");
+        else
+            std::ofstream(path, std::ios::binary) << f.text;
+        struct timeval t[2] = {{f.when, 0}, {f.when, 0}};
+        ASSERT_EQ(utimes(path.c_str(), t), 0) << path;
+    }
+    ASSERT_EQ(mkfifo((recs + "/pipe.rec").c_str(), 0644), 0);
+    testing::internal::CaptureStderr();
+    step_scene("^f3");
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(err, recs + "/junk.rec:2: expected 'args', found: not a header\n");
+    EXPECT_EQ(resumelist::rows(), (std::vector<std::string>{"NAME     FL LV MOVES LAST PLAYED",
+                                                            "cutone    1  1    40 01-01 00:50",
+                                                            "knight    2  2   281 01-01 00:16"}));
+    EXPECT_EQ(resumelist::pointer(), 0);
+    clear();
+    draw_scenes();
+    Snapshot first = snap();
+    step_scene("^d");
+    EXPECT_EQ(resumelist::pointer(), 1);
+    clear();
+    draw_scenes();
+    Snapshot second = snap();
+    // The pointer's bar behind the row it is on.
+    EXPECT_EQ(first.at(13, 57), (Rgb{90, 70, 20}));
+    EXPECT_EQ(second.at(13, 57), (Rgb{0, 0, 0}));
+    EXPECT_EQ(second.at(13, 69), (Rgb{90, 70, 20}));
+    EXPECT_GT(ink(second, {16, 58, 256, 8}), 40) << "no first row";
+    step_scene("^u");
+    step_scene("^u");
+    EXPECT_EQ(resumelist::pointer(), 1) << "the pointer goes round";
+    // Return continues it: replayed to where it was left, then live.
+    step_scene("^ret");
+    EXPECT_EQ(runtrack::resume_state(), 2);
+    // It was left in the flash of its last rest, which goes on.
+    EXPECT_EQ(scene::scenestack, (std::vector<int>{scene::GAME, scene::FADEWHITE}));
+    EXPECT_EQ(playermob.name, "knight");
+    EXPECT_EQ(movecount, 281);
+    EXPECT_EQ(dungeon_floor, 2);
     run_command("rm -rf '" + dir + "'");
 }
 

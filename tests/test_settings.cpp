@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -63,6 +66,11 @@ TEST(Settings, LinesGoodAndBad) {
         {"scale = \x1b[2J\n", DEFAULTS, "PATH:1: bad value '\\x1b[2J' for scale (1 to 8)\n"},
         {long_line.c_str(), {0, 0, 0, 0, 1, 1, 0},
          "PATH:1: line too long\n"},
+        // An indented line is a line of its own, after a comment and a blank too.
+        {"death_summary = 1\n# c\n\n    record_runs = 0\n\tvi_keys = 1\n", {0, 0, 0, 0, 1, 0, 1}, ""},
+        {"  [video]\n  scale = 2\n", DEFAULTS, "PATH:2: unknown key 'video.scale'\n"},
+        // No "=" here: not a line the reader may glue to the one before.
+        {"scale = 2\n   just words\n", {2, 0, 0, 0, 0, 1, 0}, "PATH:2: no '=' in this line\n"},
     };
     for (const row& r : rows) {
         settings::reset();
@@ -76,6 +84,69 @@ TEST(Settings, LinesGoodAndBad) {
         EXPECT_EQ(err, want) << r.text;
         std::remove(path.c_str());
     }
+}
+
+// Bytes no editor shows: a NUL hides nothing after it, and the lines after
+// it keep their numbers.
+TEST(Settings, NulBytesAndNoiseAreNamedAndCapped) {
+    struct row {
+        std::string text;
+        figures want;
+        std::string err;
+    };
+    std::string noise;
+    for (int i = 0; i < 40; i++) noise += "junk " + std::to_string(i) + "\n";
+    const row rows[] = {
+        {std::string("ab\0cd = 1\nscale = 4\n", 19), {4, 0, 0, 0, 0, 1, 0}, "PATH:1: a NUL byte in this line\n"},
+        {std::string("x\0 scale = 4\nvi_keys = 7\n", 25), DEFAULTS,
+         "PATH:1: a NUL byte in this line\nPATH:2: bad value '7' for vi_keys (0 to 1)\n"},
+        {noise + "scale = 3\n", {3, 0, 0, 0, 0, 1, 0},
+         "PATH:1: no '=' in this line\nPATH:2: no '=' in this line\nPATH:3: no '=' in this line\n"
+         "PATH:4: no '=' in this line\nPATH:5: no '=' in this line\nPATH: and 35 more bad lines, skipped\n"},
+    };
+    for (const row& r : rows) {
+        settings::reset();
+        std::string path = write_file("");
+        FILE* f = std::fopen(path.c_str(), "wb");
+        std::fwrite(r.text.data(), 1, r.text.size(), f);
+        std::fclose(f);
+        CaptureStderr();
+        settings::load(path);
+        std::string want = r.err;
+        for (size_t at; (at = want.find("PATH")) != std::string::npos;) want.replace(at, 4, path);
+        EXPECT_EQ(GetCapturedStderr(), want);
+        EXPECT_TRUE(now() == r.want);
+        std::remove(path.c_str());
+    }
+}
+
+// What lies on the way to the file: one line each, and the game goes on.
+TEST(Settings, AFileThatCannotBeReadIsOneLine) {
+    char tmpl[] = "/tmp/cota-settings-dir-XXXXXX";
+    std::string dir = mkdtemp(tmpl);
+    std::string file = dir + "/file";
+    std::fclose(std::fopen(file.c_str(), "w"));
+    ASSERT_EQ(symlink((dir + "/loop").c_str(), (dir + "/loop").c_str()), 0);
+    ASSERT_EQ(mkdir((dir + "/folder.ini").c_str(), 0755), 0);
+    std::string big = dir + "/big.ini";
+    FILE* f = std::fopen(big.c_str(), "w");
+    for (int i = 0; i < 70000; i++) std::fputc('\n', f);
+    std::fclose(f);
+    const std::pair<std::string, std::string> rows[] = {
+        {file + "/cota/settings.ini", ":0: Not a directory\n"},
+        {dir + "/loop/settings.ini", ":0: Too many levels of symbolic links\n"},
+        {dir + "/folder.ini", ":0: not a regular file\n"},
+        {"/dev/zero", ":0: not a regular file\n"},
+        {big, ":0: larger than 64 kB (70000 bytes)\n"},
+    };
+    for (const auto& r : rows) {
+        settings::reset();
+        CaptureStderr();
+        EXPECT_EQ(settings::load(r.first), 1);
+        EXPECT_EQ(GetCapturedStderr(), r.first + r.second);
+        EXPECT_TRUE(now() == DEFAULTS);
+    }
+    std::system(("rm -rf '" + dir + "'").c_str());
 }
 
 // Each row of the table is read, put back and listed by --help alike: a new
@@ -134,6 +205,28 @@ TEST(Settings, MissingFileIsNoErrorAndPathsFollowXdg) {
         EXPECT_EQ(settings::config_path(), "/home/p/.config/cota/settings.ini");
         EXPECT_EQ(settings::data_dir(), "/home/p/.local/share/cota");
     }
+    EXPECT_EQ(settings::data_dir_problem(), "");
+    // Nowhere to keep files: no folder is made, and one short line says why.
+    struct row {
+        const char *home, *data, *why;
+    };
+    const std::string deep = "/tmp/" + std::string(2100, 'd');
+    const std::string wide = "/tmp/" + std::string(256, 'w');
+    const row rows[] = {
+        {"relhome", "", "HOME is not an absolute path"},
+        {"", "", "HOME is not set"},
+        {"/home/p", deep.c_str(), "the data folder's path is longer than 2048 bytes"},
+        {"/home/p", wide.c_str(), "a folder name in the data folder's path is longer than 255 bytes"},
+    };
+    for (const row& r : rows) {
+        setenv("HOME", r.home, 1);
+        setenv("XDG_DATA_HOME", r.data, 1);
+        setenv("XDG_CONFIG_HOME", "", 1);
+        EXPECT_EQ(settings::data_dir(), "") << r.why;
+        EXPECT_EQ(settings::data_dir_problem(), r.why);
+    }
+    setenv("HOME", "relhome", 1);
+    EXPECT_EQ(settings::config_path(), "");
 }
 
 TEST(Options, ParseTable) {

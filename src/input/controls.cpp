@@ -27,7 +27,7 @@ int acted = 0;   // filter changed the scenes or the window this frame
 
 volatile sig_atomic_t caught = 0;
 
-void on_signal(int) { caught = 1; }
+void on_signal(int sig) { caught = sig; }
 
 }  // namespace
 
@@ -126,8 +126,16 @@ void catch_signals() {
     struct sigaction sa = {};
     sa.sa_handler = on_signal;
     sigemptyset(&sa.sa_mask);
-    sigaction(SIGINT, &sa, nullptr);
-    sigaction(SIGTERM, &sa, nullptr);
+    // A closed terminal or a stray signal whose default would kill the game
+    // ends it as Escape does, with its run recorded.
+    for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGUSR1, SIGUSR2}) sigaction(sig, &sa, nullptr);
+    // A closed standard output: the console lines are lost, the game goes on.
+    struct sigaction ignore = {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    sigaction(SIGPIPE, &ignore, nullptr);
 }
+
+int signalled() { return caught; }
 
 }  // namespace controls

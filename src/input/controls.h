@@ -38,8 +38,12 @@ int filter(std::string& key);
 // As a fresh program has it: no frame read, no end asked for.
 void reset();
 
-// SIGINT and SIGTERM end the game at the next frame, with status 0, whatever
-// the settings; SDL is told to leave them alone. Called before SDL starts.
+// SIGINT, SIGTERM, SIGHUP, SIGUSR1 and SIGUSR2 end the game at the next
+// frame, with status 0, whatever the settings; SIGPIPE is ignored, so a
+// closed standard output only loses the console lines. SDL is told to leave
+// them alone. Called before SDL starts.
 void catch_signals();
+// The signal that came (its number), 0 when none; safe to ask at any time.
+int signalled();
 
 }  // namespace controls

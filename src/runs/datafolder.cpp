@@ -27,12 +27,13 @@ int make(const std::string& path) {
     return 0;
 }
 
-void warn(const std::string& what) {
+void warn(const std::string& what) { warn(what, std::strerror(errno)); }
+
+void warn(const std::string& what, const std::string& why) {
     // One line is enough: every later run would fail the same way.
     if (warned) return;
     warned = 1;
-    std::cerr << "cota: " << what << ": " << std::strerror(errno) << "; the game goes on without it"
-              << std::endl;
+    std::cerr << "cota: " << what << ": " << why << "; the game goes on without it" << std::endl;
 }
 
 void reset() { warned = 0; }

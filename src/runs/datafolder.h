@@ -11,6 +11,8 @@ int make(const std::string& path);
 // "cota: WHAT: <errno text>; the game goes on without it" on standard error,
 // only the first time since the start (or the last reset).
 void warn(const std::string& what);
+// The same with the reason given: "cota: WHAT: WHY; the game goes on without it".
+void warn(const std::string& what, const std::string& why);
 void reset();  // the next warning is shown again (tests)
 
 }  // namespace datafolder

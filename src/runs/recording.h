@@ -31,6 +31,14 @@
 namespace recording {
 
 constexpr int VERSION = 2;  // what is written; 1 and 2 are read
+// What a reader accepts, whatever the file: a long run (ten thousand moves)
+// takes about 250 kB and twice as many entries as moves (a key and a check
+// each). Frames and moves past FRAME_MAX would take hours to replay and are
+// refused at their line.
+constexpr long long FILE_LIMIT = 4LL * 1024 * 1024;
+constexpr int ENTRIES_MAX = 250000;
+constexpr int FRAME_MAX = 10000000;
+constexpr int MOVE_MAX = FRAME_MAX;
 
 struct entry {
     int frame = 0;      // version 1 only
@@ -55,8 +63,10 @@ struct record {
     std::vector<entry> entries;  // in file order (version 1: frames never decreasing)
 };
 
-// Reads a whole recording. 0 when read; 2 when the file is missing,
-// unreadable, of another version or damaged: then one line "PATH: reason" or
+// Reads a whole recording, line by line. 0 when read; 2 when the file is
+// missing, not a regular file, larger than FILE_LIMIT, unreadable, of another
+// version or damaged (a frame past FRAME_MAX, a key on frame 0, which no run
+// reaches, more than ENTRIES_MAX entries): then one line "PATH: reason" or
 // "PATH:LINE: reason" on standard error and `out` is left empty. A last line
 // without its newline was cut while written and is dropped.
 int load(const std::string& path, record* out);

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include "runs/datafolder.h"
+#include "shell/settings.h"
 
 namespace recwriter {
 
@@ -13,6 +14,8 @@ namespace {
 
 FILE* out = nullptr;
 std::string out_name;
+std::string out_path;
+int lines = 0;  // lines written past the header
 
 std::string utc(time_t t, const char* shape) {
     struct tm parts;
@@ -22,13 +25,22 @@ std::string utc(time_t t, const char* shape) {
     return buf;
 }
 
+// One line, or the header; a failed write (a full disk) closes the file, and
+// a recording that holds not one line past its header would only replay as
+// "damaged": it goes, and the run's record names none.
 void put(const std::string& text) {
     if (!out) return;
     if (std::fputs(text.c_str(), out) < 0 || std::fflush(out) != 0) {
         datafolder::warn("cannot write " + out_name);
         std::fclose(out);
         out = nullptr;
+        if (lines <= 0) {
+            std::remove(out_path.c_str());
+            out_name.clear();
+        }
+        return;
     }
+    lines++;
 }
 
 }  // namespace
@@ -36,8 +48,7 @@ void put(const std::string& text) {
 int open(const std::string& dir, time_t started, const recording::record& head) {
     reset();
     if (dir.empty()) {
-        errno = ENOENT;
-        datafolder::warn("no data folder (HOME is not set)");
+        datafolder::warn("no data folder", settings::data_dir_problem());
         return 1;
     }
     if (datafolder::make(dir) != 0) {
@@ -47,7 +58,8 @@ int open(const std::string& dir, time_t started, const recording::record& head) 
     std::string base = utc(started, "%Y%m%d-%H%M%S-") + head.name;
     for (int n = 1; n < 100 && !out; n++) {
         out_name = base + (n > 1 ? "-" + std::to_string(n) : "") + ".rec";
-        out = std::fopen((dir + "/" + out_name).c_str(), "wx");
+        out_path = dir + "/" + out_name;
+        out = std::fopen(out_path.c_str(), "wx");
         if (!out && errno != EEXIST) break;
     }
     if (!out) {
@@ -55,6 +67,7 @@ int open(const std::string& dir, time_t started, const recording::record& head) 
         out_name.clear();
         return 1;
     }
+    lines = -1;  // the header is not a line of the run
     put(recording::header(head));
     return out ? 0 : 1;
 }
@@ -87,6 +100,8 @@ int reopen(const std::string& dir, const std::string& file) {
         return 1;
     }
     out_name = file;
+    out_path = path;
+    lines = 1;  // a failed write never removes what was there
     recording::entry e;
     e.kind = 'r';
     put(recording::line(e));
@@ -118,7 +133,7 @@ void check(int move, int floor, int level, uint32_t hash) {
 
 void entry_line(const recording::entry& e) { put(recording::line(e)); }
 
-void end(const std::string& outcome, int move, uint32_t hash) {
+std::string end(const std::string& outcome, int move, uint32_t hash) {
     if (out) {
         recording::entry e;
         e.kind = 'e';
@@ -129,7 +144,9 @@ void end(const std::string& outcome, int move, uint32_t hash) {
         if (out) std::fclose(out);
         out = nullptr;
     }
+    std::string left = out_name;
     out_name.clear();
+    return left;
 }
 
 const std::string& name() { return out_name; }

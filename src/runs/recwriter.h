@@ -1,7 +1,8 @@
 // Writes the recording of one run as it is played: the header when the run
 // starts, then one line per seed, key token and move, flushed line by line so a
 // killed game leaves a recording that replays. A failed write closes the
-// file with one warning (datafolder::warn); the game goes on.
+// file with one warning (datafolder::warn), and removes it when not one line
+// past the header made it in; the game goes on.
 #pragma once
 #include <cstdint>
 #include <ctime>
@@ -29,8 +30,10 @@ void check(int move, int floor, int level, uint32_t hash);
 void entry_line(const recording::entry& e);
 // Writes the end line with the outcome, the moves and the final hash and
 // closes the recording; the name is forgotten. Without an open recording
-// only the name is forgotten.
-void end(const std::string& outcome, int move, uint32_t hash);
+// only the name is forgotten. Returns the name of the recording the run
+// leaves, "" when none (never opened, or removed when a full disk kept every
+// line past its header out of it).
+std::string end(const std::string& outcome, int move, uint32_t hash);
 // The file name of the run's recording (kept when a later write failed); ""
 // when none was opened.
 const std::string& name();

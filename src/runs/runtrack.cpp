@@ -61,8 +61,10 @@ void replay_over(const std::string& how) {
 }
 
 void out_of_sync(int move) {
+    if (desync >= 0) return;  // said once, at the first difference
     desync = move;
     done = 1;
+    active = 0;
     if (resuming == 1) resuming = -1;
     if (quiet || sync_told) return;
     sync_told = 1;
@@ -110,7 +112,9 @@ void end(const std::string& how) {
         replay_over(how);
         return;
     }
-    recwriter::end(how, s.moves, rulestate::hash());
+    // Named only when it is there to be replayed.
+    std::string left = recwriter::end(how, s.moves, rulestate::hash());
+    r.recording = ended.recording = left.empty() ? "-" : left;
     if (enabled) runsfile::add(r);
 }
 
@@ -273,6 +277,12 @@ void after_step(const std::vector<runfacts::news>& news, int aside) {
     }
 }
 
+void stop_replay() {
+    if (!replayer::on() || done) return;
+    active = 0;
+    replay_over("stopped");
+}
+
 void finish() {
     if (active && !replaying()) end("quit");
 }
@@ -294,23 +304,21 @@ void start_replay(const recording::record& r, const std::string& file) {
     runfacts::start_as(s);
 }
 
-int start_resume(const recording::record& r, const std::string& dir, const std::string& file) {
-    std::string path = dir + "/" + file;
-    if (r.version < 2) {
-        std::cerr << path << ": a recording of version " << r.version << " cannot be continued" << std::endl;
-        return 2;
-    }
-    if (recording::unfinished(r).empty()) {
-        std::cerr << path << ": the run is over, it cannot be continued" << std::endl;
-        return 2;
-    }
+std::string cannot_resume(const recording::record& r, const std::string& path) {
+    if (r.version < 2) return path + ": a recording of version " + std::to_string(r.version) + " cannot be continued";
+    std::string left = recording::unfinished(r);
+    if (left.empty()) return path + ": the run is over (" + r.entries.back().token + "), it cannot be continued";
+    return "";
+}
+
+void start_resume(const recording::record& r, const std::string& path) {
     int keep = enabled;
     start_replay(r, path);
     enabled = keep;
     resuming = 1;
-    resume_dir = dir;
-    resume_name = file;
-    return 0;
+    size_t slash = path.rfind('/');
+    resume_dir = slash == std::string::npos ? "." : path.substr(0, slash);
+    resume_name = slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 int resume_state() { return resuming; }

@@ -52,14 +52,19 @@ int replay_done();   // 1 once the replayed run ended, went out of sync or ran o
 // tokens once out of sync; the line went to standard error.
 int out_of_sync_at();
 std::string sync_line();
-// Continues the run of recording `file` in folder `dir`, read as `r`: its
-// recording is replayed up to its end, then play goes on live and the same
-// recording is appended (when enabled). 0; 2 after one line when the run
-// cannot be continued (version 1, or it ended with a death or a victory).
-int start_resume(const recording::record& r, const std::string& dir, const std::string& file);
+// "" when the run of `r` (read from `path`) can be continued, else the one
+// line that says why not: a recording of version 1, or a run that ended
+// with a death or a victory.
+std::string cannot_resume(const recording::record& r, const std::string& path);
+// Continues the run of `r`, read from `path` (which cannot_resume allows):
+// its recording is replayed up to its end, then play goes on live and the
+// same recording is appended (when enabled), after a "resume" line.
+void start_resume(const recording::record& r, const std::string& path);
 // 0 no resume; 1 while replaying up to the end; 2 once play went on live;
 // -1 when the replay went out of sync (the line was written).
 int resume_state();
+// Ends a replay before its run did (a signal came): the end line, "stopped".
+void stop_replay();
 // "OUTCOME floor F level L moves M"; OUTCOME is "stopped" when the recording
 // ran out before its run ended.
 std::string end_line();

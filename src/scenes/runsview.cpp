@@ -21,7 +21,9 @@ std::vector<std::string> shown;
 
 void reset() {
     shown.clear();
-    std::vector<runlog::run> best = runlog::best(runlog::read(settings::runs_path()));
+    runlog::table t;
+    runlog::scan(settings::runs_path(), &t);
+    const std::vector<runlog::run>& best = t.best;
     if (best.empty()) {
         shown.push_back("No runs yet.");
     } else {

@@ -36,3 +36,5 @@ SCENE(LOGVIEW, 12, loghistory::draw, loghistory::step, STILL, ASIDE, OVERLAY, NO
 SCENE(RUNSVIEW, 13, runsview::draw, runsview::step, STILL, ASIDE, OVERLAY, NOKEYS)
 // after the death fade, when asked for
 SCENE(DEATHSUMMARY, 14, deathsummary::draw, deathsummary::step, STILL, RUN, SCREEN, NOKEYS)
+// F3: the unfinished runs over the title; Return continues one
+SCENE(RESUMELIST, 16, resumelist::draw, resumelist::step, STILL, ASIDE, OVERLAY, NOKEYS)

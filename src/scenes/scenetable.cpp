@@ -9,6 +9,7 @@
 #include "scenes/helpscreen.h"
 #include "scenes/loghistory.h"
 #include "scenes/quitask.h"
+#include "scenes/resumelist.h"
 #include "scenes/runsview.h"
 #include "scenes/scenes.h"
 #include "scenes/spellmenu.h"

@@ -2,6 +2,7 @@
 
 #include "rules/gamestate.h"
 #include "scenes/fade.h"
+#include "scenes/resumelist.h"
 #include "scenes/runsview.h"
 #include "scenes/scenes.h"
 
@@ -26,6 +27,10 @@ int step(const userinput& in) {
     if (key == "^f2") {
         // Held down, F2 neither opens nor closes the best runs.
         if (!in.repeated) runsview::reset();
+        return 0;
+    }
+    if (key == "^f3") {
+        if (!in.repeated) resumelist::reset();
         return 0;
     }
     if (key == "^bs" && !name.empty()) {

@@ -27,6 +27,7 @@ static_assert(INIT_FLAGS == (SDL_INIT_TIMER | SDL_INIT_AUDIO | SDL_INIT_VIDEO | 
               "init flags");
 
 constexpr int FRAMESPEED = 16;  // ms per frame
+constexpr int WAIT_SLICE = 100;  // ms of an idle wait between looks at wake_up
 constexpr int FONT_SHEET_W = GLYPH * GLYPH_ROW;  // the cells of codes 0..127
 constexpr int FONT_SHEET_H = GLYPH * 128 / GLYPH_ROW;
 
@@ -42,7 +43,22 @@ int ticks_diff(int a, int b) {
     return static_cast<int>(static_cast<unsigned>(a) - static_cast<unsigned>(b));
 }
 
+// SDL's wait is not cut short by a signal: it waits in slices, so that one
+// ends the game within a fraction of a second. 1 with an event, 2 when
+// wake_up asked, 0 when the time ran out.
+int wait_event(SDL_Event* e, int ms) {
+    int until = static_cast<int>(SDL_GetTicks()) + ms;
+    for (;;) {
+        int left = ticks_diff(until, static_cast<int>(SDL_GetTicks()));
+        if (left <= 0) return 0;
+        if (SDL_WaitEventTimeout(e, left < WAIT_SLICE ? left : WAIT_SLICE) == 1) return 1;
+        if (wake_up && wake_up()) return 2;
+    }
+}
+
 }  // namespace
+
+int (*wake_up)() = nullptr;
 
 int init() {
     if (xmlapp::loadapp() != 0) return 1;
@@ -145,10 +161,11 @@ int waitidle(int slots) {
     int left = ticks_diff(last, now);
     // The event that ends the wait is taken off the queue; pollevent hands it
     // out first, so the loop reads the events in their order.
+    int woke = 0;
     if (has_held) {
         waited = 1;
-    } else if (left > 0 && SDL_WaitEventTimeout(&held, left) == 1) {
-        has_held = true;
+    } else if (left > 0 && (woke = wait_event(&held, left)) != 0) {
+        has_held = woke == 1;
         now = static_cast<int>(SDL_GetTicks());
         int into = ticks_diff(now, first);
         waited = into <= 0 ? 1 : 2 + (into - 1) / FRAMESPEED;

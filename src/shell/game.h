@@ -30,6 +30,8 @@ int waitscreen();
 // time, in one sleep; an event that arrives ends the wait at the end of its
 // slot, where waitscreen would have returned. The slots waited, 1..slots.
 int waitidle(int slots);
+// Asked every 100 ms of an idle wait: nonzero ends it at once (a signal came).
+extern int (*wake_up)();
 // SDL_PollEvent, but first the event that ended the last idle wait.
 int pollevent(SDL_Event* e);
 

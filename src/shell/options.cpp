@@ -22,12 +22,15 @@ std::string replay;
 int speed = 1;
 int headless = 0;
 int runs = 0;
+int resume = 0;
+std::string resume_file;
+std::string report;
 
 namespace {
 
 const char* const USAGE =
     "usage: cota [--scale N] [--fullscreen] [--replay FILE [--speed N] [--headless]] [--runs]"
-    " [--help] [--version] [power5] [level5]";
+    " [--resume [FILE]] [--report FILE] [--help] [--version] [power5] [level5]";
 
 int usage_error() {
     std::cerr << USAGE << std::endl;
@@ -68,6 +71,9 @@ std::string help_text() {
            "  --speed N      with --replay, N frames of game per frame (1 to 32)\n"
            "  --headless     with --replay, no window: print how the run ended\n"
            "  --runs         list the best and the last runs, then exit\n"
+           "  --resume       continue the newest unfinished run (quit or killed)\n"
+           "  --resume FILE  continue the run of the recording FILE\n"
+           "  --report FILE  replay a recording without a window, print its report\n"
            "  --help         this text, then exit\n"
            "  --version      the version, then exit\n"
            "\n"
@@ -81,6 +87,7 @@ std::string help_text() {
            "  F11            desktop fullscreen on and off\n"
            "  Tab            in the dungeon, the whole message history (Up/Down scroll)\n"
            "  F2             on the title, the best runs\n"
+           "  F3             on the title, the unfinished runs (Return continues one)\n"
            "  Escape         quit\n"
            "  gamepad        D-pad arrows, A z, B x, Y s, Start Return,\n"
            "                 Back Escape (with confirm_quit)\n"
@@ -97,6 +104,9 @@ int parse(int argc, char** argv) {
     speed = 1;
     headless = 0;
     runs = 0;
+    resume = 0;
+    resume_file.clear();
+    report.clear();
     for (int i = 1; i < argc; i++) {
         const char* w = argv[i];
         if (std::strncmp(w, "--", 2) != 0) continue;  // a game word
@@ -117,6 +127,17 @@ int parse(int argc, char** argv) {
             if (!next || !*next) return usage_error();
             replay = next;
             i++;
+        } else if (!std::strcmp(w, "--resume")) {
+            resume = 1;
+            if (next && std::strncmp(next, "--", 2) != 0) {
+                if (!*next) return usage_error();
+                resume_file = next;
+                i++;
+            }
+        } else if (!std::strcmp(w, "--report")) {
+            if (!next || !*next) return usage_error();
+            report = next;
+            i++;
         } else if (!std::strcmp(w, "--fullscreen")) {
             fullscreen = 1;
         } else if (!std::strcmp(w, "--headless")) {
@@ -129,6 +150,8 @@ int parse(int argc, char** argv) {
     }
     // Without a recording there is nothing to run without a window.
     if (headless && replay.empty()) return usage_error();
+    // One recording at a time, one way.
+    if (static_cast<int>(!replay.empty()) + resume + static_cast<int>(!report.empty()) > 1) return usage_error();
     return 0;
 }
 

@@ -34,18 +34,35 @@ struct setting {
 extern const setting TABLE[];
 extern const int COUNT;
 
+// Larger settings files are refused whole; bad lines named one by one.
+constexpr long long FILE_LIMIT = 64 * 1024;
+constexpr int WARNINGS_SHOWN = 5;
+
 // Puts every setting back to its default.
 void reset();
-// Reads `path` over the current values. A missing file is no error. Each bad
-// line (no "=", unknown key, bad value) prints "PATH:LINE: reason" on
-// standard error and is skipped. Returns the number of bad lines.
+// Reads `path` over the current values, each line without its leading
+// blanks. A missing file is no error; one that is not a regular file, is
+// larger than FILE_LIMIT or lies past a folder that cannot be read, loops or
+// is a file prints "PATH:0: reason" and counts as one bad line. Each bad line
+// (no "=", unknown key, bad value, a NUL byte) up to WARNINGS_SHOWN prints
+// "PATH:LINE: reason" on standard error and is skipped; the rest are counted
+// in one line "PATH: and N more bad lines, skipped". Returns the number of
+// bad lines.
 int load(const std::string& path);
 
+// The longest data folder path taken; its files' names still fit after it.
+constexpr size_t DATA_PATH_MAX = 2048;
+
 // $XDG_CONFIG_HOME/cota/settings.ini, or ~/.config/cota/settings.ini when the
-// variable is unset, empty or not absolute; "" when neither can be found.
+// variable is unset, empty or not absolute; "" when neither can be found
+// (HOME unset or relative).
 std::string config_path();
-// $XDG_DATA_HOME/cota, or ~/.local/share/cota; "" when neither can be found.
+// $XDG_DATA_HOME/cota, or ~/.local/share/cota; "" when neither can be found
+// or the path is longer than DATA_PATH_MAX or holds a name over 255 bytes.
 std::string data_dir();
+// "" when data_dir has a folder, else a few words saying why there is none
+// ("HOME is not an absolute path").
+std::string data_dir_problem();
 // DATA/runs.tsv, the record of past runs; "" without a data folder.
 std::string runs_path();
 // DATA/recordings, one file per recorded run; "" without a data folder.

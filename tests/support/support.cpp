@@ -7,6 +7,7 @@
 #include "scenes/fade.h"
 #include "scenes/helpscreen.h"
 #include "scenes/loghistory.h"
+#include "scenes/resumelist.h"
 #include "scenes/runsview.h"
 #include "shell/settings.h"
 #include "shell/game.h"
@@ -70,6 +71,7 @@ void reset_game_state() {
     helpscreen::fresh();
     loghistory::fresh();
     runsview::fresh();
+    resumelist::fresh();
     controls::reset();
     settings::reset();
     display::fresh();
