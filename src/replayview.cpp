@@ -180,7 +180,7 @@ void step(const userinput& in) {
 
 int draw() {
     if (!viewing) return 0;
-    drawlist::colour(0, 0, 0, 200);
+    drawlist::colour(0, 0, 0, 235);
     SDL_Rect bar = {0, game::height - BAR_HEIGHT, game::width, BAR_HEIGHT};
     drawlist::fill(bar);
     text::plain(2, game::height - BAR_HEIGHT + 1, bar_text(), {230, 230, 230});
