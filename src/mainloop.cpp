@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <clocale>
 #include <cmath>
 #include <cstdlib>
 #include <iostream>
@@ -13,7 +14,9 @@
 #include "draw/text.h"
 #include "shell/game.h"
 #include "input/gamepad.h"
+#include "input/mouse.h"
 #include "replayview.h"
+#include "rules/gamestate.h"
 #include "shell/options.h"
 #include "runs/recording.h"
 #include "runs/report.h"
@@ -161,6 +164,11 @@ int run_game(int argc, char** argv) {
     runlog::give_up = controls::signalled;
     std::cout << "cota start" << std::endl;
     cheats.assign(argv, argv + argc);
+    // Taps as left clicks, as SDL does by default; a phone has no mouse.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
+    // The window's name has an en dash: X converts it by the C library's
+    // character type, which must know UTF-8. Nothing else reads it.
+    setlocale(LC_CTYPE, "C.UTF-8");
     if (game::init() != 0) return 1;
 
     // Nothing can be drawn without the sheets: a missing one, or one smaller
@@ -251,17 +259,29 @@ int pass(const pass_io& io) {
     io.show();
     for (;;) {
         userinput in = io.read();
+        // Clicks become arrows and picks before anything else sees them.
+        mouse::handle(in);
         if (controls::filter(in)) return 1;
         // A press without a token or a command key may still change the
-        // picture (an overlay opened or closed, the window resized).
-        int quiet = in.token.empty() && !controls::stirred(in) && io.sleeps && sleep_when_quiet ? quiet_passes() : 0;
+        // picture (an overlay opened or closed, the window resized), and
+        // a walk or a pointer about to rest goes on without a key.
+        int quiet = in.token.empty() && !controls::stirred(in) && !mouse::busy() && io.sleeps && sleep_when_quiet
+                        ? quiet_passes()
+                        : 0;
         replayview::step(in);
+        window::set_name(game::win, window_name());
         if (unseen && runtrack::replay_done()) return 1;
         if (quiet == 0) return 0;
         // Those passes would only wait, redraw this picture (not presented)
         // and step on nothing: sleep through them, the clock counting each.
         for (int slept = game::waitidle(quiet); slept > 0; slept--) display::advance_anim();
     }
+}
+
+std::string window_name() {
+    for (int s : scene::scenestack)
+        if (s == scene::GAME) return window::name_in_run(playermob.name, dungeon_floor);
+    return window::name_in_run("", 0);
 }
 
 int quiet_passes() {

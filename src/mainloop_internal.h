@@ -26,6 +26,9 @@ extern int sleep_when_quiet;
 // the next phase flip, when the top scene ignores an empty token and no
 // redraw is pending); 0 when the next pass must be drawn.
 int quiet_passes();
+// The window's name for the scenes on the stack: with the run's name and
+// floor while a game is on it.
+std::string window_name();
 // The frame's key token from SDL's queue (drains it): "^q" when it held a quit
 // request, else the first key press's token, "" for none. The frame's command
 // keys and gamepad events go to controls on the way.

@@ -11,6 +11,9 @@
 #include <vector>
 
 #include "../tools/floorcheck.h"
+#include "draw/display.h"
+#include "input/keymap.h"
+#include "input/mouse_internal.h"
 #include "rules/gamestate.h"
 #include "mainloop.h"
 #include "playdriver.h"
@@ -410,6 +413,53 @@ TEST_F(Recording, AnEditedCheckOrEndIsNamedOnce) {
         EXPECT_EQ(ends.str(), "") << "an end line after the difference";
         ends.str("");
     }
+}
+
+TEST_F(Recording, ATravelByMouseAndALeaveReplayToTheSameState) {
+    reset_game_state();
+    runtrack::enabled = 1;
+    cheats = {"cota"};
+    titlemenu::reset();
+    ASSERT_TRUE(start_from_title("rogue"));
+    // The seen floor cell furthest away on foot, clicked.
+    int best = 0, tx = -1, ty = -1;
+    for (int y = 0; y < static_cast<int>(gmap.size()); y++)
+        for (int x = 0; x < static_cast<int>(gmap[y].size()); x++) {
+            int d = std::abs(x - playermob.x) + std::abs(y - playermob.y);
+            if (fogofwar[y][x] != FOG_UNEXPLORED && tile_walkable(gmap[y][x]) && d > best &&
+                !mouse::step_to(x, y).empty())
+                best = d, tx = x, ty = y;
+        }
+    ASSERT_GE(best, 3);
+    userinput in;
+    in.clicked = in.pressed = 1;
+    in.click_x = (tx - display::camera.x) * 12 + 6;
+    in.click_y = (ty - display::camera.y) * 12 + 6;
+    frame_with(in, 0);
+    for (int i = 0; i < 2000 && mouse::travelling(); i++) frame("");
+    ASSERT_GE(movecount, 3);
+    userinput f4;
+    f4.command = keymap::LEAVE;
+    f4.pressed = 1;
+    frame_with(f4, 0);
+    frame("z");
+    ASSERT_EQ(scene::scenestack, (std::vector<int>{scene::TITLE, scene::FADEBLACK}));
+    std::string played = state();
+    std::string file = settings::recordings_dir() + "/" + runtrack::last_run().recording;
+    runtrack::enabled = 0;
+    recording::record r;
+    ASSERT_EQ(recording::load(file, &r), 0) << file;
+    // Arrows only, one a move, and the end a quit.
+    int arrows = 0;
+    for (const recording::entry& e : r.entries)
+        if (e.kind == 'k') arrows += e.token == "^l" || e.token == "^r" || e.token == "^u" || e.token == "^d";
+    EXPECT_EQ(arrows, movecount);
+    ASSERT_FALSE(r.entries.empty());
+    EXPECT_EQ(r.entries.back().kind, 'e');
+    EXPECT_EQ(r.entries.back().token, "quit");
+    ASSERT_TRUE(replay(r));
+    EXPECT_EQ(state(), played);
+    EXPECT_EQ(runtrack::end_line(), "quit floor 1 level 1 moves " + std::to_string(arrows));
 }
 
 TEST_F(Recording, ACutRecordingReplaysUpToTheCut) {

@@ -6,6 +6,9 @@
 #include "shell/game.h"
 #include "input/gamepad.h"
 #include "input/keymap.h"
+#include "input/mouse.h"
+#include "runs/replayer.h"
+#include "scenes/leaveask.h"
 #include "scenes/helpscreen.h"
 #include "scenes/loghistory.h"
 #include "scenes/quitask.h"
@@ -28,6 +31,9 @@ int acted = 0;   // filter changed the scenes or the window this frame
 volatile sig_atomic_t caught = 0;
 
 void on_signal(int sig) { caught = sig; }
+
+// Where F4 asks to leave the run: the dungeon, the spell menu, aiming.
+bool in_run(int top) { return top == scene::GAME || top == scene::SPELLMENU || top == scene::CASTMENU; }
 
 }  // namespace
 
@@ -54,6 +60,7 @@ void read(const SDL_Event& e, std::string& key) {
         if (key.empty() && !e.key.repeat) command = keymap::command(sym);
         return;
     }
+    mouse::read(e);
     std::string t = gamepad::event(e);
     if (e.type == SDL_CONTROLLERBUTTONDOWN) pressed = 1;
     if (key.empty() && command == keymap::NONE) key = t;
@@ -64,6 +71,7 @@ userinput frame_input(const std::string& key) {
     in.command = command;
     in.pressed = pressed;
     in.repeated = repeated;
+    mouse::fill(in);
     return in;
 }
 
@@ -78,6 +86,15 @@ int filter(userinput& in) {
         in.pressed = 0;
         acted = 1;
     };
+    int top = scene::current();
+    if (in.token == "^q" && scenetable::overlay(top) && top != scene::QUITASK) {
+        // The game's own overlays close on Escape as on any key; held, it
+        // closes none, as no held key does.
+        if (!in.repeated) scene::clear(static_cast<scene::SCENETYPE>(top));
+        in.token.clear();
+        opened();
+        return 0;
+    }
     if (in.token == "^q") {
         if (!settings::confirm_quit) return 1;
         if (scene::current() == scene::QUITASK) {
@@ -103,6 +120,9 @@ int filter(userinput& in) {
         opened();
     } else if (in.command == keymap::HISTORY && scene::current() == scene::GAME) {
         loghistory::reset();
+        opened();
+    } else if (in.command == keymap::LEAVE && in_run(scene::current()) && !replayer::on()) {
+        leaveask::reset();
         opened();
     }
     return 0;

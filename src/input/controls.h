@@ -22,16 +22,21 @@ void begin_frame();
 int stirred();
 int stirred(const userinput& in);  // the same for the frame's input `in`
 // One event of the frame other than SDL_QUIT: a key down or a gamepad button
-// gives the token while the frame has neither token nor command yet.
+// gives the token while the frame has neither token nor command yet; mouse
+// events go to the mouse.
 void read(const SDL_Event& e, std::string& key);
-// The frame's input as read since begin_frame, with token `key`.
+// The frame's input as read since begin_frame, with token `key`, and the
+// mouse's.
 userinput frame_input(const std::string& key);
 // Called by the main loop with the frame's input before the top scene steps.
 // Returns 1 when the game ends now: a signal came, a step asked for the end
-// (ending), or "^q" without confirm_quit (or over the question). Else 0,
-// with "^q" turned into the question, and the command keys acted on (F11
-// always; F1 and Tab open their overlay unless an overlay is on top, and
-// what opens takes the press: `in.pressed` becomes 0).
+// (ending), or "^q" without confirm_quit (or over the question). Else 0:
+// "^q" over one of the game's own overlays closes it (held, it does
+// nothing), elsewhere it becomes the question; the command keys are acted on
+// (F11 always; F1, Tab and F4 open their overlay unless an overlay is on top,
+// Tab in the dungeon only, F4 in the dungeon, the spell menu and aiming but
+// not in a replay), and what opens or closes here takes the press:
+// `in.pressed` becomes 0.
 int filter(userinput& in);
 // The same for the frame's input as read, with token `key` (both updated).
 int filter(std::string& key);

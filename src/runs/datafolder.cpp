@@ -4,7 +4,8 @@
 
 #include <cerrno>
 #include <cstring>
-#include <iostream>
+
+#include "shell/problems.h"
 
 namespace datafolder {
 
@@ -33,7 +34,7 @@ void warn(const std::string& what, const std::string& why) {
     // One line is enough: every later run would fail the same way.
     if (warned) return;
     warned = 1;
-    std::cerr << "cota: " << what << ": " << why << "; the game goes on without it" << std::endl;
+    problems::report("cota: " + what + ": " + why + "; the game goes on without it");
 }
 
 void reset() { warned = 0; }

@@ -17,6 +17,7 @@
 
 #include "shell/filetext.h"
 #include "shell/keptfile.h"
+#include "shell/problems.h"
 
 namespace runlog {
 
@@ -203,12 +204,12 @@ int each_run(const std::string& path, Into into, Keep keep) {
         if (kind == keptfile::LINE && parse(line, &r)) {
             keep(r);
         } else if (++damaged <= WARNINGS_SHOWN) {
-            std::cerr << keptfile::shown_path(path) << ":" << in->lineno << ": damaged record, skipped\n";
+            problems::report(keptfile::shown_path(path) + ":" + std::to_string(in->lineno) + ": damaged record, skipped");
         }
     }
     if (damaged > WARNINGS_SHOWN)
-        std::cerr << keptfile::shown_path(path) << ": and " << damaged - WARNINGS_SHOWN
-                  << " more damaged records, skipped\n";
+        problems::report(keptfile::shown_path(path) + ": and " + std::to_string(damaged - WARNINGS_SHOWN) +
+                         " more damaged records, skipped");
     std::cerr << std::flush;
     ::close(fd);
     return status;

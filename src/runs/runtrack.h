@@ -34,7 +34,8 @@ std::string before_step(const std::string& key, int top);
 // the run. `aside`: the top scene only shows or asks something; a replay
 // waits under it.
 void after_step(const std::vector<runfacts::news>& news, int aside);
-// The program is closing: a run still going ends as quit.
+// The program is closing, or the player left the run: a run still going
+// ends as quit.
 void finish();
 
 // Frames since the current run started (0 on its first); -1 with none.

@@ -6,9 +6,11 @@
 #include "shell/game.h"
 #include "input/gamepad.h"
 #include "rules/gamestate.h"
+#include "rules/reach.h"
 #include "scenes/overlay.h"
 #include "scenes/scenes.h"
 #include "scenes/scenetable.h"
+#include "shell/problems.h"
 #include "shell/settings.h"
 
 namespace helpscreen {
@@ -32,15 +34,29 @@ bool on_stack(int kind) {
 
 void add(std::vector<line>& out, int heading, const std::string& text) { out.push_back({heading, text}); }
 
+// A long text on indented lines, each cut after a slash or a blank where it
+// can be.
+void wrap(std::vector<line>& out, std::string text) {
+    const size_t room = COLUMNS - 1;
+    while (text.size() > room) {
+        size_t cut = text.find_last_of("/ ", room - 1);
+        cut = cut == std::string::npos || cut == 0 ? room : cut + 1;
+        add(out, 0, " " + text.substr(0, cut));
+        text.erase(0, cut);
+    }
+    add(out, 0, " " + text);
+}
+
 // The keys of one scene, arrows first, as "key  what it does".
 void scene_keys(std::vector<line>& out, int kind) {
-    bool arrows = kind != scene::TITLE && kind != scene::WINSCENE;
+    bool arrows = kind != scene::TITLE && kind != scene::WINSCENE && kind != scene::DEATHSUMMARY;
     switch (kind) {
         case scene::TITLE:
             add(out, 1, "Title screen");
             add(out, 0, " letters, digits  type your name");
             add(out, 0, " Backspace        delete a letter");
             add(out, 0, " Return           start the game");
+            add(out, 0, " F2               best runs");
             break;
         case scene::GAME:
             add(out, 1, "Dungeon");
@@ -49,26 +65,38 @@ void scene_keys(std::vector<line>& out, int kind) {
             add(out, 0, " z       wait a turn");
             add(out, 0, " s       spell menu");
             add(out, 0, " Tab     message history");
+            add(out, 0, " F4      leave this run");
+            add(out, 0, " click   walk there, or bump beside");
+            add(out, 0, " hold the pointer still to look");
             break;
         case scene::SPELLMENU:
             add(out, 1, "Spell menu");
             add(out, 0, " left, right  choose a card");
             add(out, 0, " z            play it");
             add(out, 0, " s, x         close, no turn passes");
+            add(out, 0, " F4           leave this run");
+            add(out, 0, " click a card to play it");
             break;
         case scene::CASTMENU:
             add(out, 1, "Aiming a spade");
             add(out, 0, " arrows  aim");
             add(out, 0, " z       jump");
             add(out, 0, " x       back to the spell menu");
+            add(out, 0, " F4      leave this run");
+            add(out, 0, " click   aim that way and jump");
             break;
         case scene::CARDPICKER:
             add(out, 1, "New card");
             add(out, 0, " left, right  choose a card");
             add(out, 0, " z            take it");
+            add(out, 0, " click a card to take it");
             break;
         case scene::WINSCENE:
             add(out, 1, "Victory");
+            add(out, 0, " Return  back to the title");
+            break;
+        case scene::DEATHSUMMARY:
+            add(out, 1, "Death summary");
             add(out, 0, " Return  back to the title");
             break;
         default: break;
@@ -104,39 +132,44 @@ void reset() {
     scene::add(scene::HELP);
 }
 
-std::vector<line> lines(int kind) {
+std::vector<line> lines(int kind, int room) {
     std::vector<line> out;
     add(out, 1, "Help - any key closes");
     add(out, 0, "");
+    if (!replay_keys && on_stack(scene::GAME) && reach::dead_end()) {
+        add(out, 1, "Dead end: no way on from here");
+        add(out, 0, " F4 leaves the run; try a new name");
+        add(out, 0, "");
+    }
     if (replay_keys)
         viewer_keys(out);
     else
         scene_keys(out, kind);
-    add(out, 0, "");
-    add(out, 1, "Cards");
-    add(out, 0, " Spade    jump 5 squares as aimed");
-    add(out, 0, " Heart    heal hit points");
-    add(out, 0, " Club     fire on the 4 beside you");
-    add(out, 0, " Diamond  fire on the 4 diagonals");
-    add(out, 0, " heal and fire grow with your level");
+    std::vector<line> tail;
     if (on_stack(scene::GAME)) {
-        add(out, 0, "");
-        add(out, 0, "Floor " + std::to_string(dungeon_floor) + "   seed " + std::to_string(seed));
+        add(tail, 0, "");
+        add(tail, 0, "Floor " + std::to_string(dungeon_floor) + "   seed " + std::to_string(seed));
     }
     std::string path = settings::config_path();
     if (!path.empty()) {
-        add(out, 0, "");
-        add(out, 1, "Settings file");
-        // A long path wraps after a slash where it can.
-        const size_t room = COLUMNS - 1;
-        while (path.size() > room) {
-            size_t cut = path.rfind('/', room - 1);
-            cut = cut == std::string::npos || cut == 0 ? room : cut + 1;
-            add(out, 0, " " + path.substr(0, cut));
-            path.erase(0, cut);
-        }
-        add(out, 0, " " + path);
+        add(tail, 0, "");
+        add(tail, 1, "Settings file");
+        wrap(tail, path);
     }
+    if (!problems::all().empty()) {
+        add(tail, 0, "");
+        add(tail, 1, "Problems");
+        for (const std::string& p : problems::all()) wrap(tail, p);
+    }
+    // The cards are the same on every page: they give way first.
+    const char* const cards[] = {
+        "", "Cards", " Spade    jump 5 squares as aimed", " Heart    heal hit points",
+        " Club     fire on the 4 beside you", " Diamond  fire on the 4 diagonals", " heal and fire grow with your level",
+    };
+    const int card_lines = static_cast<int>(sizeof cards / sizeof cards[0]);
+    if (static_cast<int>(out.size() + tail.size()) + card_lines <= room)
+        for (int i = 0; i < card_lines; i++) add(out, i == 1, cards[i]);
+    out.insert(out.end(), tail.begin(), tail.end());
     return out;
 }
 
@@ -149,8 +182,8 @@ int step(const userinput& in) {
 void draw() {
     SDL_Rect area = {MARGIN, MARGIN, game::width - 2 * MARGIN, game::height - 2 * MARGIN};
     overlay::parchment(area);
-    std::vector<line> text = lines(from);
     int rows = (area.h - 8) / game::GLYPH;
+    std::vector<line> text = lines(from, rows);
     for (int i = 0; i < static_cast<int>(text.size()) && i < rows; i++)
         text::shadowed(area.x + INSET, area.y + 4 + game::GLYPH * i, text[i].text, SHADE,
                       text[i].heading ? HEADING : INK);

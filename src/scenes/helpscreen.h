@@ -1,5 +1,6 @@
 // F1: the keys of the scene beneath, the cards, the game under way and the
-// settings file, on parchment. Any key but Escape closes it.
+// settings file, and what went wrong with the files, on parchment. Any key
+// closes it, Escape too.
 #pragma once
 #include "input/userinput.h"
 

@@ -19,6 +19,7 @@ constexpr text::colour SHADE = {0, 0, 0};
 constexpr text::colour OLDER = {230, 230, 0};  // the panel's two log colours
 constexpr text::colour NEWER = {230, 230, 230};
 constexpr text::colour HINT = {150, 150, 150};
+constexpr int WHEEL_LINES = 3;  // lines a notch of the wheel scrolls
 }  // namespace
 
 void reset() {
@@ -36,6 +37,11 @@ int max_offset() {
 
 int step(const userinput& in) {
     const std::string& key = in.token;
+    if (in.wheel != 0) {
+        offset += WHEEL_LINES * in.wheel;
+        if (offset > max_offset()) offset = max_offset();
+        if (offset < 0) offset = 0;
+    }
     if (key == "^u") {
         if (offset < max_offset()) offset++;
     } else if (key == "^d") {

@@ -5,8 +5,9 @@
 namespace loghistory {
 
 void reset();  // pushes LOGVIEW, scrolled to the newest line
-// Up scrolls back, Down forward, held or not; any other fresh key press or
-// button (`pressed`) closes it.
+// Up or the wheel away scrolls back, Down or the wheel towards forward
+// (held keys too); any other fresh key press, button or click (`pressed`)
+// closes it.
 int step(const userinput& in);
 void draw();
 

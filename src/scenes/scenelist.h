@@ -35,6 +35,8 @@ SCENE(LOGVIEW, 12, loghistory::draw, loghistory::step, STILL, ASIDE, OVERLAY, NO
 // F2: the best runs over the title
 SCENE(RUNSVIEW, 13, runsview::draw, runsview::step, STILL, ASIDE, OVERLAY, NOKEYS)
 // after the death fade, when asked for
-SCENE(DEATHSUMMARY, 14, deathsummary::draw, deathsummary::step, STILL, RUN, SCREEN, NOKEYS)
+SCENE(DEATHSUMMARY, 14, deathsummary::draw, deathsummary::step, STILL, RUN, SCREEN, KEYS)
+// F4 in a run: "Leave this run? z: yes  x: no"
+SCENE(LEAVEASK, 15, leaveask::draw, leaveask::step, STILL, ASIDE, OVERLAY, NOKEYS)
 // F3: the unfinished runs over the title; Return continues one
 SCENE(RESUMELIST, 16, resumelist::draw, resumelist::step, STILL, ASIDE, OVERLAY, NOKEYS)

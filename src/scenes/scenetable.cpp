@@ -1,12 +1,14 @@
 #include "scenes/scenetable.h"
 
 #include "draw/display.h"
+#include "draw/lookat.h"
 #include "rules/action.h"
 #include "scenes/cardpicker.h"
 #include "scenes/castmenu.h"
 #include "scenes/deathsummary.h"
 #include "scenes/fade.h"
 #include "scenes/helpscreen.h"
+#include "scenes/leaveask.h"
 #include "scenes/loghistory.h"
 #include "scenes/quitask.h"
 #include "scenes/resumelist.h"
@@ -21,10 +23,12 @@ namespace scenetable {
 namespace {
 
 // The game scene also draws the status panel, and with it the spell menu's
-// pointer and the aim of the direction chooser above it.
+// pointer and the aim of the direction chooser above it, and what a resting
+// pointer looks at.
 void draw_game() {
     display::draw_gamescene();
     display::draw_spellmenu();
+    lookat::draw();
 }
 
 const row ROWS[] = {

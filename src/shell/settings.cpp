@@ -13,6 +13,7 @@
 
 #include "shell/filetext.h"
 #include "shell/keptfile.h"
+#include "shell/problems.h"
 
 namespace settings {
 
@@ -38,7 +39,8 @@ struct reading {
 
 void complain(reading& r, const std::string& why) {
     // A file of noise names a few of its lines, not each of them.
-    if (++r.bad <= WARNINGS_SHOWN) std::cerr << keptfile::shown_path(*r.path) << ":" << r.line << ": " << why << "\n";
+    if (++r.bad <= WARNINGS_SHOWN)
+        problems::report(keptfile::shown_path(*r.path) + ":" + std::to_string(r.line) + ": " + why);
 }
 
 bool blank_or_comment(const char* line) {
@@ -157,7 +159,7 @@ int load(const std::string& path) {
     if (got == ENOENT) return 0;  // no settings file: every default stands
     if (got != 0) {
         // A folder on the way that cannot be read, loops or is a file.
-        std::cerr << keptfile::shown_path(path) << ":0: " << why << "\n";
+        problems::report(keptfile::shown_path(path) + ":0: " + why);
         return 1;
     }
     std::unique_ptr<keptfile::lines> in(new keptfile::lines);
@@ -166,7 +168,8 @@ int load(const std::string& path) {
     ini_parse_stream(read_line, &r, on_value, &r);
     ::close(fd);
     if (r.bad > WARNINGS_SHOWN)
-        std::cerr << keptfile::shown_path(path) << ": and " << r.bad - WARNINGS_SHOWN << " more bad lines, skipped\n";
+        problems::report(keptfile::shown_path(path) + ": and " + std::to_string(r.bad - WARNINGS_SHOWN) +
+                         " more bad lines, skipped");
     return r.bad;
 }
 

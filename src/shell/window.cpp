@@ -27,6 +27,19 @@ namespace {
 bool integer_scale(bool fullscreen) { return fullscreen || settings::scale > 0; }
 }  // namespace
 
+std::string name_in_run(const std::string& name, int floor) {
+    const std::string dash = " \xe2\x80\x93 ";  // an en dash, in UTF-8 as SDL takes it
+    std::string where = name.empty() ? "" : name + ", floor " + std::to_string(floor) + dash;
+    return TITLE + dash + where + "F1: help";
+}
+
+void set_name(SDL_Window* win, const std::string& name) {
+    if (!win) return;
+    const char* now = SDL_GetWindowTitle(win);
+    if (now && name == now) return;
+    SDL_SetWindowTitle(win, name.c_str());
+}
+
 bool is_fullscreen(SDL_Window* win) {
     return win && (SDL_GetWindowFlags(win) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
 }

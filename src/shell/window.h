@@ -8,6 +8,11 @@ namespace window {
 
 constexpr const char* TITLE = "Crypt of the Ash Tyrant";
 
+// "Crypt of the Ash Tyrant – NAME, floor F – F1: help" during a run (a
+// non-empty name), "Crypt of the Ash Tyrant – F1: help" outside one.
+std::string name_in_run(const std::string& name, int floor);
+// Gives the window that name unless it has it already; nothing without one.
+void set_name(SDL_Window* win, const std::string& name);
 // The window's size for settings::scale: the logical screen times the scale,
 // or the fixed 640 x 480 when no scale was asked for.
 void size(int logical_w, int logical_h, int* w, int* h);

@@ -2,6 +2,8 @@
 #include "draw/display.h"
 #include "draw/drawlist.h"
 #include "input/controls.h"
+#include "input/mouse.h"
+#include "shell/problems.h"
 #include "rules/gamestate.h"
 #include "scenes/cardpicker.h"
 #include "scenes/fade.h"
@@ -73,6 +75,8 @@ void reset_game_state() {
     runsview::fresh();
     resumelist::fresh();
     controls::reset();
+    mouse::reset();
+    problems::reset();
     settings::reset();
     display::fresh();
     drawlist::forget();
