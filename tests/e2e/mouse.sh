@@ -51,7 +51,7 @@ shot mouse-before
 read -r px py < <(cell_px "$right" 0)
 xdotool mousemove --window "$(window_id)" "$px" "$py" click 1
 for _ in $(seq 60); do [ "$(grep -c '^k ' "${REC[0]}")" -ge "$right" ] && break; sleep 0.05; done
-[ "$(grep -c '^k [0-9]* ^r$' "${REC[0]}")" -eq "$right" ] || fail "the walk: $(cat "${REC[0]}")"
+[ "$(grep -c '^k \^r$' "${REC[0]}")" -eq "$right" ] || fail "the walk: $(cat "${REC[0]}")"
 [ "$(grep -c '^k ' "${REC[0]}")" -eq "$right" ] || fail "more than the walk: $(cat "${REC[0]}")"
 
 # The pointer rests where the player now stands: the label above the log.
@@ -72,7 +72,7 @@ shot mouse-leave
 keys x F4 z
 sleep 1.2
 name_is "Crypt of the Ash Tyrant – F1: help"
-grep -q "^end [0-9]* quit$" "${REC[0]}" || fail "the recording does not end as a quit: $(tail -n 2 "${REC[0]}")"
+grep -Eq "^end quit [0-9]+ [0-9a-f]{8}$" "${REC[0]}" || fail "the recording does not end as a quit: $(tail -n 2 "${REC[0]}")"
 tail -n1 "$XDG_DATA_HOME/cota/runs.tsv" | grep -q "	quit	" || fail "runs.tsv: $(cat "$XDG_DATA_HOME/cota/runs.tsv")"
 shot mouse-title
 keys Escape

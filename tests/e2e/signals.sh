@@ -36,7 +36,7 @@ sleep 1.5
 signal_ends TERM "a game waiting for a key"
 tail -n 1 "$RUNS" | grep -q "	wait	.*	quit	" || fail "no quit record: $(tail -n 1 "$RUNS")"
 rec=$XDG_DATA_HOME/cota/recordings/$(tail -n 1 "$RUNS" | cut -f13)
-tail -n 1 "$rec" | grep -q "^end [0-9]* quit$" || fail "the recording has no end: $(tail -n 1 "$rec")"
+tail -n 1 "$rec" | grep -Eq "^end quit [0-9]+ [0-9a-f]{8}$" || fail "the recording has no end: $(tail -n 1 "$rec")"
 
 start_game
 wait_for "qbfont was set correctly"
@@ -65,5 +65,5 @@ wait_exit
 [ "$GAME_STATUS" -eq 0 ] || fail "status $GAME_STATUS with a closed standard output"
 tail -n 1 "$RUNS" | grep -q "	pipe	.*	quit	" || fail "no record with a closed standard output"
 rec=$XDG_DATA_HOME/cota/recordings/$(tail -n 1 "$RUNS" | cut -f13)
-grep -q "^k [0-9]* ^u$" "$rec" || fail "the recording lost its keys: $(cat "$rec")"
+grep -q "^k \\^u$" "$rec" || fail "the recording lost its keys: $(cat "$rec")"
 echo "signals: all checks passed"
