@@ -15,6 +15,7 @@
 #include "shell/game.h"
 #include "input/gamepad.h"
 #include "input/mouse.h"
+#include "replayview.h"
 #include "rules/gamestate.h"
 #include "shell/options.h"
 #include "runs/recording.h"
@@ -197,6 +198,7 @@ int run_game(int argc, char** argv) {
         game::frames_per_slot = options::headless ? 0 : options::speed;
         // Every pass steps: a replay has no keys to wake it from a sleep.
         sleep_when_quiet = 0;
+        if (!options::headless) replayview::open(options::speed);
     } else if (!options::report.empty()) {
         runtrack::start_replay(rec, options::report);
         runtrack::end_line_to(&nowhere);
@@ -266,7 +268,7 @@ int pass(const pass_io& io) {
         int quiet = in.token.empty() && !controls::stirred(in) && !mouse::busy() && io.sleeps && sleep_when_quiet
                         ? quiet_passes()
                         : 0;
-        step_top(in);
+        replayview::step(in);
         window::set_name(game::win, window_name());
         if (unseen && runtrack::replay_done()) return 1;
         if (quiet == 0) return 0;
@@ -300,14 +302,15 @@ void draw_scenes() {
         const scenetable::row* r = scenetable::find(scene::scenestack[i]);
         if (r && r->draw) r->draw();
     }
+    int bottom = game::height - replayview::draw();
     // A replay that left its recording stops there and says so.
     std::string sync = runtrack::sync_line().empty() ? notice : short_line(runtrack::sync_line(), options::replay);
     if (!sync.empty()) {
         drawlist::colour(0, 0, 0, 220);
-        SDL_Rect strip = {0, game::height - 12, game::width, 12};
+        SDL_Rect strip = {0, bottom - 12, game::width, 12};
         drawlist::fill(strip);
         size_t room = static_cast<size_t>(game::width / game::GLYPH) - 1;
-        text::plain(4, game::height - 10, sync.size() > room ? sync.substr(0, room) : sync, {255, 120, 120});
+        text::plain(4, bottom - 10, sync.size() > room ? sync.substr(0, room) : sync, {255, 120, 120});
     }
 }
 
@@ -336,6 +339,8 @@ std::string getkey() {
     while (game::pollevent(&e)) {
         if (e.type == SDL_QUIT)
             key = "^q";
+        else if (e.type == SDL_KEYDOWN && replayview::press(e.key.keysym.sym, e.key.repeat))
+            continue;  // the replay viewer's key, not the game's
         else {
             controls::read(e, key);  // key-down events and gamepads
             if (drawlist::event(e)) text::drop_cache();  // their pixels are gone

@@ -45,6 +45,8 @@ std::vector<news> take() {
 
 const std::string& striker() { return last_striker; }
 
+void strike_as(const std::string& kind) { last_striker = kind; }
+
 start starting() {
     start s;
     s.args = cheats;

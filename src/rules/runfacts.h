@@ -36,6 +36,8 @@ extern unsigned fixed_clock;
 std::vector<news> take();
 // The kind that last struck the player since the run began; "" none.
 const std::string& striker();
+// Puts the striker back as it was at an earlier point (a replay's seek).
+void strike_as(const std::string& kind);
 
 // Where a run starts from, and what of it a recording must give back: the
 // command-line words, the name, what a new game inherits from the last.

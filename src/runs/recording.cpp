@@ -20,6 +20,7 @@ namespace {
 
 const char* const MAGIC = "cota-recording";
 const char* const OUTCOMES[] = {"won", "died", "quit"};
+constexpr size_t FROM_LENGTH_MAX = 255;  // a file name, as written
 
 // A piece of the file as a message may show it: escaped, cut short when long.
 std::string shown(const std::string& text) {
@@ -206,6 +207,7 @@ std::string header(const record& r) {
     for (const std::string& a : r.args) out += " " + quote(a);
     out += "\nname " + r.name + "\ncursor " + std::to_string(r.cursor) + "\nlog " +
            std::to_string(r.log_colour) + " " + std::to_string(r.log_move) + "\n";
+    if (r.version >= 2 && !r.from.empty()) out += "from " + quote(r.from) + "\n";
     return out;
 }
 
@@ -335,6 +337,13 @@ int read_lines(source& src, const std::string& path, record* out) {
     for (;;) {
         if (whole(&none)) return 2;
         if (none) break;
+        // The optional last line of a version-2 header.
+        if (r.version == 2 && rd.lineno == 6 && l.compare(0, 5, "from ") == 0) {
+            std::string from = l.substr(5);
+            if (from.empty() || from.size() > FROM_LENGTH_MAX || !unquote(from, &r.from) || r.from.empty())
+                return rd.fail("bad from '" + shown(from) + "'");
+            continue;
+        }
         if (r.entries.size() >= static_cast<size_t>(ENTRIES_MAX))
             return rd.fail("more than " + std::to_string(ENTRIES_MAX) +
                            (r.version == 2 ? " keys, seeds and checks" : " keys and seeds"));

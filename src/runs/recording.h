@@ -8,6 +8,7 @@
 //     name hero
 //     cursor 0
 //     log 1 187             (the log's colour and the move it was taken at)
+//     from 20261221-035013-hero.rec  (optional: the recording it was taken over from)
 //     s 1766289013          (a clock seed, when it was drawn)
 //     k ^r                  (a key token, when a scene that reads keys took it)
 //     c 1 1 1 5e0c7a13      (after move 1, on floor 1 at level 1: the rules' hash)
@@ -56,6 +57,9 @@ struct record {
     std::string name;
     int cursor = 0;
     int log_colour = 0, log_move = 0;
+    // Version 2, optional: the file name of the recording whose replay this
+    // run took over from, its first entries being that one's; "" none.
+    std::string from;
     std::vector<entry> entries;  // in file order (version 1: frames never decreasing)
 };
 

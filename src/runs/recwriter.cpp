@@ -131,6 +131,8 @@ void check(int move, int floor, int level, uint32_t hash) {
     put(recording::line(e));
 }
 
+void entry_line(const recording::entry& e) { put(recording::line(e)); }
+
 std::string end(const std::string& outcome, int move, uint32_t hash) {
     if (out) {
         recording::entry e;

@@ -25,6 +25,9 @@ int reopen(const std::string& dir, const std::string& file);
 void key(const std::string& token);
 void seed(unsigned value);
 void check(int move, int floor, int level, uint32_t hash);
+// The line of any entry, as it stands (a taken-over run starts with the
+// lines of the run it came from).
+void entry_line(const recording::entry& e);
 // Writes the end line with the outcome, the moves and the final hash and
 // closes the recording; the name is forgotten. Without an open recording
 // only the name is forgotten. Returns the name of the recording the run

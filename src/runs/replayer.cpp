@@ -26,6 +26,8 @@ int last_frame = 0;
 // lines themselves decide nothing.
 std::vector<const recording::entry*> items;
 size_t at = 0;
+// The index in the file of each item and of each seed.
+std::vector<size_t> item_line, seed_line;
 
 }  // namespace
 
@@ -34,10 +36,20 @@ void start(const recording::record& r) {
     playing_on = 1;
     rec = r;
     for (const recording::entry& e : rec.entries) {
-        if (e.kind == 's') seeds.push_back(e.seed);
+        size_t index = static_cast<size_t>(&e - rec.entries.data());
+        if (e.kind == 's') {
+            seeds.push_back(e.seed);
+            seed_line.push_back(index);
+        }
         if (rec.version >= 2) {
-            if (e.kind == 'k' || e.kind == 'c' || e.kind == 'e') items.push_back(&e);
-            if (e.kind == 'r' && !items.empty() && items.back()->kind == 'e') items.pop_back();
+            if (e.kind == 'k' || e.kind == 'c' || e.kind == 'e') {
+                items.push_back(&e);
+                item_line.push_back(index);
+            }
+            if (e.kind == 'r' && !items.empty() && items.back()->kind == 'e') {
+                items.pop_back();
+                item_line.pop_back();
+            }
             continue;
         }
         if (e.kind == 'k') keys.push_back({e.frame, e.token});
@@ -112,6 +124,12 @@ void go_to(const place& p) {
     next_seed_at = p.seed < seeds.size() ? p.seed : seeds.size();
 }
 
+size_t used_entries() {
+    size_t n = at > 0 ? item_line[at - 1] + 1 : 0;
+    if (next_seed_at > 0 && seed_line[next_seed_at - 1] + 1 > n) n = seed_line[next_seed_at - 1] + 1;
+    return n;
+}
+
 unsigned next_seed() { return next_seed_at < seeds.size() ? seeds[next_seed_at++] : 0; }
 
 void reset() {
@@ -121,6 +139,8 @@ void reset() {
     keys.clear();
     seeds.clear();
     items.clear();
+    item_line.clear();
+    seed_line.clear();
     at = 0;
     next_key = next_seed_at = 0;
     quit_frame = -1;

@@ -52,6 +52,9 @@ struct place {
 };
 place where();
 void go_to(const place& p);
+// How many of the recording's first entries (in file order) the replay has
+// used: its tokens, seeds and checks so far.
+size_t used_entries();
 
 unsigned next_seed();  // the recording's next seed; 0 once they ran out
 void reset();  // forgets the recording and uninstalls the seed source

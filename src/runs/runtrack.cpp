@@ -18,6 +18,7 @@ namespace runtrack {
 
 int enabled = 0;
 int replay_pace = 0;
+int quiet = 0;
 
 namespace {
 
@@ -41,6 +42,7 @@ std::ostream* endout = &std::cout;
 std::string replay_file;  // names the recording in the out-of-sync line
 int desync = -1;          // the move the replay left the recording at
 int pace_left = 0;        // passes to wait before the next token
+int end_told = 0, sync_told = 0;  // each line is printed once
 // Continuing a run: 1 while its recording is replayed up to its end, 2 once
 // play went on live, -1 when it could not be.
 int resuming = 0;
@@ -53,7 +55,8 @@ int replaying() { return replayer::on() && resuming != 2; }
 void replay_over(const std::string& how) {
     done = 1;
     outcome = how;
-    if (resuming) return;
+    if (resuming || quiet || end_told) return;
+    end_told = 1;
     *endout << end_line() << std::endl;
 }
 
@@ -63,6 +66,8 @@ void out_of_sync(int move) {
     done = 1;
     active = 0;
     if (resuming == 1) resuming = -1;
+    if (quiet || sync_told) return;
+    sync_told = 1;
     std::cerr << sync_line() << std::endl;
 }
 
@@ -355,6 +360,76 @@ void reset() {
     resuming = 0;
     resume_dir.clear();
     resume_name.clear();
+    quiet = end_told = sync_told = 0;
+}
+
+place where() {
+    place p;
+    p.at = replayer::where();
+    p.frame = frame;
+    p.start_frame = start_frame;
+    p.active = active;
+    p.begun = begun;
+    p.last_move = last_move;
+    p.started = started;
+    p.killer = killer;
+    p.striker = runfacts::striker();
+    p.ended = ended;
+    p.done = done;
+    p.desync = desync;
+    p.pace_left = pace_left;
+    p.outcome = outcome;
+    p.fixed_clock = runfacts::fixed_clock;
+    return p;
+}
+
+void go_to(const place& p) {
+    replayer::go_to(p.at);
+    frame = p.frame;
+    start_frame = p.start_frame;
+    active = p.active;
+    begun = p.begun;
+    last_move = p.last_move;
+    started = p.started;
+    killer = p.killer;
+    runfacts::strike_as(p.striker);
+    ended = p.ended;
+    done = p.done;
+    desync = p.desync;
+    pace_left = 0;
+    outcome = p.outcome;
+    runfacts::fixed_clock = p.fixed_clock;
+}
+
+int replay_begun() { return replayer::on() && begun; }
+
+int take_over(int record) {
+    if (!replayer::on() || resuming || replayer::version() < 2 || !begun || desync >= 0) return 1;
+    // A run that died or won is over; a quit or a cut one can go on.
+    if (done && outcome != "quit" && outcome != "stopped") return 1;
+    const recording::record& from = replayer::playing();
+    recording::record head;
+    head.args = from.args;
+    head.name = from.name;
+    head.cursor = from.cursor;
+    head.log_colour = from.log_colour;
+    head.log_move = from.log_move;
+    size_t slash = replay_file.rfind('/');
+    head.from = slash == std::string::npos ? replay_file : replay_file.substr(slash + 1);
+    std::vector<recording::entry> read(from.entries.begin(), from.entries.begin() + replayer::used_entries());
+    replayer::reset();
+    replay_file.clear();
+    enabled = record;
+    active = 1;
+    done = 0;
+    outcome.clear();
+    pace_left = 0;
+    started = std::time(nullptr);
+    last_move = movecount;
+    if (!enabled) return 0;
+    if (recwriter::open(settings::recordings_dir(), started, head) != 0) return 0;
+    for (const recording::entry& e : read) recwriter::entry_line(e);
+    return 0;
 }
 
 }  // namespace runtrack

@@ -4,11 +4,13 @@
 // tokens. The shell switches the files on; without that a run is only
 // followed, nothing is written.
 #pragma once
+#include <ctime>
 #include <ostream>
 #include <string>
 #include <vector>
 #include "rules/runfacts.h"
 #include "runs/recording.h"
+#include "runs/replayer.h"
 #include "runs/runlog.h"
 
 namespace runtrack {
@@ -72,5 +74,32 @@ void end_line_to(std::ostream* out);
 // Forgets every run and the replay and switches the files off, as a fresh
 // program has it (tests).
 void reset();
+
+// The replay viewer's seam. The tracker's own place in a replay, beside a
+// snapshot of the game: where the recording was read to, the run's counters
+// and the rules' run news (the fixed clock, the last striker).
+struct place {
+    replayer::place at;
+    int frame = 0, start_frame = 0, active = 0, begun = 0, last_move = 0;
+    time_t started = 0;
+    std::string killer, striker;
+    runlog::run ended;
+    int done = 0, desync = -1, pace_left = 0;
+    std::string outcome;
+    unsigned fixed_clock = 0;
+};
+place where();
+// Back to `p`; the replay hands its next token at once (no pace left).
+void go_to(const place& p);
+// 1: the replay prints neither its end line nor its out-of-sync line (the
+// viewer looking ahead). Either is printed at most once.
+extern int quiet;
+// 1 once the replayed run has begun (started as the title starts it).
+int replay_begun();
+// The replayed run goes on live from here, as a new run: its recording (with
+// `record`, in the recordings folder) starts with what the replay read up to
+// now and names the replayed file in its "from" line. 0; 1 when the run is
+// over (it died, won or left its recording) and cannot be taken over.
+int take_over(int record);
 
 }  // namespace runtrack

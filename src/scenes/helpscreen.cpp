@@ -16,6 +16,7 @@
 namespace helpscreen {
 
 int from = scene::TITLE;
+int replay_keys = 0;
 
 namespace {
 
@@ -107,6 +108,18 @@ void scene_keys(std::vector<line>& out, int kind) {
                                        : " F1 help  F11 fullscreen  Esc quit");
 }
 
+// A replay's keys, whatever scene it shows.
+void viewer_keys(std::vector<line>& out) {
+    add(out, 1, "Replay");
+    add(out, 0, " Space        pause, play on");
+    add(out, 0, " Right, Left  a move on, a move back");
+    add(out, 0, " Up, Down     twice, half as fast");
+    add(out, 0, " Home, End    the first, last move");
+    add(out, 0, " digits Return  go to that move");
+    add(out, 0, " t            take over: play on");
+    add(out, 0, " F1 help  F11 fullscreen  Esc stop");
+}
+
 }  // namespace
 
 void reset() {
@@ -123,12 +136,15 @@ std::vector<line> lines(int kind, int room) {
     std::vector<line> out;
     add(out, 1, "Help - any key closes");
     add(out, 0, "");
-    if (on_stack(scene::GAME) && reach::dead_end()) {
+    if (!replay_keys && on_stack(scene::GAME) && reach::dead_end()) {
         add(out, 1, "Dead end: no way on from here");
         add(out, 0, " F4 leaves the run; try a new name");
         add(out, 0, "");
     }
-    scene_keys(out, kind);
+    if (replay_keys)
+        viewer_keys(out);
+    else
+        scene_keys(out, kind);
     std::vector<line> tail;
     if (on_stack(scene::GAME)) {
         add(tail, 0, "");
@@ -173,6 +189,9 @@ void draw() {
                       text[i].heading ? HEADING : INK);
 }
 
-void fresh() { from = scene::TITLE; }
+void fresh() {
+    from = scene::TITLE;
+    replay_keys = 0;
+}
 
 }  // namespace helpscreen

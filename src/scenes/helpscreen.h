@@ -6,6 +6,10 @@
 
 namespace helpscreen {
 
+// 1 while a replay is watched in the window: its keys are the viewer's, and
+// the help lists those instead of the scene's.
+extern int replay_keys;
+
 // Pushes HELP for the topmost scene of the stack that has keys of its own
 // (fades and overlays are looked through).
 void reset();

@@ -16,6 +16,7 @@
 #include "mapgen/boxmap.h"
 #include "mapgen/rng.h"
 #include "rules/runfacts.h"
+#include "replayview.h"
 #include "runs/runtrack.h"
 #include "scenes/castmenu.h"
 #include "scenes/scenes.h"
@@ -83,6 +84,7 @@ void reset_game_state() {
     boxmap::fresh();
     rng::fresh();
     runtrack::reset();
+    replayview::reset();
     runfacts::fresh();
 }
 
