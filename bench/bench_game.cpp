@@ -12,7 +12,7 @@
 #include "rules/gamestate.h"
 #include "mainloop.h"
 #include "scenes/scenes.h"
-#include "scenes/spellmenu.h"
+#include "rules/deck.h"
 #include "scenes/titlemenu.h"
 #include "shell/texture.h"
 #include "rules/world.h"
@@ -43,7 +43,7 @@ void BM_GameFrame(benchmark::State& state) {
     cheats = {"cota"};
     scene::scenestack.clear();
     start_game();
-    for (int card : {0, 2, 3, 1, 2}) spellmenu::give_card(card);
+    for (int card : {0, 2, 3, 1, 2}) cards::give_card(card);
     for (int i = 0; i < 50; i++) combatlog("bench hits cakey: -1");
     scene::scenestack = {scene::GAME};
     for (auto _ : state) {

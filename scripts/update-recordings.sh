@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Makes the committed whole-game recordings in tests/data/recordings/ again
-# with the scripted player, and their expected end lines, after a deliberate
-# change to the rules:
+# with the scripted player (the v2-*.rec files; the version-1 files were made
+# by an older game and are kept), and the expected end lines of all of them,
+# after a deliberate change to the rules:
 #
 #     scripts/update-recordings.sh [BUILD_DIR]     (default: build)
 #
@@ -15,7 +16,7 @@ OUT="$ROOT/tests/data/recordings"
 cmake -S "$ROOT" -B "$BUILD" -DCOTA_TESTS=ON >/dev/null
 cmake --build "$BUILD" --target record-games cota >/dev/null
 mkdir -p "$OUT"
-rm -f "$OUT"/*.rec
+rm -f "$OUT"/v2-*.rec
 # Neither the player's settings nor records take part.
 export XDG_CONFIG_HOME=/nonexistent/cota XDG_DATA_HOME=/nonexistent/cota
 SDL_VIDEODRIVER=dummy SDL_RENDER_DRIVER=software "$BUILD/bin/record-games" "$OUT"

@@ -3,7 +3,21 @@
 #include <string>
 #include "mainloop.h"
 
-int loopt();  // until "^q" or another end of the game (controls::filter); always 0
+int loopt();  // passes until "^q" or another end of the game (controls::filter); always 0
+
+// How a pass shows its frame and where its input comes from: the window and
+// the keyboard, or a test's canvas and the input it hands in.
+struct pass_io {
+    int draws;             // 1: the scenes are drawn (0: only shown, a clock tick)
+    void (*show)();        // ends the frame: present, wait, advance the clock
+    userinput (*read)();   // the frame's input
+    int sleeps;            // 1: passes that cannot change the picture are slept
+};
+// One pass of the main loop: the frame drawn and shown, its input read and
+// filtered, the top scene stepped; with `sleeps`, the quiet passes after it
+// slept through, reading and stepping again after each sleep. 1 when the game
+// ends (the filter said so, or a headless replay is done), else 0.
+int pass(const pass_io& io);
 // 1 (the default): the loop sleeps through passes that cannot change the
 // picture; 0: every pass runs, as the pictures and the log must not tell.
 extern int sleep_when_quiet;
@@ -12,6 +26,9 @@ extern int sleep_when_quiet;
 // the next phase flip, when the top scene ignores an empty token and no
 // redraw is pending); 0 when the next pass must be drawn.
 int quiet_passes();
+// The window's name for the scenes on the stack: with the run's name and
+// floor while a game is on it.
+std::string window_name();
 // The frame's key token from SDL's queue (drains it): "^q" when it held a quit
 // request, else the first key press's token, "" for none. The frame's command
 // keys and gamepad events go to controls on the way.

@@ -8,6 +8,7 @@
 #include "rules/gamestate.h"
 #include "scenes/castmenu.h"
 #include "scenes/scenes.h"
+#include "rules/deck_internal.h"
 #include "scenes/spellmenu_internal.h"
 #include "support.h"
 #include "rules/world.h"
@@ -27,9 +28,9 @@ inline void card_room(int px = MID, int py = MID) {
 }
 
 // Deck = pile = the given cards, as right after a rest.
-inline void rest_with(const std::vector<int>& cards) {
-    spellmenu::deck = cards;
-    spellmenu::reset_cards();
+inline void rest_with(const std::vector<int>& given) {
+    cards::deck = given;
+    cards::reset_cards();
 }
 
 inline std::string last_log() { return combat_log.empty() ? "" : combat_log.back().second; }

@@ -7,6 +7,7 @@
 #include "rules/gamestate_internal.h"
 #include "scenes/fade_internal.h"
 #include "scenes/scenes.h"
+#include "rules/deck_internal.h"
 #include "scenes/spellmenu_internal.h"
 #include "support.h"
 #include "rules/world.h"
@@ -65,6 +66,6 @@ protected:
         playermob.maxhp = playermob.hp = 20;
         playermob.xp = 0;
         seed = 600;
-        spellmenu::clear_deck();
+        cards::clear_deck();
     }
 };

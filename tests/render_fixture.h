@@ -15,7 +15,7 @@
 #include "rules/gamestate.h"
 #include "scenes/castmenu.h"
 #include "scenes/scenes.h"
-#include "scenes/spellmenu.h"
+#include "rules/deck.h"
 #include "canvas.h"
 #include "support.h"
 #include "shell/texture.h"

@@ -1,7 +1,8 @@
-// Soak test: plays many games through the real step routines with random key
-// tokens (and, half of the time, a path-finding player heading for the
-// ladder, so that floors change), checking the game's invariants after every
-// token. Every random choice, the game's own rand() included, comes from
+// Soak test: plays many games through the main loop's passes with random key
+// tokens and now and then a command key (F1, Tab, F2, Escape in the games
+// that ask before quitting), pressed or held, and, half of the time, a
+// path-finding player heading for the ladder, so that floors change; the
+// game's invariants are checked after every pass. Every random choice, the game's own rand() included, comes from
 // --seed, so a reported failure replays exactly with the same arguments.
 //
 //   soak [--tokens N] [--seed S] [--draw-every K]
@@ -17,14 +18,18 @@
 #include <utility>
 #include "../tools/floorcheck.h"
 #include "draw/display.h"
+#include "input/controls.h"
+#include "input/keymap.h"
 #include "rules/gamestate.h"
 #include "mainloop.h"
 #include "mapgen/boxmap.h"
 #include "playdriver.h"
 #include "scenes/scenes.h"
-#include "scenes/spellmenu.h"
+#include "rules/deck.h"
+#include "scenes/scenetable.h"
 #include "scenes/titlemenu.h"
 #include "rules/world.h"
+#include "shell/settings.h"
 
 namespace {
 
@@ -38,17 +43,20 @@ void check(bool ok, const std::string& what) {
 
 void check_invariants(bool new_floor, int start_x, int start_y) {
     check(!scene::scenestack.empty(), "the scene stack is empty");
-    for (int s : scene::scenestack) check(s >= scene::TITLE && s <= scene::WINSCENE, "unknown scene on the stack");
+    for (int s : scene::scenestack) check(scenetable::find(s) != nullptr, "unknown scene on the stack");
     // One screen, at the bottom, with only its overlays above it.
-    auto is_screen = [](int s) { return s == scene::TITLE || s == scene::GAME || s == scene::WINSCENE; };
-    long screens = std::count_if(scene::scenestack.begin(), scene::scenestack.end(), is_screen);
-    check(screens == 1 && !scene::scenestack.empty() && is_screen(scene::scenestack.front()),
+    long screens = std::count_if(scene::scenestack.begin(), scene::scenestack.end(), scenetable::screen);
+    check(screens == 1 && !scene::scenestack.empty() && scenetable::screen(scene::scenestack.front()),
           "the stack is not one screen under its overlays");
-    const std::vector<int>& pile = spellmenu::playdeck;
+    // Only the quit question may come over another overlay.
+    for (size_t i = 1; i < scene::scenestack.size(); i++)
+        check(!scenetable::overlay(scene::scenestack[i - 1]) || scene::scenestack[i] == scene::QUITASK,
+              "an overlay over an overlay");
+    const std::vector<int>& pile = cards::playdeck;
     std::vector<int> want(pile.begin(), pile.begin() + std::min<size_t>(3, pile.size()));
-    check(spellmenu::hand == want, "the hand is not the top of the draw pile");
-    check(spellmenu::cursorpos >= 0 && spellmenu::cursorpos <= 2, "cursor out of 0..2");
-    check(spellmenu::deck.size() <= 10, "more than 10 cards in the deck");
+    check(cards::hand == want, "the hand is not the top of the draw pile");
+    check(cards::cursorpos >= 0 && cards::cursorpos <= 2, "cursor out of 0..2");
+    check(cards::deck.size() <= 10, "more than 10 cards in the deck");
     check(combat_log.size() <= 50, "more than 50 log lines");
     if (!gmap.empty()) {
         check(gmap.size() == 40 && fogofwar.size() == 40, "map is not 40 rows");
@@ -78,6 +86,31 @@ void start_cell(int* x, int* y) {
     *y = boxmap::gmobs.empty() ? -1 : boxmap::gmobs[0]["y"];
 }
 
+// A command key, pressed or (a third of the time) held: F1, Tab, F2, and
+// Escape when the game asks before quitting.
+userinput command_key(std::mt19937& gen) {
+    userinput in;
+    int pick = static_cast<int>(gen() % (settings::confirm_quit ? 4 : 3));
+    if (pick == 0) in.command = keymap::HELP;
+    if (pick == 1) in.command = keymap::HISTORY;
+    if (pick == 2) in.token = "^f2";
+    if (pick == 3) in.token = "^q";
+    if (gen() % 3 == 0) {
+        in.command = keymap::NONE;  // a held key's repeat brings no command
+        in.repeated = !in.token.empty();
+    } else {
+        in.pressed = 1;
+    }
+    return in;
+}
+
+// Start again from the title, as after quitting and starting the game anew.
+void restart() {
+    scene::reset();
+    controls::reset();
+    titlemenu::reset();
+}
+
 // Tokens after which a game is ended on purpose.
 const long GAME_BUDGET = 3000;
 
@@ -99,21 +132,25 @@ int main(int argc, char** argv) {
     floorcheck::coutto quiet(&sink);
     driver_open();
     std::mt19937 gen(seed_arg);
-    scene::scenestack.clear();
-    titlemenu::reset();
+    restart();
     std::string name;
     long games = 0, floors = 0, deaths = 0, wins = 0;
     int last_floor = -1;
     long last_games = -1;
-    long game_start = 0, abandoned = 0;
+    long game_start = 0, abandoned = 0, quits = 0, commands = 0;
     for (long t = 0; t < tokens && failure.empty(); t++) {
         std::string key;
+        userinput in;
         int top = scene::current();
-        if (top == scene::TITLE) {
+        if (gen() % 25 == 0) {
+            in = command_key(gen);
+            commands++;
+        } else if (top == scene::TITLE) {
             if (name.empty()) {
                 cheats = {"cota"};
                 if (gen() % 3 == 0) cheats.push_back("power5");
                 if (gen() % 3 == 0) cheats.push_back("level5");
+                settings::confirm_quit = gen() % 2;
                 name = random_name(gen);
             }
             if (playermob.name != name && !name.compare(0, playermob.name.size(), playermob.name))
@@ -128,8 +165,7 @@ int main(int argc, char** argv) {
             // or, with none in reach, by quitting and starting the game again.
             key = step_to_a_monster();
             if (key.empty()) {
-                scene::scenestack.clear();
-                titlemenu::reset();
+                restart();
                 abandoned++;
                 continue;
             }
@@ -139,6 +175,11 @@ int main(int argc, char** argv) {
         } else {
             key = TOKENS[gen() % (sizeof TOKENS / sizeof *TOKENS)];
         }
+        if (in.token.empty() && in.command == keymap::NONE) {
+            in = userinput(key);
+            in.pressed = !key.empty();
+        }
+        key = in.token;
         if (top == scene::TITLE && key == "^ret") {
             name.clear();
             games++;
@@ -146,11 +187,11 @@ int main(int argc, char** argv) {
         }
         srand(static_cast<unsigned>(gen()));
         int before = scene::current();
-        if (t % draw_every == 0) {
-            frame(key);
-        } else {
-            display::advance_anim();
-            step_scene(key);
+        if (frame_with(in, t % draw_every == 0)) {
+            // Escape over the question, or its yes: the game is left.
+            restart();
+            name.clear();
+            quits++;
         }
         int after = scene::current();
         if (std::getenv("SOAK_TRACE") && t % 5000 == 0)
@@ -179,7 +220,8 @@ int main(int argc, char** argv) {
         }
     }
     driver_close();
-    std::printf("soak: %ld tokens, %ld games, %ld floors, %ld deaths, %ld victories, %ld restarts: "
-                "1 passed, 0 failed\n", tokens, games, floors, deaths, wins, abandoned);
+    std::printf("soak: %ld tokens, %ld games, %ld floors, %ld deaths, %ld victories, %ld restarts, "
+                "%ld command keys, %ld quits: 1 passed, 0 failed\n", tokens, games, floors, deaths, wins, abandoned,
+                commands, quits);
     return 0;
 }

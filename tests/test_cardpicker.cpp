@@ -74,8 +74,8 @@ TEST_F(Picker, TakesThePointedCard) {
         EXPECT_EQ(scene::current(), scene::CARDPICKER);
         EXPECT_EQ(cardpicker::step("z"), 0);
         EXPECT_EQ(scene::scenestack, ints({scene::GAME}));
-        EXPECT_EQ(spellmenu::deck, ints({1, r.card}));
-        EXPECT_EQ(spellmenu::hand, ints({1, r.card}));
+        EXPECT_EQ(cards::deck, ints({1, r.card}));
+        EXPECT_EQ(cards::hand, ints({1, r.card}));
         EXPECT_EQ(last_log(), std::string("got a new card: ") + r.name);
     }
 }

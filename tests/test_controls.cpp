@@ -18,9 +18,13 @@
 #include "scenes/loghistory_internal.h"
 #include "scenes/quitask.h"
 #include "scenes/scenes.h"
+#include "scenes/scenetable.h"
 #include "scenes/titlemenu.h"
-#include "scenes/spellmenu.h"
+#include "rules/deck.h"
+#include "shell/problems.h"
 #include "shell/settings.h"
+#include "rules/cards.h"
+#include "rules/deck.h"
 #include "support.h"
 #include "rules/world.h"
 
@@ -166,12 +170,13 @@ TEST_F(Controls, HelpOpensOverEverySceneAndAnyKeyClosesItUnseen) {
         frame_input();
         EXPECT_EQ(scene::scenestack, stack{GAME}) << closer;
     }
-    // Escape still quits.
+    // Escape closes it as any key does, and the game goes on.
     scene::scenestack = {GAME};
     press(SDLK_F1);
     frame_input();
     press(SDLK_ESCAPE);
-    EXPECT_EQ(frame_input(), 1);
+    EXPECT_EQ(frame_input(), 0);
+    EXPECT_EQ(scene::scenestack, stack{GAME});
 }
 
 TEST_F(Controls, InputWithoutATokenThatChangesThePictureKeepsTheLoopAwake) {
@@ -330,6 +335,10 @@ TEST_F(Controls, HelpTextForEachScene) {
         {TITLE, "type your name"}, {TITLE, "Return"},         {GAME, "spell menu"},
         {GAME, "Tab"},             {SPELLMENU, "play it"},    {CASTMENU, "jump"},
         {CARDPICKER, "take it"},   {WINSCENE, "back to the title"},
+        {TITLE, "F2"},             {GAME, "F4"},              {SPELLMENU, "F4"},
+        {CASTMENU, "F4"},          {GAME, "click"},           {SPELLMENU, "click"},
+        {CASTMENU, "click"},       {CARDPICKER, "click"},     {DEATHSUMMARY, "Death summary"},
+        {DEATHSUMMARY, "Return"},
     };
     auto text = [](int s) {
         std::string all;
@@ -367,6 +376,37 @@ TEST_F(Controls, HelpTextForEachScene) {
     EXPECT_NE(text(TITLE).find("keypad"), std::string::npos);
     EXPECT_NE(text(GAME).find("h j k l"), std::string::npos);
     EXPECT_NE(text(GAME).find("Esc asks"), std::string::npos);
+    settings::reset();
+
+    // A dead end is named first, with the way out.
+    scene::scenestack = {GAME};
+    cards::deck = {CARD_HEART};
+    set_map(walled_room(5, 4), FOG_VISIBLE);
+    gmobs.clear();
+    playermob.x = playermob.y = 1;
+    std::vector<helpscreen::line> page = helpscreen::lines(GAME);
+    ASSERT_GT(page.size(), 3u);
+    EXPECT_EQ(page[2].text, "Dead end: no way on from here");
+    EXPECT_NE(page[3].text.find("F4"), std::string::npos);
+    gmap[2][3] = TILE_LADDER;
+    EXPECT_EQ(text(GAME).find("Dead end"), std::string::npos);
+
+    // The files' problems last, wrapped; the cards give way when all would
+    // not fit.
+    testing::internal::CaptureStderr();
+    problems::report("/a/rather/long/folder/name/settings.ini:3: unknown key 'speed'");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "/a/rather/long/folder/name/settings.ini:3: unknown key 'speed'\n");
+    page = helpscreen::lines(GAME);
+    EXPECT_EQ(page[page.size() - 3].text, "Problems");
+    EXPECT_EQ(page[page.size() - 2].text + page.back().text.substr(1),
+              " /a/rather/long/folder/name/settings.ini:3: unknown key 'speed'");
+    EXPECT_NE(text(GAME).find("Spade"), std::string::npos);
+    std::vector<helpscreen::line> fitted = helpscreen::lines(GAME, 24);
+    EXPECT_LE(fitted.size(), 24u);
+    EXPECT_EQ(fitted.back().text, page.back().text);
+    std::string joined;
+    for (const helpscreen::line& l : fitted) joined += l.text;
+    EXPECT_EQ(joined.find("Spade"), std::string::npos);
 }
 
 TEST_F(Controls, AGamepadMovesThePlayerAndPlaysACard) {
@@ -413,12 +453,12 @@ TEST_F(Controls, AGamepadMovesThePlayerAndPlaysACard) {
     EXPECT_TRUE(moved);
 
     // Y opens the spell menu, A plays the heart.
-    ASSERT_EQ(spellmenu::hand, std::vector<int>{1});
+    ASSERT_EQ(cards::hand, std::vector<int>{1});
     button(SDL_CONTROLLER_BUTTON_Y);
     EXPECT_EQ(scene::current(), scene::SPELLMENU);
     button(SDL_CONTROLLER_BUTTON_A);
     EXPECT_EQ(scene::current(), scene::GAME);
-    EXPECT_TRUE(spellmenu::hand.empty());
+    EXPECT_TRUE(cards::hand.empty());
     EXPECT_EQ(movecount, 2);
 
     // Back quits only when it asks first.
@@ -434,4 +474,97 @@ TEST_F(Controls, AGamepadMovesThePlayerAndPlaysACard) {
     for (int i = 0; i < 5 && gamepad::count() > 0; i++) frame_input();
     EXPECT_EQ(gamepad::count(), 0);
     driver_close();
+}
+
+TEST_F(Controls, HeldAndPressedKeysOverEveryOverlay) {
+    using namespace scene;
+    enum outcome { STAYS, CLOSES, ENDS };
+    // The overlays in the order of the columns below, each over its screen.
+    const int overlays[] = {HELP, QUITASK, LOGVIEW, RUNSVIEW, LEAVEASK, RESUMELIST};
+    const int under[] = {GAME, GAME, GAME, TITLE, GAME, TITLE};
+    struct row {
+        SDL_Keycode sym;
+        int held, confirm;
+        outcome help, quit, log, runs, leave, resume;
+    };
+    // Escape closes the game's own overlays; the quit question it answers.
+    const row rows[] = {
+        {SDLK_a, 0, 0, CLOSES, STAYS, CLOSES, CLOSES, STAYS, CLOSES},
+        {SDLK_RIGHT, 0, 0, CLOSES, STAYS, CLOSES, CLOSES, STAYS, CLOSES},
+        {SDLK_SPACE, 0, 0, CLOSES, STAYS, CLOSES, CLOSES, STAYS, CLOSES},
+        {SDLK_F1, 0, 0, CLOSES, STAYS, CLOSES, CLOSES, STAYS, CLOSES},
+        {SDLK_F2, 0, 0, CLOSES, STAYS, CLOSES, CLOSES, STAYS, CLOSES},
+        {SDLK_F3, 0, 0, CLOSES, STAYS, CLOSES, CLOSES, STAYS, CLOSES},
+        {SDLK_F4, 0, 0, CLOSES, STAYS, CLOSES, CLOSES, STAYS, CLOSES},
+        {SDLK_TAB, 0, 0, CLOSES, STAYS, CLOSES, CLOSES, STAYS, CLOSES},
+        {SDLK_F1, 0, 1, CLOSES, STAYS, CLOSES, CLOSES, STAYS, CLOSES},
+        {SDLK_RETURN, 0, 0, CLOSES, STAYS, CLOSES, CLOSES, STAYS, CLOSES},  // no run to continue
+        {SDLK_ESCAPE, 0, 0, CLOSES, ENDS, CLOSES, CLOSES, CLOSES, CLOSES},
+        {SDLK_ESCAPE, 0, 1, CLOSES, ENDS, CLOSES, CLOSES, CLOSES, CLOSES},
+        {SDLK_a, 1, 0, STAYS, STAYS, STAYS, STAYS, STAYS, STAYS},
+        {SDLK_RIGHT, 1, 0, STAYS, STAYS, STAYS, STAYS, STAYS, STAYS},
+        {SDLK_F1, 1, 0, STAYS, STAYS, STAYS, STAYS, STAYS, STAYS},
+        {SDLK_F2, 1, 0, STAYS, STAYS, STAYS, STAYS, STAYS, STAYS},
+        {SDLK_F3, 1, 0, STAYS, STAYS, STAYS, STAYS, STAYS, STAYS},
+        {SDLK_TAB, 1, 1, STAYS, STAYS, STAYS, STAYS, STAYS, STAYS},
+        {SDLK_ESCAPE, 1, 0, STAYS, ENDS, STAYS, STAYS, STAYS, STAYS},
+        {SDLK_ESCAPE, 1, 1, STAYS, STAYS, STAYS, STAYS, STAYS, STAYS},
+    };
+    // Every overlay of the scene table has its column.
+    std::vector<int> all;
+    for (int kind = 0; kind < 64; kind++)
+        if (scenetable::overlay(kind)) all.push_back(kind);
+    ASSERT_EQ(all, std::vector<int>(std::begin(overlays), std::end(overlays)));
+
+    for (const row& r : rows) {
+        const outcome want[] = {r.help, r.quit, r.log, r.runs, r.leave, r.resume};
+        for (int i = 0; i < 6; i++) {
+            settings::confirm_quit = r.confirm;
+            stack before = {under[i], overlays[i]};
+            scene::scenestack = before;
+            playermob = mob();
+            gmap = {"#####", "#...#", "#####"};
+            playermob.x = 1, playermob.y = 1;
+            press(r.sym, r.held);
+            int end = frame_input();
+            std::string at = "key " + std::to_string(r.sym) + (r.held ? " held" : "") +
+                             (r.confirm ? " confirm_quit" : "") + " over scene " + std::to_string(overlays[i]);
+            stack after = want[i] == CLOSES ? stack{under[i]} : before;
+            EXPECT_EQ(end, want[i] == ENDS) << at;
+            if (want[i] != ENDS) {
+                EXPECT_EQ(scene::scenestack, after) << at;
+            }
+            // The key went no further: no letter typed, no step taken.
+            EXPECT_EQ(playermob.name, "") << at;
+            EXPECT_EQ(playermob.x, 1) << at;
+        }
+    }
+}
+
+TEST_F(Controls, HeldF2NeverOpensOrClosesTheBestRuns) {
+    scene::scenestack = {scene::TITLE};
+    hold(SDLK_F2);
+    frame_input();
+    EXPECT_EQ(scene::scenestack, stack{scene::TITLE});
+    press(SDLK_F2);
+    frame_input();
+    EXPECT_EQ(scene::current(), scene::RUNSVIEW);
+    for (int i = 0; i < 4; i++) {
+        hold(SDLK_F2);
+        frame_input();
+        EXPECT_EQ(scene::current(), scene::RUNSVIEW) << "repeat " << i;
+    }
+    press(SDLK_F2);
+    frame_input();
+    for (int i = 0; i < 4; i++) {
+        hold(SDLK_F2);
+        frame_input();
+        EXPECT_EQ(scene::scenestack, stack{scene::TITLE}) << "repeat " << i;
+    }
+    // F1 over the best runs closes them; the help does not open on top.
+    press(SDLK_F2);
+    frame_input();
+    press(SDLK_F1);
+    frame_input();
+    EXPECT_EQ(scene::scenestack, stack{scene::TITLE});
 }

@@ -6,6 +6,8 @@
 #include <vector>
 #include "../tools/floorcheck.h"
 #include "mapgen/boxmap.h"
+#include "rules/cards.h"
+#include "rules/reach.h"
 #include "support.h"
 #include "fresh_fixture.h"
 
@@ -67,6 +69,58 @@ TEST_F(CotaMap, KindsMarkEveryCreatureOfTheGamesPicture) {
 
 // The golden file is cota-map's output with the kinds marked for each name
 // whose seed line it holds, floors 1 to 12, under two header lines.
+// One line per floor on what a walk from the start gets to: hero's first room
+// is sealed, its second floor can be crossed, rogue meets the Ash Tyrant on
+// floor 7; a raw seed has no seed line.
+TEST_F(CotaMap, ReachSaysWhatAWalkFromTheStartGetsTo) {
+    int status = -1;
+    EXPECT_EQ(run_command(cota_map() + " --reach hero 1 2", &status),
+              "seed: hero  3115\n"
+              "floor 1: ladder out of reach; in reach: chests 0, unlit braziers 0, lit braziers 0, "
+              "monsters 0, cells 24; a dead end without a spade\n"
+              "floor 2: ladder in reach; in reach: chests 5, unlit braziers 1, lit braziers 0, "
+              "monsters 12, cells 266\n");
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(run_command(cota_map() + " --reach rogue 7"),
+              "seed: rogue  4026\n"
+              "floor 7: the Ash Tyrant in reach; in reach: chests 0, unlit braziers 0, lit braziers 0, "
+              "monsters 1, cells 64\n");
+    EXPECT_EQ(run_command(cota_map() + " --reach --seed -7"),
+              "floor 1: ladder out of reach; in reach: chests 1, unlit braziers 1, lit braziers 0, "
+              "monsters 6, cells 153\n");
+}
+
+// The sweep's figures stay as they were, each followed by the count of floors
+// whose way on is out of reach, as the game's own reach finds them.
+TEST_F(CotaMap, SweepCountsTheFloorsWhoseLadderIsOutOfReach) {
+    int status = -1;
+    std::istringstream out(run_command(cota_map() + " --sweep -100 100", &status));
+    EXPECT_EQ(status, 0);
+    long unreached = 0, stuck = 0;
+    for (int s = -100; s <= 100; s++) {
+        {
+            floorcheck::nullbuf sink;
+            floorcheck::coutto quiet(&sink);
+            boxmap::buildmap(s, 1);
+        }
+        reach::reached r = floorcheck::floor_reach();
+        unreached += !reach::way_on(r);
+        stuck += reach::dead_end_of(r, {CARD_HEART});
+    }
+    ASSERT_GT(unreached, stuck);
+    ASSERT_GT(stuck, 0);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(out, line);) lines.push_back(line);
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines[0].rfind("floor 1 of seeds -100..100: 201 floors (0 boss floors), 0 broken, ", 0), 0u);
+    EXPECT_EQ(lines[1], "floor 1 of seeds -100..100: " + std::to_string(unreached) +
+                            " floors with the way on out of reach on foot, " + std::to_string(stuck) +
+                            " of them with no chest or unlit brazier in reach either");
+    EXPECT_EQ(lines[2].rfind("floors 1..30 of 2000 names: 60000 floors (", 0), 0u);
+    EXPECT_EQ(lines[3].rfind("floors 1..30 of 2000 names: ", 0), 0u);
+    EXPECT_NE(lines[3].find(" floors with the way on out of reach on foot, "), std::string::npos);
+}
+
 TEST_F(CotaMap, MatchesTheGoldenFloors) {
     std::ifstream in(source_dir() + "/tests/golden/floors.txt");
     ASSERT_TRUE(in) << "tests/golden/floors.txt missing";
@@ -98,7 +152,8 @@ TEST_F(CotaMap, BadArgumentsGiveStatusTwoAndTheUsageLine) {
     const char* bad[] = {
         "",           "hero 0",      "hero -1",     "hero 1.5", "hero x",   "hero 2 +",
         "hero 1 2x",  "--seed",      "--seed x",    "--seed 1 0", "--frob", "--sweep 1",
-        "--sweep 5 1", "hero 99999999999",
+        "--sweep 5 1", "hero 99999999999", "--reach", "--reach hero 0", "--reach --kinds hero",
+        "--kinds --reach hero", "--reach --sweep", "--reach --seed",
     };
     for (const char* args : bad) {
         int status = -1;

@@ -15,6 +15,7 @@
 #include "draw/display.h"
 #include "draw/display_internal.h"
 #include "draw/drawlist.h"
+#include "draw/text.h"
 #include "shell/game.h"
 #include "rules/gamestate.h"
 #include "mainloop_internal.h"
@@ -23,7 +24,7 @@
 #include "scenes/cardpicker_internal.h"
 #include "scenes/fade.h"
 #include "scenes/scenes.h"
-#include "scenes/spellmenu.h"
+#include "rules/deck.h"
 #include "scenes/titlemenu.h"
 #include "rules/world.h"
 
@@ -63,7 +64,7 @@ protected:
     void SetUp() override {
         reset_game_state();
         driver_open();
-        display::use_text_cache(1);
+        text::use_cache(1);
         display::animstate = display::animtt = 0;
         scene::scenestack.clear();
         cheats = {"cota"};
@@ -72,8 +73,8 @@ protected:
         display::animstate = display::animtt = 0;
     }
     void TearDown() override {
-        display::drop_text_cache();
-        display::use_text_cache(0);
+        text::drop_cache();
+        text::use_cache(0);
         drawlist::forget();
         cheats = {"cota"};
     }
@@ -108,8 +109,8 @@ struct Script {
         }
     }
     std::string walk() {
-        for (size_t i = 0; i < spellmenu::hand.size(); i++)
-            if (spellmenu::hand[i] == 0 && turn % 3 == 0) {
+        for (size_t i = 0; i < cards::hand.size(); i++)
+            if (cards::hand[i] == 0 && turn % 3 == 0) {
                 queue = {"^l", "^l", "^l"};
                 queue.insert(queue.end(), i, "^r");
                 queue.insert(queue.end(), {"z", "", "^u", "", "", "^l", "", "z"});
@@ -164,12 +165,12 @@ TEST_F(DrawList, EveryPassShowsWhatDrawingItWouldShow) {
         (drawlist::end_frame() ? shown : skipped)++;
         Pixels on_screen = pixels();
         // The same pass drawn in full, letter by letter as before.
-        display::use_text_cache(0);
+        text::use_cache(0);
         SDL_SetRenderDrawColor(game::ren, 0, 0, 0, 255);
         SDL_RenderClear(game::ren);
         draw_scenes();
         Pixels drawn = pixels();
-        display::use_text_cache(1);
+        text::use_cache(1);
         if (on_screen != drawn) {
             size_t i = 0;
             while (on_screen[i] == drawn[i]) i++;
@@ -206,7 +207,7 @@ TEST_F(DrawList, FadesAndTheCardRewardArePresentedEveryFrame) {
     EXPECT_GT(fading, 20);
     EXPECT_EQ(shown, fading);
 
-    spellmenu::clear_deck();
+    cards::clear_deck();
     cardpicker::reset();
     ASSERT_EQ(scene::current(), scene::CARDPICKER);
     shown = 0;

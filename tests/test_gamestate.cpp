@@ -128,8 +128,8 @@ TEST_F(NewGame, StartResetsThePreviousGame) {
     EXPECT_TRUE(combat_log.empty());
     EXPECT_TRUE(effects.empty());
     EXPECT_TRUE(gtexts.empty());
-    EXPECT_EQ(spellmenu::deck, std::vector<int>{1});
-    EXPECT_EQ(spellmenu::hand, std::vector<int>{1});
+    EXPECT_EQ(cards::deck, std::vector<int>{1});
+    EXPECT_EQ(cards::hand, std::vector<int>{1});
     EXPECT_EQ(scene::scenestack, (std::vector<int>{scene::GAME, scene::FADEBLACK}));
     EXPECT_EQ(fadeblack::mdir, -1);
 }
@@ -238,8 +238,8 @@ TEST_F(NewGame, RestRebuildsTheFloorAndKeepsWhatThePlayerChanged) {
     gmobs.erase(gmobs.begin());
     gmobs[0].hp = 1;
     playermob.hp = 5;
-    spellmenu::playdeck.clear();
-    spellmenu::remake_hand();
+    cards::playdeck.clear();
+    cards::remake_hand();
     const auto fog = fogofwar;
     const auto map = gmap;
 
@@ -249,7 +249,7 @@ TEST_F(NewGame, RestRebuildsTheFloorAndKeepsWhatThePlayerChanged) {
     EXPECT_EQ(gmap, map);
     EXPECT_EQ(fogofwar, fog);
     EXPECT_EQ(playermob.hp, playermob.maxhp);
-    EXPECT_EQ(spellmenu::hand, std::vector<int>{1});
+    EXPECT_EQ(cards::hand, std::vector<int>{1});
     ASSERT_EQ(gmobs.size(), generated.size());
     for (size_t i = 0; i < gmobs.size(); i++) {
         EXPECT_EQ(gmobs[i].x, generated[i].x) << i;

@@ -79,14 +79,15 @@ struct named {
     SDL_Rect r;
 };
 
-const std::vector<named> map_sprites = {
-    {"flame", display::flame},     {"stairs", display::stairs},
-    {"chest", display::chest},     {"chest_open", display::chest_open},
-    {"brazier_unlit", display::brazier_unlit}, {"brazier", display::brazier},
-    {"man", display::man},         {"scorpion", display::scorpion},
-    {"cake", display::cake},       {"ghost", display::ghost},
-    {"fdisk", display::fdisk},     {"gking", display::gking},
-};
+// The sheet's rows with a second frame, or those without.
+std::vector<named> sprites_animated(int animated) {
+    std::vector<named> out;
+    for (const display::sprite& s : display::SHEET)
+        if (s.animated == animated) out.push_back({s.name, s.rect});
+    return out;
+}
+
+const std::vector<named> map_sprites = sprites_animated(1);
 
 const px green = {0, 200, 0, 255};
 const px magenta = {255, 0, 255, 255};
@@ -104,11 +105,21 @@ TEST_F(Images, SizesHoldEveryRectangle) {
         EXPECT_GE(w, s.r.x + 12 + s.r.w) << s.name;  // frame 1 too
         EXPECT_GE(h, s.r.y + s.r.h) << s.name;
     }
-    for (SDL_Rect r : {display::parchment, display::cardback, display::spade, display::heart,
-                       display::club, display::diamond}) {
-        EXPECT_GE(w, r.x + r.w);
-        EXPECT_GE(h, r.y + r.h);
+    for (const named& s : sprites_animated(0)) {
+        EXPECT_GE(w, s.r.x + s.r.w) << s.name;
+        EXPECT_GE(h, s.r.y + s.r.h) << s.name;
     }
+    // Every map sprite a drawer picks by kind or tile has its second frame.
+    for (const char* name : {"flame", "stairs", "chest", "chest_open", "brazier_unlit", "brazier", "man",
+                             "scorpion", "cake", "ghost", "fdisk", "gking"}) {
+        const display::sprite* s = display::find_sprite(name);
+        ASSERT_NE(s, nullptr) << name;
+        EXPECT_EQ(s->animated, 1) << name;
+    }
+    EXPECT_EQ(map_sprites.size(), 12u);
+    SDL_Point size = display::sheet_size();
+    EXPECT_GE(w, size.x);
+    EXPECT_GE(h, size.y);
 }
 
 TEST_F(Images, MapSpritesHaveTwoDifferentOutlinedFrames) {
@@ -191,8 +202,8 @@ TEST_F(Images, ParchmentIsOpaqueAndLightUnderTheHand) {
 TEST_F(Images, NothingOutsideTheRectangles) {
     int w, h;
     size_of(sheet, w, h);
-    std::vector<SDL_Rect> used = {display::parchment, display::cardback, display::spade,
-                                  display::heart, display::club, display::diamond};
+    std::vector<SDL_Rect> used;
+    for (const named& s : sprites_animated(0)) used.push_back(s.r);
     for (const named& s : map_sprites) used.push_back({s.r.x, s.r.y, 24, s.r.h});
     for (size_t i = 0; i < used.size(); i++)
         for (size_t j = i + 1; j < used.size(); j++)

@@ -48,8 +48,8 @@ protected:
         right_aligned(5, moves, MOVES);
     }
     static void deal(std::vector<int> pile) {
-        spellmenu::deck = spellmenu::playdeck = pile;
-        spellmenu::hand.assign(pile.begin(), pile.begin() + std::min<size_t>(3, pile.size()));
+        cards::deck = cards::playdeck = pile;
+        cards::hand.assign(pile.begin(), pile.begin() + std::min<size_t>(3, pile.size()));
     }
 };
 
@@ -133,8 +133,7 @@ TEST_F(Panel, FiguresFollowThePlayer) {
 
 TEST_F(Panel, MenuTextEndsOnePixelBeforeTheRightEdge) {
     clear(90, 90, 90);
-    const int colour[3] = {10, 20, 250};
-    display::menu_text(3, "ab", colour);
+    display::menu_text(3, "ab", {10, 20, 250});
     Snapshot got = snap();
     clear(90, 90, 90);
     shadowed(303, 25, "ab", BLACK, {10, 20, 250});
@@ -146,7 +145,7 @@ TEST_F(Panel, MenuTextEndsOnePixelBeforeTheRightEdge) {
 
 TEST_F(Panel, PointerOnlyWhileTheSpellMenuIsOnTop) {
     deal({1});
-    spellmenu::cursorpos = 2;
+    cards::cursorpos = 2;
     struct Case { std::vector<int> stack; bool pointer; } cases[] = {
         {{scene::GAME}, false},
         {{scene::GAME, scene::SPELLMENU}, true},

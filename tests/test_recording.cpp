@@ -2,6 +2,7 @@
 // recorded and replayed in one process, cut and damaged files.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <random>
@@ -10,12 +11,20 @@
 #include <vector>
 
 #include "../tools/floorcheck.h"
+#include "draw/display.h"
+#include "input/keymap.h"
+#include "input/mouse_internal.h"
 #include "rules/gamestate.h"
+#include "mainloop.h"
 #include "playdriver.h"
 #include "runs/recording.h"
+#include "runs/recwriter.h"
+#include "runs/runlog.h"
 #include "runs/runtrack.h"
+#include "shell/settings.h"
+#include "scenes/fade_internal.h"
 #include "scenes/scenes.h"
-#include "scenes/spellmenu.h"
+#include "rules/deck.h"
 #include "scenes/titlemenu.h"
 #include "support.h"
 #include "rules/world.h"
@@ -51,9 +60,9 @@ std::string state() {
     s << "floor " << dungeon_floor << " moves " << movecount << " at " << p.x << "," << p.y << " hp " << p.hp
       << "/" << p.maxhp << " lv " << p.level << " xp " << p.xp << " atk " << p.atk << " def " << p.def
       << "\ndeck";
-    for (int c : spellmenu::deck) s << " " << c;
+    for (int c : cards::deck) s << " " << c;
     s << "\npile";
-    for (int c : spellmenu::playdeck) s << " " << c;
+    for (int c : cards::playdeck) s << " " << c;
     s << "\nmonsters " << gmobs.size() << "\n";
     for (const logentry& l : combat_log) s << l.first << " " << l.second << "\n";
     return s.str();
@@ -82,7 +91,7 @@ protected:
     bool replay(const recording::record& r, int limit = 200000) {
         reset_game_state();
         runtrack::end_line_to(&ends);
-        runtrack::start_replay(r);
+        runtrack::start_replay(r, "F");
         titlemenu::reset();
         for (int i = 0; i < limit && !runtrack::replay_done(); i++) frame("");
         return limit == 0 || runtrack::replay_done();
@@ -110,7 +119,7 @@ TEST_F(Recording, CommittedGamesEndAsExpected) {
         EXPECT_EQ(out, line.substr(tab + 1) + "\n") << file;
         games++;
     }
-    EXPECT_EQ(games, 3);
+    EXPECT_EQ(games, 6);
 }
 
 TEST_F(Recording, TheRestsGameHasChestsCardsAndRests) {
@@ -140,7 +149,7 @@ TEST_F(Recording, ARunWithRandomTokensReplaysToTheSameState) {
         runtrack::enabled = 1;
         cheats = {"cota", "power5"};
         // What a new game inherits from an earlier one must come back on replay.
-        spellmenu::cursorpos = 2;
+        cards::cursorpos = 2;
         log_colour = 1;
         log_colour_move = 77;
         titlemenu::reset();
@@ -160,7 +169,7 @@ TEST_F(Recording, ARunWithRandomTokensReplaysToTheSameState) {
         }
         runtrack::finish();
         std::string played = state();
-        std::string file = runtrack::recordings_dir() + "/" + runtrack::last_run().recording;
+        std::string file = settings::recordings_dir() + "/" + runtrack::last_run().recording;
         runtrack::enabled = 0;
         recording::record r;
         ASSERT_EQ(recording::load(file, &r), 0) << file;
@@ -168,6 +177,289 @@ TEST_F(Recording, ARunWithRandomTokensReplaysToTheSameState) {
         EXPECT_EQ(state(), played) << "trial " << trial;
         EXPECT_NE(runtrack::end_line().substr(0, 7), "stopped") << runtrack::end_line();
     }
+}
+
+// A run of random tokens with power5, recorded; its file's text. `state()`
+// is how it ended.
+std::string record_random_run(unsigned trial, std::string* played) {
+    reset_game_state();
+    runtrack::enabled = 1;
+    cheats = {"cota", "power5"};
+    titlemenu::reset();
+    if (!start_from_title("ver" + std::to_string(trial))) return "";
+    std::mt19937 random(trial);
+    const char* tokens[] = {"^l", "^r", "^u", "^d", "z", "s", "x", "^r", "^d", "a"};
+    for (int i = 0; i < 2500 && scene::current() != scene::TITLE && scene::current() != scene::WINSCENE; i++)
+        frame(tokens[random() % 10]);
+    runtrack::finish();
+    *played = state();
+    std::string file = settings::recordings_dir() + "/" + runtrack::last_run().recording;
+    runtrack::enabled = 0;
+    return read_file(file);
+}
+
+TEST_F(Recording, VersionTwoChecksEveryMoveAndIgnoresTheFadesLength) {
+    for (unsigned trial = 1; trial <= 3; trial++) {
+        std::string played;
+        std::string text = record_random_run(trial, &played);
+        recording::record r;
+        ASSERT_EQ(recording::parse(text, "F", &r), 0) << trial;
+        ASSERT_EQ(r.version, 2);
+        int checks = 0, last = 0;
+        for (const recording::entry& e : r.entries)
+            if (e.kind == 'c') {
+                EXPECT_EQ(e.move, last + 1) << "a move without its check, trial " << trial;
+                last = e.move;
+                checks++;
+            }
+        EXPECT_EQ(checks, movecount) << trial;
+        ASSERT_EQ(r.entries.back().kind, 'e');
+        // Fades three times as long, or four times as short: the same run.
+        for (int speed : {8, 3, 32}) {
+            reset_game_state();
+            fadeblack::speed = speed;
+            fadewhite::speed = speed / 2;
+            runtrack::end_line_to(&ends);
+            runtrack::start_replay(r, "F");
+            titlemenu::reset();
+            for (int i = 0; i < 200000 && !runtrack::replay_done(); i++) frame("");
+            EXPECT_TRUE(runtrack::replay_done());
+            EXPECT_EQ(runtrack::sync_line(), "") << "trial " << trial << " speed " << speed;
+            EXPECT_EQ(state(), played) << "trial " << trial << " speed " << speed;
+            EXPECT_EQ(runtrack::end_line().substr(0, 4), r.entries.back().token.substr(0, 4));
+        }
+        fadeblack::speed = 8;
+        fadewhite::speed = 4;
+    }
+}
+
+TEST_F(Recording, AnEditedTokenIsNamedAtTheMoveItChanges) {
+    std::string played;
+    std::string text = record_random_run(7, &played);
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string l; std::getline(in, l);) lines.push_back(l);
+    ASSERT_GT(lines.size(), 200u);
+    int named = 0;
+    for (size_t at = lines.size() / 2; at < lines.size() && named < 5; at++) {
+        if (lines[at].compare(0, 2, "k ") != 0) continue;
+        // The move the edited token leads to: the first check after it.
+        int move = -1;
+        for (size_t j = at + 1; j < lines.size() && move < 0; j++)
+            if (lines[j].compare(0, 2, "c ") == 0) move = std::stoi(lines[j].substr(2));
+        if (move < 0) break;
+        for (const char* other : {"^u", "^l", "z"}) {
+            if (lines[at] == std::string("k ") + other) continue;
+            std::string edited;
+            for (size_t j = 0; j < lines.size(); j++) edited += (j == at ? std::string("k ") + other : lines[j]) + "\n";
+            recording::record r;
+            ASSERT_EQ(recording::parse(edited, "F", &r), 0);
+            CaptureStderr();
+            ASSERT_TRUE(replay(r));
+            std::string err = GetCapturedStderr();
+            if (runtrack::out_of_sync_at() < 0) {
+                // A token that changed nothing (a wall bumped either way).
+                EXPECT_EQ(state(), played);
+                continue;
+            }
+            EXPECT_EQ(runtrack::out_of_sync_at(), move) << lines[at] << " at line " << at + 1 << " -> " << other;
+            EXPECT_EQ(err, "F: out of sync at move " + std::to_string(move) + "\n");
+            // Nothing is handed after the difference: the replay stands at
+            // the move that differs, or before the one it did not make.
+            EXPECT_TRUE(movecount == move || movecount == move - 1) << movecount;
+            named++;
+        }
+    }
+    EXPECT_GE(named, 5);
+}
+
+// Walks to monsters and waits for their blows until the run is over.
+void play_to_the_end() {
+    for (int i = 0; i < 20000 && scene::current() != scene::TITLE; i++) {
+        if (scene::current() != scene::GAME) {
+            frame(scene::current() == scene::CARDPICKER ? "z" : "");
+            continue;
+        }
+        std::string key = step_to_a_monster();
+        frame(key.empty() ? "z" : key);
+    }
+}
+
+TEST_F(Recording, ARunQuitResumedAndFinishedIsOneRecording) {
+    // Twice quit on the way, once killed (its last line half written).
+    reset_game_state();
+    runtrack::enabled = 1;
+    cheats = {"cota"};
+    titlemenu::reset();
+    ASSERT_TRUE(start_from_title("again"));
+    std::mt19937 random(5);
+    const char* tokens[] = {"^l", "^r", "^u", "^d", "s", "z"};
+    for (int i = 0; i < 40; i++) frame(tokens[random() % 6]);
+    runtrack::finish();
+    const std::string file = runtrack::last_run().recording;
+    const std::string path = settings::recordings_dir() + "/" + file;
+    for (int session = 0; session < 3; session++) {
+        std::string left = state();
+        int moves = movecount;
+        reset_game_state();
+        runtrack::reset();
+        runtrack::enabled = 1;
+        cheats = {"cota", "power5"};  // the recording's words come back, not these
+        titlemenu::reset();
+        frame("");
+        continue_run(path);
+        ASSERT_EQ(runtrack::resume_state(), 2) << "session " << session;
+        EXPECT_EQ(state(), left) << "session " << session;
+        EXPECT_EQ(cheats, std::vector<std::string>{"cota"});
+        if (session == 2) break;
+        for (int i = 0; i < 30 && movecount < moves + 20; i++) frame(tokens[random() % 6]);
+        if (session == 0) {
+            runtrack::finish();
+            continue;
+        }
+        // Killed: no end line, and the last one cut.
+        std::string text = read_file(path);
+        std::string played = state();
+        runtrack::reset();
+        write_file(path, text + "c 99");
+        EXPECT_EQ(state(), played);
+    }
+    play_to_the_end();
+    ASSERT_EQ(runtrack::last_run().outcome, "died");
+    EXPECT_EQ(runtrack::last_run().recording, file);
+    std::string live = state();
+    std::string end = "died floor " + std::to_string(dungeon_floor) + " level " + std::to_string(playermob.level) +
+                      " moves " + std::to_string(movecount) + "\n";
+    std::string text = read_file(path);
+    EXPECT_EQ(text.find("cota-recording 2\n"), 0u);
+    EXPECT_NE(text.find("\nend quit "), std::string::npos);
+    EXPECT_EQ(text.find("c 99"), std::string::npos) << "the cut line stayed";
+    size_t resumes = 0;
+    for (size_t at = text.find("\nresume\n"); at != std::string::npos; at = text.find("\nresume\n", at + 1)) resumes++;
+    EXPECT_EQ(resumes, 3u);
+    // One recording, replayed in one go, ends as the live game did.
+    recording::record r;
+    ASSERT_EQ(recording::parse(text, "F", &r), 0);
+    ASSERT_TRUE(replay(r));
+    EXPECT_EQ(runtrack::sync_line(), "");
+    EXPECT_EQ(state(), live);
+    int status = -1;
+    EXPECT_EQ(run_command(bin_dir() + "/cota --replay '" + path + "' --headless", &status), end);
+    EXPECT_EQ(status, 0);
+    // The runs file keeps each time the run was left; the lists show it once.
+    std::vector<runlog::run> runs = runlog::read(settings::runs_path());
+    ASSERT_EQ(runs.size(), 3u);  // two quits and the death; the killed game left none
+    std::vector<runlog::run> once = runlog::once(runs);
+    ASSERT_EQ(once.size(), 1u);
+    EXPECT_EQ(once[0].outcome, "died");
+    EXPECT_EQ(once[0].date, runs[0].date);
+}
+
+TEST_F(Recording, RunsThatCannotBeContinuedAreRefusedWithOneLine) {
+    // A v2 death, a v1 quit, and a v2 quit edited in its middle.
+    std::string dead = dir + "/dead.rec", old = dir + "/old.rec", edited = dir + "/edited.rec";
+    run_command("cp '" + recordings() + "/v2-early-death.rec' '" + dead + "'");
+    run_command("cp '" + recordings() + "/rests.rec' '" + old + "'");
+    std::string text = read_file(recordings() + "/v2-rests.rec");
+    size_t at = text.find("\nk ", text.size() / 2);
+    ASSERT_NE(at, std::string::npos);
+    std::string line = text.substr(at + 1, text.find('\n', at + 1) - at - 1);
+    text.replace(at + 1, line.size(), line == "k ^u" ? "k ^d" : "k ^u");
+    write_file(edited, text);
+    struct {
+        std::string path, err;
+    } rows[] = {
+        {dead, dead + ": the run is over (died), it cannot be continued\n"},
+        {old, old + ": a recording of version 1 cannot be continued\n"},
+        {edited, edited + ": out of sync at move "},
+    };
+    for (const auto& row : rows) {
+        reset_game_state();
+        runtrack::reset();
+        titlemenu::reset();
+        ASSERT_TRUE(run_until_scene(scene::TITLE));
+        frame("a");
+        CaptureStderr();
+        continue_run(row.path);
+        std::string err = GetCapturedStderr();
+        EXPECT_EQ(err.compare(0, row.err.size(), row.err), 0) << err;
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+        // The title as it was: the name typed so far, nothing started.
+        EXPECT_EQ(scene::current(), scene::TITLE) << row.path;
+        EXPECT_EQ(playermob.name, "a");
+        EXPECT_EQ(runtrack::resume_state(), 0);
+        int status = -1;
+        run_command(bin_dir() + "/cota --resume '" + row.path + "' 2>/dev/null", &status);
+        EXPECT_EQ(status, row.path == edited ? 3 : 2) << row.path;
+    }
+}
+
+TEST_F(Recording, AnEditedCheckOrEndIsNamedOnce) {
+    std::string text = read_file(recordings() + "/v2-early-death.rec");
+    size_t last_check = text.rfind("\nc 30 "), end = text.rfind("\nend ");
+    ASSERT_NE(last_check, std::string::npos);
+    struct {
+        size_t at;  // the first hex digit changed
+        int move;
+    } edits[] = {{text.rfind(' ', end - 1) + 1, 30}, {text.rfind(' ') + 1, 30}, {text.find("\nc 3 ") + 10, 3}};
+    for (const auto& edit : edits) {
+        std::string edited = text;
+        edited[edit.at] = edited[edit.at] == '0' ? '1' : '0';
+        recording::record r;
+        ASSERT_EQ(recording::parse(edited, "F", &r), 0);
+        CaptureStderr();
+        ASSERT_TRUE(replay(r));
+        EXPECT_EQ(GetCapturedStderr(), "F: out of sync at move " + std::to_string(edit.move) + "\n");
+        EXPECT_EQ(ends.str(), "") << "an end line after the difference";
+        ends.str("");
+    }
+}
+
+TEST_F(Recording, ATravelByMouseAndALeaveReplayToTheSameState) {
+    reset_game_state();
+    runtrack::enabled = 1;
+    cheats = {"cota"};
+    titlemenu::reset();
+    ASSERT_TRUE(start_from_title("rogue"));
+    // The seen floor cell furthest away on foot, clicked.
+    int best = 0, tx = -1, ty = -1;
+    for (int y = 0; y < static_cast<int>(gmap.size()); y++)
+        for (int x = 0; x < static_cast<int>(gmap[y].size()); x++) {
+            int d = std::abs(x - playermob.x) + std::abs(y - playermob.y);
+            if (fogofwar[y][x] != FOG_UNEXPLORED && tile_walkable(gmap[y][x]) && d > best &&
+                !mouse::step_to(x, y).empty())
+                best = d, tx = x, ty = y;
+        }
+    ASSERT_GE(best, 3);
+    userinput in;
+    in.clicked = in.pressed = 1;
+    in.click_x = (tx - display::camera.x) * 12 + 6;
+    in.click_y = (ty - display::camera.y) * 12 + 6;
+    frame_with(in, 0);
+    for (int i = 0; i < 2000 && mouse::travelling(); i++) frame("");
+    ASSERT_GE(movecount, 3);
+    userinput f4;
+    f4.command = keymap::LEAVE;
+    f4.pressed = 1;
+    frame_with(f4, 0);
+    frame("z");
+    ASSERT_EQ(scene::scenestack, (std::vector<int>{scene::TITLE, scene::FADEBLACK}));
+    std::string played = state();
+    std::string file = settings::recordings_dir() + "/" + runtrack::last_run().recording;
+    runtrack::enabled = 0;
+    recording::record r;
+    ASSERT_EQ(recording::load(file, &r), 0) << file;
+    // Arrows only, one a move, and the end a quit.
+    int arrows = 0;
+    for (const recording::entry& e : r.entries)
+        if (e.kind == 'k') arrows += e.token == "^l" || e.token == "^r" || e.token == "^u" || e.token == "^d";
+    EXPECT_EQ(arrows, movecount);
+    ASSERT_FALSE(r.entries.empty());
+    EXPECT_EQ(r.entries.back().kind, 'e');
+    EXPECT_EQ(r.entries.back().token, "quit");
+    ASSERT_TRUE(replay(r));
+    EXPECT_EQ(state(), played);
+    EXPECT_EQ(runtrack::end_line(), "quit floor 1 level 1 moves " + std::to_string(arrows));
 }
 
 TEST_F(Recording, ACutRecordingReplaysUpToTheCut) {
@@ -202,17 +494,61 @@ TEST_F(Recording, ACutRecordingReplaysUpToTheCut) {
     }
 }
 
+struct case_row {
+    std::string text;
+    std::string err;  // empty: the file is good
+};
+
+// Reads `text`: good with nothing said, or refused with `err` and nothing
+// half-read.
+void check(const std::string& text, const std::string& err) {
+    recording::record rec;
+    rec.name = "left over";
+    CaptureStderr();
+    int status = recording::parse(text, "F", &rec);
+    EXPECT_EQ(GetCapturedStderr(), err) << text;
+    EXPECT_EQ(status, err.empty() ? 0 : 2) << text;
+    if (!err.empty()) {
+        EXPECT_TRUE(rec.name.empty() && rec.entries.empty()) << "half-read: " << text;
+    }
+}
+
+TEST_F(Recording, TheReportOfAGameIsTheSameFromEitherVersion) {
+    for (const char* game : {"early-death", "victory", "rests"}) {
+        int status1 = -1, status2 = -1;
+        std::string v1 = run_command(bin_dir() + "/cota --report '" + recordings() + "/" + game + ".rec'", &status1);
+        std::string v2 = run_command(bin_dir() + "/cota --report '" + recordings() + "/v2-" + game + ".rec'", &status2);
+        EXPECT_EQ(status1, 0) << game;
+        EXPECT_EQ(status2, 0) << game;
+        EXPECT_EQ(v1, v2) << game;
+        EXPECT_EQ(v2.find("cota run report\nname        "), 0u) << v2;
+    }
+    std::string early = run_command(bin_dir() + "/cota --report '" + recordings() + "/v2-early-death.rec'");
+    for (const char* line : {"\nname        doomed\n", "\noutcome     died\n", "\nkiller      cakey\n",
+                             "\nmoves       30\n", "\nfloor 1 as seen\n"})
+        EXPECT_NE(early.find(line), std::string::npos) << line;
+    // A recording that is not the game's names its move, and prints no report.
+    std::string text = read_file(recordings() + "/v2-victory.rec");
+    size_t at = text.find("\nc 5 ");
+    ASSERT_NE(at, std::string::npos);
+    text.replace(text.find(' ', at + 6) + 1, 1, "x");  // the level of move 5
+    text.replace(text.find(" x ", at), 3, " 9 ");
+    write_file(dir + "/edited.rec", text);
+    int status = -1;
+    EXPECT_EQ(run_command(bin_dir() + "/cota --report '" + dir + "/edited.rec' 2>" + dir + "/err", &status), "");
+    EXPECT_EQ(status, 3);
+    EXPECT_EQ(read_file(dir + "/err"), dir + "/edited.rec: out of sync at move 5\n");
+    EXPECT_EQ(run_command(bin_dir() + "/cota --report '" + dir + "/none.rec' 2>/dev/null", &status), "");
+    EXPECT_EQ(status, 2);
+}
+
 TEST(RecordingFile, DamagedLinesAndVersions) {
     const std::string head = "cota-recording 1\nargs cota power5\nname hero\ncursor 0\nlog 1 12\n";
-    struct row {
-        std::string text;
-        std::string err;  // empty: the file is good
-    };
-    const row rows[] = {
+    const case_row rows[] = {
         {head + "s 0 17\nk 3 ^r\nk 4 z\nend 4 died\n", ""},
         {head + "k 3 ^r\nk 4 z", ""},  // cut in its last line
         {"", "F: empty recording\n"},
-        {"cota-recording 2\n" + head.substr(17), "F:1: unknown recording version '2'\n"},
+        {"cota-recording 3\n" + head.substr(17), "F:1: unknown recording version '3'\n"},
         {"cota recording 1\n", "F:1: expected 'cota-recording', found: cota recording 1\n"},
         {"\x7f" "ELF\x02\x01\n", "F:1: expected 'cota-recording', found: \\x7fELF\\x02\\x01\n"},
         {head.substr(0, 34), "F:2: no 'name' line\n"},
@@ -231,17 +567,69 @@ TEST(RecordingFile, DamagedLinesAndVersions) {
         {"cota-recording 1\nargs cota\nname hero\ncursor 0\n", "F:4: no 'log' line\n"},
         {"cota-recording 1\nargs cota\nname hero\ncursor 0\nlog 2 5\n", "F:5: bad log '2 5'\n"},
         {"cota-recording 1\nargs cota\nname hero\ncursor 0\nlog 1\n", "F:5: bad log '1'\n"},
+        // What no run reaches, or only after hours of replay.
+        {head + "s 0 17\nk 0 z\n", "F:7: a key token on frame 0, before the run's first frame\n"},
+        {head + "k 10000000 z\nk 10000001 z\n", "F:7: frame 10000001 is past 10000000, the last a recording may hold\n"},
+        {head + "end 2147483647 quit\n", "F:6: frame 2147483647 is past 10000000, the last a recording may hold\n"},
+        {"cota-recording 1\nargs cota\nname hero\ncursor 0\nlog 1 10000001\n", "F:5: bad log '1 10000001'\n"},
+        {head + "k 1 z\n" + std::string(20000, 'k') + "\n", "F:7: a line longer than 16 kB\n"},
+        {head + "k 1 z\n\n", "F:7: not an entry: \n"},
     };
-    for (const row& r : rows) {
-        recording::record rec;
-        rec.name = "left over";
-        CaptureStderr();
-        int status = recording::parse(r.text, "F", &rec);
-        EXPECT_EQ(GetCapturedStderr(), r.err) << r.text;
-        EXPECT_EQ(status, r.err.empty() ? 0 : 2) << r.text;
-        if (!r.err.empty()) {
-            EXPECT_TRUE(rec.name.empty() && rec.entries.empty()) << "half-read: " << r.text;
-        }
+    for (const case_row& r : rows) check(r.text, r.err);
+}
+
+TEST(RecordingFile, DamagedLinesOfVersionTwo) {
+    const std::string head = "cota-recording 2\nargs cota\nname hero\ncursor 0\nlog 0 0\n";
+    const std::string run = head + "s 17\nk ^r\nc 1 1 1 0000abcd\nk z\nc 2 2 1 ffffffff\n";
+    const case_row rows[] = {
+        {run + "end died 2 12345678\n", ""},
+        {run + "end quit 2 12345678\nresume\nk ^l\nc 3 2 1 00000000\n", ""},
+        {run + "resume\nresume\nk z\n", ""},  // killed twice
+        {run + "k ^r\nc 3 2 1 0000", ""},      // cut in its last line
+        {head + "end quit 0 00000000\n", ""},  // quit before the first move
+        {head + "k 5 ^r\n", "F:6: not an entry: k 5 ^r\n"},
+        {head + "k ^R\n", "F:6: bad key token '^R'\n"},
+        {head + "s x\n", "F:6: bad seed 'x'\n"},
+        {head + "c 0 1 1 00000000\n", "F:6: move 0 does not follow move 0\n"},
+        {run + "c 2 2 1 00000000\n", "F:11: move 2 does not follow move 2\n"},
+        {head + "c 1 0 1 00000000\n", "F:6: bad floor '0'\n"},
+        {head + "c 1 1 x 00000000\n", "F:6: bad level 'x'\n"},
+        {head + "c 1 1 1 0000000g\n", "F:6: bad hash '0000000g'\n"},
+        {head + "c 1 1 1 123\n", "F:6: bad hash '123'\n"},
+        {head + "c 1 1 1\n", "F:6: not an entry: c 1 1 1\n"},
+        {run + "end lost 2 00000000\n", "F:11: unknown outcome 'lost'\n"},
+        {run + "end died 1 00000000\n", "F:11: the end at move 1, the last check at move 2\n"},
+        {run + "end died 2 00000000\nk z\n", "F:12: a line after the end of the run\n"},
+        {run + "end won 2 00000000\nresume\n", "F:12: a line after the end of the run\n"},
+        {run + "end quit 2 00000000\nk z\n", "F:12: a line after the end of the run, not 'resume'\n"},
+        {run + "resume 1\n", "F:11: not an entry: resume 1\n"},
+    };
+    for (const case_row& r : rows) check(r.text, r.err);
+}
+
+TEST(RecordingFile, VersionTwoWritesBackAsRead) {
+    recording::record r;
+    const std::string text = "cota-recording 2\nargs cota\nname hero\ncursor 1\nlog 1 3\ns 17\nk ^r\n"
+                             "c 1 3 2 0a0b0c0d\nend quit 1 ffffffff\nresume\nk z\nend died 1 00000001\n";
+    ASSERT_EQ(recording::parse(text, "F", &r), 0);
+    EXPECT_EQ(r.version, 2);
+    std::string back = recording::header(r);
+    for (const recording::entry& e : r.entries) back += recording::line(e, r.version);
+    EXPECT_EQ(back, text);
+    EXPECT_EQ(recording::unfinished(r), "");
+    int moves = 0, floor = 0, level = 0;
+    recording::last_standing(r, &moves, &floor, &level);
+    EXPECT_EQ(moves, 1);
+    EXPECT_EQ(floor, 3);
+    EXPECT_EQ(level, 2);
+    struct {
+        const char* tail;
+        const char* left;
+    } ends[] = {{"", "cut"}, {"end quit 1 ffffffff\n", "quit"}, {"end won 1 ffffffff\n", ""},
+                {"end quit 1 ffffffff\nresume\n", "cut"}};
+    for (const auto& e : ends) {
+        ASSERT_EQ(recording::parse(text.substr(0, text.find("end")) + e.tail, "F", &r), 0) << e.tail;
+        EXPECT_EQ(recording::unfinished(r), e.left) << e.tail;
     }
 }
 

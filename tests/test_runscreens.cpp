@@ -1,8 +1,11 @@
 // The death summary and the best runs over the title: what they show, how
 // they are drawn, and how a player leaves them.
+#include <sys/stat.h>
+#include <sys/time.h>
 #include <unistd.h>
 
 #include <fstream>
+#include <sstream>
 
 #include "rules/action_internal.h"
 #include "input/keymap.h"
@@ -10,8 +13,10 @@
 #include "render_fixture.h"
 #include "runs/runlog.h"
 #include "runs/runtrack.h"
+#include "rules/kinds.h"
 #include "scenes/deathsummary.h"
 #include "scenes/fade.h"
+#include "scenes/resumelist.h"
 #include "scenes/runsview.h"
 #include "scenes/titlemenu.h"
 #include "shell/settings.h"
@@ -63,11 +68,12 @@ TEST_F(RunScreens, TheSummarySaysWhoDiedOfWhatAndHowFar) {
     playermob.level = 3;
     dungeon_floor = 4;
     movecount = 212;
-    spellmenu::deck = {1, 0, 2};
-    runtrack::begin();
-    runtrack::struck_by("cakey");
+    cards::deck = {1, 0, 2};
+    runfacts::began();
+    runfacts::struck_by("cakey");
     playermob.hp = 0;
-    runtrack::after_step();
+    runfacts::died();
+    runtrack::after_step(runfacts::take(), 0);
     EXPECT_EQ(deathsummary::lines(), (std::vector<std::string>{"DOOMED HAS DIED", "killed by a cakey",
                                                                 "floor 4   level 3", "moves 212   cards 3",
                                                                 "Return: title"}));
@@ -82,6 +88,23 @@ TEST_F(RunScreens, TheSummarySaysWhoDiedOfWhatAndHowFar) {
     text(84, 140, "moves 212   cards 3", {255, 255, 255});
     text(108, 200, "Return: title", {255, 255, 255});
     EXPECT_EQ(differences(got, snap(), SCREEN), "");
+}
+
+TEST_F(RunScreens, TheSummaryCallsTheKillerByTheNameAPlayerReads) {
+    struct row {
+        const char *by, *line;
+    };
+    const row rows[] = {
+        {"cakey", "killed by a cakey"}, {"scorp", "killed by a scorp"},    {"ghost", "killed by a ghost"},
+        {"fdisk", "killed by an fdisk"}, {"gking", "killed by the Ash Tyrant"}, {"???", "killed by a ???"},
+    };
+    for (const row& r : rows) {
+        runfacts::began();
+        runfacts::struck_by(r.by);
+        EXPECT_EQ(deathsummary::lines()[1], r.line);
+    }
+    // The combat log keeps the creature's own name.
+    EXPECT_STREQ(monster_kind_of(KIND_BOSS)->name, "gking");
 }
 
 TEST_F(RunScreens, F2OnTheTitleShowsTheBestRunsAndAnyKeyClosesIt) {
@@ -111,6 +134,22 @@ TEST_F(RunScreens, F2OnTheTitleShowsTheBestRunsAndAnyKeyClosesIt) {
     EXPECT_EQ(runsview::rows(), (std::vector<std::string>{" # NAME     END  FL LV MOVES",
                                                           " 1 tyrant   won   6  3    38",
                                                           " 2 early    died  1  1    30"}));
+    // A run with words after the others, marked; a game left at once not
+    // among them.
+    r.name = "cheat", r.outcome = "won", r.floor = 9, r.level = 9, r.moves = 5;
+    r.recording = "20261221-035013-cheat.rec";
+    ASSERT_EQ(runlog::append(dir + "/cota/runs.tsv", r), 0);
+    ASSERT_EQ(mkdir((dir + "/cota/recordings").c_str(), 0755), 0);
+    std::ofstream(dir + "/cota/recordings/" + r.recording) << "cota-recording 1\nargs cota power5 level5\n";
+    r.name = "left", r.outcome = "quit", r.floor = 1, r.level = 1, r.moves = 0, r.recording = "-";
+    ASSERT_EQ(runlog::append(dir + "/cota/runs.tsv", r), 0);
+    step_scene("a");
+    step_scene("^f2");
+    EXPECT_EQ(runsview::rows(), (std::vector<std::string>{" # NAME     END  FL LV MOVES",
+                                                          " 1 tyrant   won   6  3    38",
+                                                          " 2 early    died  1  1    30",
+                                                          " 3 cheat*   won   9  9     5", "",
+                                                          "* started with words"}));
     clear();
     draw_scenes();
     Snapshot got = snap();
@@ -120,6 +159,84 @@ TEST_F(RunScreens, F2OnTheTitleShowsTheBestRunsAndAnyKeyClosesIt) {
     EXPECT_EQ(got.at(8, 8), (Rgb{0, 0, 0}));
     step_scene("^ret");
     EXPECT_EQ(scene::scenestack, std::vector<int>{scene::TITLE});
+    run_command("rm -rf '" + dir + "'");
+}
+
+TEST_F(RunScreens, F3OnTheTitleListsTheUnfinishedRunsNewestFirst) {
+    char tmpl[] = "/tmp/cota-runscreens-XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    std::string dir = tmpl, recs = dir + "/cota/recordings";
+    setenv("XDG_DATA_HOME", dir.c_str(), 1);
+    ASSERT_EQ(keytoken(SDLK_F3), "^f3");
+    scene::scenestack = {scene::TITLE};
+    step_scene("^f3");
+    ASSERT_EQ(scene::current(), scene::RESUMELIST);
+    EXPECT_EQ(resumelist::rows(), std::vector<std::string>{"No unfinished runs."});
+    step_scene("^ret");
+    EXPECT_EQ(scene::scenestack, std::vector<int>{scene::TITLE});
+    EXPECT_EQ(resumelist::take_choice(), "");
+
+    ASSERT_EQ(run_command("mkdir -p '" + recs + "'"), "");
+    std::string from = source_dir() + "/tests/data/recordings/";
+    std::ifstream in(from + "v2-rests.rec");
+    std::stringstream whole;
+    whole << in.rdbuf();
+    std::string rests = whole.str();
+    // Quit, killed (cut in a line), died, version 1, not a file, not a recording.
+    struct {
+        const char* file;
+        std::string text;
+        long when;
+    } files[] = {
+        {"20260101-000000-knight.rec", rests, 1000},
+        {"20260102-000000-cutone.rec", rests.substr(0, rests.find("\nc 41 ") + 4).replace(rests.find("knight"), 6, "cutone"),
+         3000},
+        {"20260103-000000-doomed.rec", "", 5000},
+        {"20260104-000000-old.rec", "", 6000},
+        {"junk.rec", "cota-recording 2\nnot a header\n", 7000},
+    };
+    for (const auto& f : files) {
+        std::string path = recs + "/" + f.file;
+        if (f.text.empty())
+            run_command("cp '" + from + (f.when == 5000 ? "v2-early-death.rec" : "rests.rec") + "' '" + path + "'");
+        else
+            std::ofstream(path, std::ios::binary) << f.text;
+        struct timeval t[2] = {{f.when, 0}, {f.when, 0}};
+        ASSERT_EQ(utimes(path.c_str(), t), 0) << path;
+    }
+    ASSERT_EQ(mkfifo((recs + "/pipe.rec").c_str(), 0644), 0);
+    testing::internal::CaptureStderr();
+    step_scene("^f3");
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(err, recs + "/junk.rec:2: expected 'args', found: not a header\n");
+    EXPECT_EQ(resumelist::rows(), (std::vector<std::string>{"NAME     FL LV MOVES LAST PLAYED",
+                                                            "cutone    1  1    40 01-01 00:50",
+                                                            "knight    2  2   281 01-01 00:16"}));
+    EXPECT_EQ(resumelist::pointer(), 0);
+    clear();
+    draw_scenes();
+    Snapshot first = snap();
+    step_scene("^d");
+    EXPECT_EQ(resumelist::pointer(), 1);
+    clear();
+    draw_scenes();
+    Snapshot second = snap();
+    // The pointer's bar behind the row it is on.
+    EXPECT_EQ(first.at(13, 57), (Rgb{90, 70, 20}));
+    EXPECT_EQ(second.at(13, 57), (Rgb{0, 0, 0}));
+    EXPECT_EQ(second.at(13, 69), (Rgb{90, 70, 20}));
+    EXPECT_GT(ink(second, {16, 58, 256, 8}), 40) << "no first row";
+    step_scene("^u");
+    step_scene("^u");
+    EXPECT_EQ(resumelist::pointer(), 1) << "the pointer goes round";
+    // Return continues it: replayed to where it was left, then live.
+    step_scene("^ret");
+    EXPECT_EQ(runtrack::resume_state(), 2);
+    // It was left in the flash of its last rest, which goes on.
+    EXPECT_EQ(scene::scenestack, (std::vector<int>{scene::GAME, scene::FADEWHITE}));
+    EXPECT_EQ(playermob.name, "knight");
+    EXPECT_EQ(movecount, 281);
+    EXPECT_EQ(dungeon_floor, 2);
     run_command("rm -rf '" + dir + "'");
 }
 

@@ -1,5 +1,6 @@
 // Outlined text, the title screen and the victory screen.
 #include "render_fixture.h"
+#include "draw/text.h"
 
 namespace {
 
@@ -23,7 +24,7 @@ protected:
 
 TEST_F(Screens, TextoutIsWhiteOverADarkRedOutline) {
     clear();
-    display::textout(100, 50, "Ab");
+    text::outlined(100, 50, "Ab");
     Snapshot got = snap();
     clear();
     outlined(100, 50, "Ab");
@@ -43,7 +44,7 @@ TEST_F(Screens, TextoutIsWhiteOverADarkRedOutline) {
 TEST_F(Screens, EmptyTextoutDrawsNothingAndLeavesTheFontWhite) {
     game::qbcolor(0, 200, 0);
     clear();
-    display::textout(10, 10, "");
+    text::outlined(10, 10, "");
     game::qbprint(40, 40, "A");
     Snapshot got = snap();
     clear();
@@ -146,14 +147,14 @@ TEST_F(Screens, CachedOutlinedTextsDrawTheSamePixels) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         SDL_RenderSetLogicalSize(renderer, W / c.scale, H / c.scale);
-        display::use_text_cache(0);
+        text::use_cache(0);
         clear(0, 40, 80);
-        display::textout(c.x, c.y, c.text);
+        text::outlined(c.x, c.y, c.text);
         Snapshot want = snap();
-        display::use_text_cache(1);
+        text::use_cache(1);
         for (int again = 0; again < 2; again++) {  // drawn into the cache, then from it
             clear(0, 40, 80);
-            display::textout(c.x, c.y, c.text);
+            text::outlined(c.x, c.y, c.text);
             EXPECT_EQ(differences(snap(), want, SCREEN), "");
         }
         // The font is left white either way.
@@ -163,8 +164,8 @@ TEST_F(Screens, CachedOutlinedTextsDrawTheSamePixels) {
         clear();
         text(0, 0, "A", {255, 255, 255});
         EXPECT_EQ(differences(white, snap(), SCREEN), "");
-        display::drop_text_cache();
-        display::use_text_cache(0);
+        text::drop_cache();
+        text::use_cache(0);
         SDL_RenderSetLogicalSize(renderer, 0, 0);
         SDL_RenderSetScale(renderer, 1, 1);
         SDL_RenderSetViewport(renderer, nullptr);

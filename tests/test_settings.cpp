@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -9,6 +13,8 @@
 #include "shell/settings.h"
 
 using testing::internal::CaptureStderr;
+using testing::internal::CaptureStdout;
+using testing::internal::GetCapturedStdout;
 using testing::internal::GetCapturedStderr;
 
 namespace {
@@ -63,6 +69,11 @@ TEST(Settings, LinesGoodAndBad) {
         {"scale = \x1b[2J\n", DEFAULTS, "PATH:1: bad value '\\x1b[2J' for scale (1 to 8)\n"},
         {long_line.c_str(), {0, 0, 0, 0, 1, 1, 0},
          "PATH:1: line too long\n"},
+        // An indented line is a line of its own, after a comment and a blank too.
+        {"death_summary = 1\n# c\n\n    record_runs = 0\n\tvi_keys = 1\n", {0, 0, 0, 0, 1, 0, 1}, ""},
+        {"  [video]\n  scale = 2\n", DEFAULTS, "PATH:2: unknown key 'video.scale'\n"},
+        // No "=" here: not a line the reader may glue to the one before.
+        {"scale = 2\n   just words\n", {2, 0, 0, 0, 0, 1, 0}, "PATH:2: no '=' in this line\n"},
     };
     for (const row& r : rows) {
         settings::reset();
@@ -76,6 +87,107 @@ TEST(Settings, LinesGoodAndBad) {
         EXPECT_EQ(err, want) << r.text;
         std::remove(path.c_str());
     }
+}
+
+// Bytes no editor shows: a NUL hides nothing after it, and the lines after
+// it keep their numbers.
+TEST(Settings, NulBytesAndNoiseAreNamedAndCapped) {
+    struct row {
+        std::string text;
+        figures want;
+        std::string err;
+    };
+    std::string noise;
+    for (int i = 0; i < 40; i++) noise += "junk " + std::to_string(i) + "\n";
+    const row rows[] = {
+        {std::string("ab\0cd = 1\nscale = 4\n", 19), {4, 0, 0, 0, 0, 1, 0}, "PATH:1: a NUL byte in this line\n"},
+        {std::string("x\0 scale = 4\nvi_keys = 7\n", 25), DEFAULTS,
+         "PATH:1: a NUL byte in this line\nPATH:2: bad value '7' for vi_keys (0 to 1)\n"},
+        {noise + "scale = 3\n", {3, 0, 0, 0, 0, 1, 0},
+         "PATH:1: no '=' in this line\nPATH:2: no '=' in this line\nPATH:3: no '=' in this line\n"
+         "PATH:4: no '=' in this line\nPATH:5: no '=' in this line\nPATH: and 35 more bad lines, skipped\n"},
+    };
+    for (const row& r : rows) {
+        settings::reset();
+        std::string path = write_file("");
+        FILE* f = std::fopen(path.c_str(), "wb");
+        std::fwrite(r.text.data(), 1, r.text.size(), f);
+        std::fclose(f);
+        CaptureStderr();
+        settings::load(path);
+        std::string want = r.err;
+        for (size_t at; (at = want.find("PATH")) != std::string::npos;) want.replace(at, 4, path);
+        EXPECT_EQ(GetCapturedStderr(), want);
+        EXPECT_TRUE(now() == r.want);
+        std::remove(path.c_str());
+    }
+}
+
+// What lies on the way to the file: one line each, and the game goes on.
+TEST(Settings, AFileThatCannotBeReadIsOneLine) {
+    char tmpl[] = "/tmp/cota-settings-dir-XXXXXX";
+    std::string dir = mkdtemp(tmpl);
+    std::string file = dir + "/file";
+    std::fclose(std::fopen(file.c_str(), "w"));
+    ASSERT_EQ(symlink((dir + "/loop").c_str(), (dir + "/loop").c_str()), 0);
+    ASSERT_EQ(mkdir((dir + "/folder.ini").c_str(), 0755), 0);
+    std::string big = dir + "/big.ini";
+    FILE* f = std::fopen(big.c_str(), "w");
+    for (int i = 0; i < 70000; i++) std::fputc('\n', f);
+    std::fclose(f);
+    const std::pair<std::string, std::string> rows[] = {
+        {file + "/cota/settings.ini", ":0: Not a directory\n"},
+        {dir + "/loop/settings.ini", ":0: Too many levels of symbolic links\n"},
+        {dir + "/folder.ini", ":0: not a regular file\n"},
+        {"/dev/zero", ":0: not a regular file\n"},
+        {big, ":0: larger than 64 kB (70000 bytes)\n"},
+    };
+    for (const auto& r : rows) {
+        settings::reset();
+        CaptureStderr();
+        EXPECT_EQ(settings::load(r.first), 1);
+        EXPECT_EQ(GetCapturedStderr(), r.first + r.second);
+        EXPECT_TRUE(now() == DEFAULTS);
+    }
+    std::system(("rm -rf '" + dir + "'").c_str());
+}
+
+// Each row of the table is read, put back and listed by --help alike: a new
+// row needs nothing else.
+TEST(Settings, EveryRowIsReadResetAndListed) {
+    ASSERT_GT(settings::COUNT, 0);
+    const std::string help = options::help_text();
+    for (int i = 0; i < settings::COUNT; i++) {
+        const settings::setting& k = settings::TABLE[i];
+        const std::string name = k.name;
+        for (int v : {k.lo, k.hi}) {
+            settings::reset();
+            std::string path = write_file(name + " = " + std::to_string(v) + "\n");
+            CaptureStderr();
+            EXPECT_EQ(settings::load(path), 0) << name << " " << v;
+            EXPECT_EQ(GetCapturedStderr(), "");
+            EXPECT_EQ(*k.value, v) << name;
+            settings::reset();
+            EXPECT_EQ(*k.value, k.fallback) << name;
+            std::remove(path.c_str());
+        }
+        for (int v : {k.lo - 1, k.hi + 1}) {
+            settings::reset();
+            std::string path = write_file(name + " = " + std::to_string(v) + "\n");
+            CaptureStderr();
+            EXPECT_EQ(settings::load(path), 1) << name << " " << v;
+            EXPECT_EQ(GetCapturedStderr(), path + ":1: bad value '" + std::to_string(v) + "' for " + name + " (" +
+                                               std::to_string(k.lo) + " to " + std::to_string(k.hi) + ")\n");
+            EXPECT_EQ(*k.value, k.fallback) << name;
+            std::remove(path.c_str());
+        }
+        size_t at = help.find("\n  " + name + " = ");
+        ASSERT_NE(at, std::string::npos) << name;
+        size_t end = help.find('\n', at + 1);
+        EXPECT_NE(help.substr(at, end - at).find(k.help), std::string::npos) << name;
+    }
+    settings::reset();
+    EXPECT_TRUE(now() == DEFAULTS);
 }
 
 TEST(Settings, MissingFileIsNoErrorAndPathsFollowXdg) {
@@ -96,6 +208,28 @@ TEST(Settings, MissingFileIsNoErrorAndPathsFollowXdg) {
         EXPECT_EQ(settings::config_path(), "/home/p/.config/cota/settings.ini");
         EXPECT_EQ(settings::data_dir(), "/home/p/.local/share/cota");
     }
+    EXPECT_EQ(settings::data_dir_problem(), "");
+    // Nowhere to keep files: no folder is made, and one short line says why.
+    struct row {
+        const char *home, *data, *why;
+    };
+    const std::string deep = "/tmp/" + std::string(2100, 'd');
+    const std::string wide = "/tmp/" + std::string(256, 'w');
+    const row rows[] = {
+        {"relhome", "", "HOME is not an absolute path"},
+        {"", "", "HOME is not set"},
+        {"/home/p", deep.c_str(), "the data folder's path is longer than 2048 bytes"},
+        {"/home/p", wide.c_str(), "a folder name in the data folder's path is longer than 255 bytes"},
+    };
+    for (const row& r : rows) {
+        setenv("HOME", r.home, 1);
+        setenv("XDG_DATA_HOME", r.data, 1);
+        setenv("XDG_CONFIG_HOME", "", 1);
+        EXPECT_EQ(settings::data_dir(), "") << r.why;
+        EXPECT_EQ(settings::data_dir_problem(), r.why);
+    }
+    setenv("HOME", "relhome", 1);
+    EXPECT_EQ(settings::config_path(), "");
 }
 
 TEST(Options, ParseTable) {
@@ -103,10 +237,14 @@ TEST(Options, ParseTable) {
         std::vector<const char*> words;
         int rc, scale, fullscreen, speed, headless;
         const char* replay;
+        const char* warned = "";  // what a good command line says on standard error
     };
     const row rows[] = {
         {{"cota"}, 0, 0, 0, 1, 0, ""},
-        {{"cota", "power5", "level5", "-x"}, 0, 0, 0, 1, 0, ""},
+        {{"cota", "power5", "level5"}, 0, 0, 0, 1, 0, ""},
+        {{"cota", "power5", "level5", "-x"}, 0, 0, 0, 1, 0, "", "cota: unknown word '-x'\n"},
+        {{"cota", "power6", "--scale", "2", "power50"}, 0, 2, 0, 1, 0, "",
+         "cota: unknown word 'power6'\ncota: unknown word 'power50'\n"},
         {{"cota", "--scale", "3", "--fullscreen"}, 0, 3, 1, 1, 0, ""},
         {{"cota", "--replay", "a.rec", "--speed", "32", "--headless"}, 0, 0, 0, 32, 1, "a.rec"},
         {{"cota", "--scale", "9"}, 2, 0, 0, 1, 0, ""},
@@ -123,14 +261,98 @@ TEST(Options, ParseTable) {
         int rc = options::parse(static_cast<int>(argv.size()), argv.data());
         std::string err = GetCapturedStderr();
         EXPECT_EQ(rc, r.rc) << r.words.back();
-        EXPECT_EQ(err.empty(), rc == 0) << err;
-        if (rc != 0) continue;
+        if (rc != 0) {
+            EXPECT_NE(err, "");
+            continue;
+        }
+        EXPECT_EQ(err, r.warned);
         EXPECT_EQ(options::scale, r.scale);
         EXPECT_EQ(options::fullscreen, r.fullscreen);
         EXPECT_EQ(options::speed, r.speed);
         EXPECT_EQ(options::headless, r.headless);
         EXPECT_EQ(options::replay, r.replay);
     }
+}
+
+TEST(Options, EachUsageErrorSaysWhatWasWrongThenTheUsageLine) {
+    struct row {
+        std::vector<const char*> words;
+        int rc;
+        const char* first;  // the first line on standard error; "" none
+    };
+    const row rows[] = {
+        {{"--bogus"}, 2, "cota: unknown option '--bogus'"},
+        {{"--"}, 2, "cota: unknown option '--'"},
+        {{"--power5"}, 2, "cota: unknown option '--power5'"},
+        {{"--scale=2"}, 2, "cota: unknown option '--scale=2'"},
+        {{"--bad\x1b[2J"}, 2, "cota: unknown option '--bad\\x1b[2J'"},
+        {{"--scale"}, 2, "cota: --scale needs a number from 1 to 8"},
+        {{"--scale", "9"}, 2, "cota: --scale needs a number from 1 to 8"},
+        {{"--scale", "0"}, 2, "cota: --scale needs a number from 1 to 8"},
+        {{"--scale", "two"}, 2, "cota: --scale needs a number from 1 to 8"},
+        {{"--scale", "--fullscreen"}, 2, "cota: --scale needs a number from 1 to 8"},
+        {{"--replay"}, 2, "cota: --replay needs a file name"},
+        {{"--replay", ""}, 2, "cota: --replay needs a file name"},
+        {{"--replay", "a.rec", "--speed"}, 2, "cota: --speed needs a number from 1 to 32"},
+        {{"--replay", "a.rec", "--speed", "33"}, 2, "cota: --speed needs a number from 1 to 32"},
+        {{"--speed", "8"}, 2, "cota: --speed needs --replay"},
+        {{"--headless"}, 2, "cota: --headless needs --replay"},
+        {{"--headless", "--speed", "2"}, 2, "cota: --headless needs --replay"},
+        {{"--scale", "9", "--help"}, 2, "cota: --scale needs a number from 1 to 8"},
+        {{"--help", "--bogus"}, 1, ""},
+        {{"-h"}, 1, ""},
+        {{"--version"}, 1, ""},
+        {{"--headless", "--replay", "a.rec"}, 0, ""},
+        {{"-x"}, 0, "cota: unknown word '-x'"},
+    };
+    const std::string usage = "usage: cota [--scale N]";
+    for (const row& r : rows) {
+        std::vector<char*> argv = {const_cast<char*>("cota")};
+        for (const char* w : r.words) argv.push_back(const_cast<char*>(w));
+        CaptureStdout();
+        CaptureStderr();
+        int rc = options::parse(static_cast<int>(argv.size()), argv.data());
+        std::string err = GetCapturedStderr();
+        std::string out = GetCapturedStdout();
+        std::string what = r.words[0];
+        EXPECT_EQ(rc, r.rc) << what;
+        EXPECT_EQ(err.substr(0, err.find('\n')), r.first) << what;
+        if (rc == 2) {
+            // Then the usage line, and nothing else.
+            std::string second = err.substr(err.find('\n') + 1);
+            EXPECT_EQ(second.rfind(usage, 0), 0u) << what << ": " << second;
+            EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 2) << err;
+        }
+        if (rc == 1) {
+            EXPECT_NE(out, "") << what;
+        }
+    }
+    // -h is --help.
+    std::vector<char*> h = {const_cast<char*>("cota"), const_cast<char*>("-h")};
+    CaptureStdout();
+    options::parse(2, h.data());
+    EXPECT_EQ(GetCapturedStdout(), options::help_text());
+}
+
+TEST(Options, TheWordsOfACommandLine) {
+    using words = std::vector<std::string>;
+    struct row {
+        words args, want;
+    };
+    const row rows[] = {
+        {{"cota"}, {}},
+        {{}, {}},
+        {{"cota", "power5", "level5"}, {"power5", "level5"}},
+        {{"cota", "--scale", "2", "--fullscreen", "--runs"}, {}},
+        {{"cota", "--replay", "power5", "--speed", "3", "level5"}, {"level5"}},
+        {{"cota", "power6", "-x"}, {"power6", "-x"}},
+        {{"cota", "-h", "--bogus", "a"}, {"a"}},
+    };
+    for (const row& r : rows) EXPECT_EQ(options::words_of(r.args), r.want) << r.args.size();
+    EXPECT_TRUE(options::is_game_word("power5"));
+    EXPECT_TRUE(options::is_game_word("level5"));
+    EXPECT_FALSE(options::is_game_word("power50"));
+    EXPECT_FALSE(options::is_game_word("Level5"));
 }
 
 TEST(Options, HelpNamesTheOptionsWordsKeysAndSettings) {

@@ -26,6 +26,30 @@ protected:
 
 }  // namespace
 
+// A scale too large for the desktop comes down to the largest that fits,
+// with one line; one that fits, or no scale, is left alone and says nothing.
+TEST_F(PlayerWindow, AScaleThatDoesNotFitTheScreenIsLowered) {
+    struct row {
+        int scale, usable_w, usable_h, want;
+        const char* line;
+    };
+    const row rows[] = {
+        {8, 800, 600, 2, "cota: scale 8 does not fit the 800x600 screen; scale 2 instead\n"},
+        {8, 1920, 1050, 4, "cota: scale 8 does not fit the 1920x1050 screen; scale 4 instead\n"},
+        {3, 300, 200, 1, "cota: scale 3 does not fit the 300x200 screen; scale 1 instead\n"},
+        {3, 960, 720, 3, ""},
+        {0, 100, 100, 0, ""},
+    };
+    for (const row& r : rows) {
+        settings::scale = r.scale;
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(window::fit_scale(320, 240, r.usable_w, r.usable_h), r.line[0] ? 1 : 0);
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), r.line);
+        EXPECT_EQ(settings::scale, r.want);
+    }
+    settings::scale = 0;
+}
+
 TEST_F(PlayerWindow, SizeFromTheScale) {
     struct row {
         int scale, w, h, want_w, want_h;

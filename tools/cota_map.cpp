@@ -1,6 +1,6 @@
 // cota-map: prints the floors of a dungeon as the game prints them, from a
-// player's name or a raw seed; --sweep builds a great many floors and checks
-// every one of them.
+// player's name or a raw seed, or what can be walked to on them; --sweep
+// builds a great many floors and checks every one of them.
 #include <cerrno>
 #include <chrono>
 #include <climits>
@@ -12,8 +12,10 @@
 #include <vector>
 #include "shell/filetext.h"
 #include "floorcheck.h"
+#include "rules/cards.h"
 #include "rules/gamestate.h"
 #include "mapgen/boxmap.h"
+#include "rules/reach.h"
 
 namespace {
 
@@ -24,10 +26,18 @@ const char* const HELP =
     "Prints the seed line of NAME and the picture of each FLOOR (default 1),\n"
     "exactly as the game prints them; --seed takes a raw dungeon seed instead\n"
     "of a name. --kinds before either marks the start \"@\" and each monster\n"
-    "with the digit of its kind in place of the game's \"*\".\n"
+    "with the digit of its kind in place of the game's \"*\": 1 cakey, 2 scorp,\n"
+    "3 ghost, 4 fdisk, 5 the Ash Tyrant.\n"
+    "--reach before either prints, in place of each picture, one line saying\n"
+    "whether the ladder (on the boss floor the Ash Tyrant) can be reached on\n"
+    "foot from the start, and what else can: chests, braziers, monsters, and\n"
+    "the cells that can be stood on. A floor whose ladder is out of reach, with\n"
+    "no closed chest or unlit brazier in reach either, is a dead end without a\n"
+    "spade.\n"
     "--sweep builds floor 1 of every seed from FROM to TO (default\n"
     "-1000000 1000000) and floors 1 to 30 of a sample of names, checks every\n"
-    "floor and reports the figures; it exits 1 when a floor breaks a rule.\n";
+    "floor and reports the figures, with the floors whose ladder is out of\n"
+    "reach; it exits 1 when a floor breaks a rule.\n";
 
 int usage_error() {
     std::cerr << USAGE << std::endl;
@@ -53,6 +63,8 @@ int quiet_seed(const std::string& name) {
 
 struct tally {
     long floors = 0;
+    long unreached = 0;  // way on out of reach on foot
+    long stuck = 0;      // and nothing else in reach to use either
     long boss = 0;
     long failed = 0;
     long relaxed_floors = 0;
@@ -72,6 +84,11 @@ void sweep_one(int seed, int floor, tally* t) {
     }
     t->floors++;
     if (floorcheck::is_boss_floor()) t->boss++;
+    reach::reached r = floorcheck::floor_reach();
+    if (!reach::way_on(r)) {
+        t->unreached++;
+        if (reach::dead_end_of(r, {CARD_HEART})) t->stuck++;
+    }
     if (boxmap::relaxed != relaxed) {
         t->relaxed_floors++;
         t->relaxed += boxmap::relaxed - relaxed;
@@ -93,6 +110,9 @@ void report(const char* what, const tally& t) {
         "(%ld searches: %ld over the attempt bound, %ld hopeless), %.1f s, %.0f floors/s\n",
         what, t.floors, t.boss, t.failed, t.relaxed_floors, t.relaxed, t.relaxed - t.hopeless,
         t.hopeless, t.seconds, t.seconds > 0 ? t.floors / t.seconds : 0.0);
+    std::printf("%s: %ld floors with the way on out of reach on foot, %ld of them with no chest "
+                "or unlit brazier in reach either\n",
+                what, t.unreached, t.stuck);
     std::fflush(stdout);
 }
 
@@ -133,6 +153,19 @@ int sweep(int from, int to) {
     return seeds.failed + names.failed == 0 ? 0 : 1;
 }
 
+// One line on what a walk from the start of the floor just built can get to.
+// A new game's deck is a heart alone, so a floor with nothing in reach to use
+// is a dead end unless a spade was won before.
+void print_reach(int floor) {
+    reach::reached r = floorcheck::floor_reach();
+    const char* goal = floorcheck::is_boss_floor() ? "the Ash Tyrant" : "ladder";
+    std::cout << "floor " << floor << ": " << goal << (reach::way_on(r) ? " in reach" : " out of reach")
+              << "; in reach: chests " << r.chests << ", unlit braziers " << r.unlit << ", lit braziers "
+              << r.lit << ", monsters " << r.monsters << ", cells " << r.cells;
+    if (reach::dead_end_of(r, {CARD_HEART})) std::cout << "; a dead end without a spade";
+    std::cout << "\n";
+}
+
 // A run's status once everything it printed has reached its output; a write
 // error (a full disk, a closed descriptor) makes it 1.
 int flushed(int status) {
@@ -163,8 +196,8 @@ int main(int argc, char** argv) {
         return flushed(sweep(from, to));
     }
 
-    const bool kinds = first == "--kinds";
-    if (kinds) {
+    const bool kinds = first == "--kinds", reach_lines = first == "--reach";
+    if (kinds || reach_lines) {
         argc--, argv++;
         if (argc < 2) return usage_error();
         first = argv[1];
@@ -182,7 +215,7 @@ int main(int argc, char** argv) {
 
     if (first != "--seed") dungeon_seed = stringtoseed(first);
     for (int f : floors) {
-        if (!kinds) {
+        if (!kinds && !reach_lines) {
             boxmap::buildmap(dungeon_seed, f);
             continue;
         }
@@ -191,7 +224,8 @@ int main(int argc, char** argv) {
             floorcheck::coutto quiet(&sink);
             boxmap::buildmap(dungeon_seed, f);
         }
-        boxmap::display(true);
+        if (kinds) boxmap::display(true);
+        else print_reach(f);
     }
     return flushed(0);
 }

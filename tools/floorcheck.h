@@ -12,7 +12,9 @@
 #include <vector>
 #include "rules/kinds.h"
 #include "mapgen/boxmap.h"
+#include "rules/reach.h"
 #include "rules/tiles.h"
+#include "rules/world.h"
 
 namespace floorcheck {
 
@@ -172,6 +174,21 @@ inline std::string check_floor(int floor) {
         if (dist(x, y, bx, by) < 6) return at("monster closer than 6 to the brazier", x, y);
     }
     return "";
+}
+
+// What a walk from the start of the floor just built can get to, with its
+// monsters as the game makes them (their kinds and cells; the rest default).
+inline reach::reached floor_reach() {
+    if (boxmap::gmobs.empty()) return reach::reached();
+    std::vector<mob> monsters;
+    for (size_t i = 1; i < boxmap::gmobs.size(); i++) {
+        mob m;
+        m.x = boxmap::gmobs[i].at("x");
+        m.y = boxmap::gmobs[i].at("y");
+        m.type = boxmap::gmobs[i].at("type");
+        monsters.push_back(m);
+    }
+    return reach::from(boxmap::gmap, monsters, boxmap::gmobs[0].at("x"), boxmap::gmobs[0].at("y"));
 }
 
 }  // namespace floorcheck

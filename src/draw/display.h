@@ -13,18 +13,54 @@ extern int animstate;             // animation phase, 0 or 1
 
 constexpr int COMBAT_LOG_LENGTH = 6;
 
-extern const SDL_Rect parchment, cardback, spade, heart, club, diamond;
-extern const SDL_Rect flame, stairs, chest, chest_open, brazier_unlit, brazier;
-extern const SDL_Rect man, scorpion, cake, ghost, fdisk, gking, crown;
+// Every rectangle cut from the sheet, one row a sprite: its name in the
+// sheet's source, x, y, w, h, and 1 for a map sprite, whose second animation
+// frame sits one map cell (12 px) to its right.
+#define DISPLAY_SHEET(ROW)                   \
+    ROW(parchment, 0, 0, 100, 28, 0)         \
+    ROW(cardback, 0, 29, 16, 18, 0)          \
+    ROW(spade, 17, 30, 14, 16, 0)            \
+    ROW(heart, 31, 30, 14, 16, 0)            \
+    ROW(club, 47, 30, 15, 16, 0)             \
+    ROW(diamond, 62, 30, 14, 16, 0)          \
+    ROW(flame, 0, 48, 12, 12, 1)             \
+    ROW(stairs, 24, 48, 12, 12, 1)           \
+    ROW(chest, 48, 48, 12, 12, 1)            \
+    ROW(chest_open, 72, 48, 12, 12, 1)       \
+    ROW(brazier_unlit, 0, 61, 12, 12, 1)     \
+    ROW(brazier, 24, 61, 12, 12, 1)          \
+    ROW(man, 0, 76, 12, 12, 1)               \
+    ROW(scorpion, 24, 76, 12, 12, 1)         \
+    ROW(cake, 48, 76, 12, 12, 1)             \
+    ROW(ghost, 72, 76, 12, 12, 1)            \
+    ROW(fdisk, 0, 91, 12, 12, 1)             \
+    ROW(gking, 24, 91, 12, 12, 1)
 
-// Every rectangle cut from the sheet, under its sprite name in the sheet's
-// source; map sprites have their second frame 12 px to the right.
 struct sprite {
     const char* name;
     SDL_Rect rect;
+    int animated;
 };
-extern const sprite SHEET[];
-extern const int SHEET_SIZE;
+
+#define DISPLAY_SPRITE_ID(name, x, y, w, h, animated) SPRITE_##name,
+enum sprite_id { DISPLAY_SHEET(DISPLAY_SPRITE_ID) SHEET_SIZE };
+#undef DISPLAY_SPRITE_ID
+
+#define DISPLAY_SPRITE_ROW(name, x, y, w, h, animated) {#name, {x, y, w, h}, animated},
+inline constexpr sprite SHEET[SHEET_SIZE] = {DISPLAY_SHEET(DISPLAY_SPRITE_ROW)};
+#undef DISPLAY_SPRITE_ROW
+
+// Each sprite's rectangle under its own name: display::man, display::chest.
+#define DISPLAY_SPRITE_RECT(name, x, y, w, h, animated) \
+    inline constexpr const SDL_Rect& name = SHEET[SPRITE_##name].rect;
+DISPLAY_SHEET(DISPLAY_SPRITE_RECT)
+#undef DISPLAY_SPRITE_RECT
+
+// The crown emblem, in its own picture.
+inline constexpr SDL_Rect crown = {0, 0, 32, 32};
+
+// The SHEET row of that name, or null.
+const sprite* find_sprite(const char* name);
 // The rectangle of the SHEET sprite of that name, or null.
 const SDL_Rect* sheet_sprite(const char* name);
 
@@ -37,10 +73,6 @@ int passes_to_flip();  // calls of advance_anim until the phase flips, 1..PHASE_
 // Centres the camera on the player; with an even size the player sits left
 // of or above the middle.
 void centercam();
-// With the text cache on, each outlined text is drawn into a texture once and
-// reused until it changes.
-void use_text_cache(int on);  // 1: textout reuses cached textures; 0: letter by letter
-void drop_text_cache();       // frees them: before the renderer goes, or after it lost them
 
 // The map under the camera: tiles in fog, furniture, the player, the monsters
 // in sight, flames, the spade's aim while the chooser is open, the numbers.
@@ -50,17 +82,13 @@ void draw_gamescene();
 void draw_spellmenu();
 // The face of a CARD in the sheet; null for CARD_BACK or any other value.
 const SDL_Rect* card_face(int card);
-// White text with a two-pixel dark red outline; leaves the font colour white.
-// With the text cache on, each text is drawn into a texture once and reused.
-void textout(int x, int y, const std::string& text);
-// textout centred on the screen at row y; wider lines start left of it and
-// are cut evenly.
-void centred(int y, const std::string& text);
 std::string upper(std::string s);  // letters in capitals, as the screens show names
 void draw_titlemenu();  // the title, the crown and the name being typed
 void draw_winscene();   // the congratulations with the player's name
 // The smallest sprite sheet holding every rectangle drawn from it, each map
 // sprite's second animation frame included.
 SDL_Point sheet_size();
+
+void fresh();  // camera, animation clock and panel as in a fresh program
 
 }  // namespace display

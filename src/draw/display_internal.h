@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <string>
 #include "draw/display.h"
+#include "draw/text.h"
 
 namespace display {
 
@@ -14,7 +15,7 @@ void draw_shadow(SDL_Rect r);  // the dark oval a sprite in the cell r stands on
 // back alone.
 void drawcard(int card, int x, int y);
 // A panel line right-aligned on the screen's edge at text row `row`, with a
-// one-pixel black shadow; colour is {r, g, b}.
-void menu_text(int row, std::string text, const int* colour);
+// one-pixel black shadow.
+void menu_text(int row, const std::string& s, text::colour ink);
 
 }  // namespace display

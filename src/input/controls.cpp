@@ -6,10 +6,14 @@
 #include "shell/game.h"
 #include "input/gamepad.h"
 #include "input/keymap.h"
+#include "input/mouse.h"
+#include "runs/replayer.h"
+#include "scenes/leaveask.h"
 #include "scenes/helpscreen.h"
 #include "scenes/loghistory.h"
 #include "scenes/quitask.h"
 #include "scenes/scenes.h"
+#include "scenes/scenetable.h"
 #include "shell/settings.h"
 #include "shell/window.h"
 
@@ -18,19 +22,18 @@ namespace controls {
 int command = keymap::NONE;
 int pressed = 0;
 int repeated = 0;
+int ending = 0;
 
 namespace {
 
-int acted = 0;  // filter changed the scenes or the window this frame
+int acted = 0;   // filter changed the scenes or the window this frame
 
 volatile sig_atomic_t caught = 0;
 
-void on_signal(int) { caught = 1; }
+void on_signal(int sig) { caught = sig; }
 
-bool overlay_on_top() {
-    int top = scene::current();
-    return top == scene::HELP || top == scene::QUITASK || top == scene::LOGVIEW;
-}
+// Where F4 asks to leave the run: the dungeon, the spell menu, aiming.
+bool in_run(int top) { return top == scene::GAME || top == scene::SPELLMENU || top == scene::CASTMENU; }
 
 }  // namespace
 
@@ -42,6 +45,8 @@ void begin_frame() {
 }
 
 int stirred() { return pressed || acted; }
+
+int stirred(const userinput& in) { return in.pressed || acted; }
 
 void read(const SDL_Event& e, std::string& key) {
     if (e.type == SDL_KEYDOWN) {
@@ -55,47 +60,85 @@ void read(const SDL_Event& e, std::string& key) {
         if (key.empty() && !e.key.repeat) command = keymap::command(sym);
         return;
     }
+    mouse::read(e);
     std::string t = gamepad::event(e);
     if (e.type == SDL_CONTROLLERBUTTONDOWN) pressed = 1;
     if (key.empty() && command == keymap::NONE) key = t;
 }
 
-int filter(std::string& key) {
+userinput frame_input(const std::string& key) {
+    userinput in(key);
+    in.command = command;
+    in.pressed = pressed;
+    in.repeated = repeated;
+    mouse::fill(in);
+    return in;
+}
+
+int filter(userinput& in) {
     if (caught) return 1;
-    if (quitask::confirmed) {
-        quitask::confirmed = 0;
+    if (ending) {
+        ending = 0;  // said once
         return 1;
     }
-    if (key == "^q") {
+    // What opens here takes the press: the new overlay is not closed by it.
+    auto opened = [&in]() {
+        in.pressed = 0;
+        acted = 1;
+    };
+    int top = scene::current();
+    if (in.token == "^q" && scenetable::overlay(top) && top != scene::QUITASK) {
+        // The game's own overlays close on Escape as on any key; held, it
+        // closes none, as no held key does.
+        if (!in.repeated) scene::clear(static_cast<scene::SCENETYPE>(top));
+        in.token.clear();
+        opened();
+        return 0;
+    }
+    if (in.token == "^q") {
         if (!settings::confirm_quit) return 1;
         if (scene::current() == scene::QUITASK) {
             // An Escape held down past the question is not its answer.
-            if (!repeated) return 1;
-            key.clear();
+            if (!in.repeated) return 1;
+            in.token.clear();
             return 0;
         }
         quitask::reset();
-        key.clear();
-        pressed = 0;
-        acted = 1;
+        in.token.clear();
+        opened();
         return 0;
     }
-    if (command == keymap::FULLSCREEN) {
+    if (in.command == keymap::FULLSCREEN) {
         window::toggle_fullscreen(game::win, game::ren);
         drawlist::redraw();  // the same picture, at a new scale
         acted = 1;
     }
-    if (overlay_on_top()) return 0;  // there F1 and Tab are just key presses
-    if (command == keymap::HELP) {
+    // Over an overlay F1 and Tab are just key presses.
+    if (scenetable::overlay(scene::current())) return 0;
+    if (in.command == keymap::HELP) {
         helpscreen::reset();
-        pressed = 0;
-        acted = 1;
-    } else if (command == keymap::HISTORY && scene::current() == scene::GAME) {
+        opened();
+    } else if (in.command == keymap::HISTORY && scene::current() == scene::GAME) {
         loghistory::reset();
-        pressed = 0;
-        acted = 1;
+        opened();
+    } else if (in.command == keymap::LEAVE && in_run(scene::current()) && !replayer::on()) {
+        leaveask::reset();
+        opened();
     }
     return 0;
+}
+
+int filter(std::string& key) {
+    userinput in = frame_input(key);
+    int end = filter(in);
+    key = in.token;
+    pressed = in.pressed;
+    return end;
+}
+
+void reset() {
+    begin_frame();
+    ending = 0;
 }
 
 void catch_signals() {
@@ -103,8 +146,16 @@ void catch_signals() {
     struct sigaction sa = {};
     sa.sa_handler = on_signal;
     sigemptyset(&sa.sa_mask);
-    sigaction(SIGINT, &sa, nullptr);
-    sigaction(SIGTERM, &sa, nullptr);
+    // A closed terminal or a stray signal whose default would kill the game
+    // ends it as Escape does, with its run recorded.
+    for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGUSR1, SIGUSR2}) sigaction(sig, &sa, nullptr);
+    // A closed standard output: the console lines are lost, the game goes on.
+    struct sigaction ignore = {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    sigaction(SIGPIPE, &ignore, nullptr);
 }
+
+int signalled() { return caught; }
 
 }  // namespace controls

@@ -3,12 +3,16 @@
 #pragma once
 #include <SDL.h>
 #include <string>
+#include "input/userinput.h"
 
 namespace controls {
 
 extern int command;  // the frame's command key (keymap::COMMAND), NONE when none
 extern int pressed;   // 1 when a key (not its auto-repeat) or gamepad button went down
 extern int repeated;  // 1 when the frame's token comes from a key's auto-repeat
+// 1 once a step asked for the end (the quit question's yes): the next filter
+// ends the game and clears it.
+extern int ending;
 
 // Called by getkey before it drains the queue: no command, nothing pressed.
 void begin_frame();
@@ -16,18 +20,35 @@ void begin_frame();
 // empty: a key or button pressed, or filter opened something or toggled
 // fullscreen. The main loop then does not sleep through the next passes.
 int stirred();
+int stirred(const userinput& in);  // the same for the frame's input `in`
 // One event of the frame other than SDL_QUIT: a key down or a gamepad button
-// gives the token while the frame has neither token nor command yet.
+// gives the token while the frame has neither token nor command yet; mouse
+// events go to the mouse.
 void read(const SDL_Event& e, std::string& key);
-// Called by the main loop with the frame's token before the top scene steps.
-// Returns 1 when the game ends now: a signal came, the quit question was
-// answered yes, or "^q" without confirm_quit (or over the question). Else 0,
-// with "^q" turned into the question, and the command keys acted on (F11
-// always; F1 and Tab open their overlay unless an overlay is on top).
+// The frame's input as read since begin_frame, with token `key`, and the
+// mouse's.
+userinput frame_input(const std::string& key);
+// Called by the main loop with the frame's input before the top scene steps.
+// Returns 1 when the game ends now: a signal came, a step asked for the end
+// (ending), or "^q" without confirm_quit (or over the question). Else 0:
+// "^q" over one of the game's own overlays closes it (held, it does
+// nothing), elsewhere it becomes the question; the command keys are acted on
+// (F11 always; F1, Tab and F4 open their overlay unless an overlay is on top,
+// Tab in the dungeon only, F4 in the dungeon, the spell menu and aiming but
+// not in a replay), and what opens or closes here takes the press:
+// `in.pressed` becomes 0.
+int filter(userinput& in);
+// The same for the frame's input as read, with token `key` (both updated).
 int filter(std::string& key);
+// As a fresh program has it: no frame read, no end asked for.
+void reset();
 
-// SIGINT and SIGTERM end the game at the next frame, with status 0, whatever
-// the settings; SDL is told to leave them alone. Called before SDL starts.
+// SIGINT, SIGTERM, SIGHUP, SIGUSR1 and SIGUSR2 end the game at the next
+// frame, with status 0, whatever the settings; SIGPIPE is ignored, so a
+// closed standard output only loses the console lines. SDL is told to leave
+// them alone. Called before SDL starts.
 void catch_signals();
+// The signal that came (its number), 0 when none; safe to ask at any time.
+int signalled();
 
 }  // namespace controls

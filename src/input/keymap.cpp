@@ -46,6 +46,7 @@ std::string token(int sym, int top) {
 int command(int sym) {
     switch (sym) {
         case SDLK_F1: return HELP;
+        case SDLK_F4: return LEAVE;
         case SDLK_F11: return FULLSCREEN;
         case SDLK_TAB: return HISTORY;
         default: return NONE;
@@ -65,6 +66,7 @@ std::string keytoken(int sym) {
     if (sym == SDLK_DOWN) return "^d";
     if (sym == SDLK_UP) return "^u";
     if (sym == SDLK_F2) return "^f2";
+    if (sym == SDLK_F3) return "^f3";
     std::cout << "k " << sym << std::endl;
     return "";
 }

@@ -359,4 +359,14 @@ void display(bool kinds) {
     }
 }
 
+void fresh() {
+    width = 40;
+    height = 40;
+    gmap.clear();
+    roomlist.clear();
+    gmobs.clear();
+    relaxed = 0;
+    hopeless = 0;
+}
+
 }  // namespace boxmap

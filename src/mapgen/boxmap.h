@@ -36,4 +36,6 @@ int buildmap(int seed, int floor);
 // kind on each monster instead.
 void display(bool kinds);
 
+void fresh();  // the state of a fresh program
+
 }  // namespace boxmap

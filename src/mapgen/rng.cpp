@@ -27,4 +27,9 @@ int rand() {
     return static_cast<int>(sum >> 1);
 }
 
+void fresh() {
+    m_z = 100;
+    m_w = 200;
+}
+
 }  // namespace rng

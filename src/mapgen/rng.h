@@ -8,4 +8,6 @@ extern unsigned int m_w;  // 200 at program start
 // Restarts the sequence; 0 is replaced by a fixed non-zero value.
 void seed(unsigned int m);
 int rand();  // 0 <= result <= 2^31 - 1
+void fresh();  // the state of a fresh program
+
 }  // namespace rng

@@ -6,7 +6,7 @@
 #include "rules/directions.h"
 #include "draw/display.h"
 #include "rules/gamestate.h"
-#include "runs/runtrack.h"
+#include "rules/runfacts.h"
 #include "shell/settings.h"
 #include "scenes/deathsummary.h"
 #include "scenes/cardpicker.h"
@@ -51,7 +51,8 @@ mob* findmob(int x, int y) {
     return nullptr;
 }
 
-int playeraction(const std::string& key) {
+int playeraction(const userinput& in) {
+    const std::string& key = in.token;
     int dx = 0, dy = 0;
     int result = COLLISION_BLOCKED;
     const int dir = key_direction(key);
@@ -96,6 +97,7 @@ int taketurn() {
     display::centercam();
     if (playermob.hp <= 0) {
         playermob.hp = 0;
+        runfacts::died();
         fadeblack::reset(1, callback_gototitle);
     }
     return 0;
@@ -146,7 +148,7 @@ void doattack(mob* attacker, mob* defender) {
     int damage = attacker->atk - defender->def;
     if (damage <= 0) damage = 1;
     defender->hp -= damage;
-    if (defender == &playermob) runtrack::struck_by(attacker->name);
+    if (defender == &playermob) runfacts::struck_by(attacker->name);
     gtexts.push_back({defender->x, defender->y, 0, std::to_string(damage)});
     ss(1) << attacker->name << " hits " << defender->name << ": -" << damage;
     combatlog(ss(0).str());

@@ -8,10 +8,10 @@
 #include "draw/display.h"
 #include "mapgen/boxmap.h"
 #include "mapgen/mobmaker.h"
-#include "runs/runtrack.h"
+#include "rules/runfacts.h"
 #include "scenes/fade.h"
 #include "scenes/scenes.h"
-#include "scenes/spellmenu.h"
+#include "rules/deck.h"
 #include "scenes/winscene.h"
 
 mob playermob;
@@ -21,6 +21,15 @@ int seed = 6000;
 int log_colour = 0;
 int log_colour_move = 0;
 
+void reset_gamestate() {
+    playermob = mob();
+    movecount = 0;
+    dungeon_floor = 1;
+    seed = 6000;
+    log_colour = 0;
+    log_colour_move = 0;
+}
+
 static const int COMBAT_LOG_MAX = 50;
 
 int stringtoseed(std::string name) {
@@ -28,7 +37,7 @@ int stringtoseed(std::string name) {
     for (char ch : name) {
         char c = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
         bool ok = (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
-        if (key.size() < 8 && ok) key += c;
+        if (static_cast<int>(key.size()) < NAME_LENGTH_MAX && ok) key += c;
     }
     int head = 0, tail = 0;
     for (size_t i = 0; i < key.size(); i++) (i < 3 ? head : tail) += key[i] - 96;
@@ -44,7 +53,7 @@ static bool has_cheat(const char* word) {
 }
 
 void start_game() {
-    runtrack::begin();
+    runfacts::began();
     playermob.maxhp = 20;
     playermob.hp = playermob.maxhp;
     playermob.level = 1;
@@ -58,7 +67,7 @@ void start_game() {
     // The last game's final flames and numbers must not show in this one.
     effects.clear();
     gtexts.clear();
-    spellmenu::clear_deck();
+    cards::clear_deck();
     if (has_cheat("power5")) {
         std::cout << "enabling cheat: power5" << std::endl;
         playermob.maxhp = 40;
@@ -121,9 +130,9 @@ void reset_level(int flag) {
 }
 
 void player_rest() {
-    std::srand(runtrack::clock_seed());
+    std::srand(runfacts::clock_seed());
     playermob.hp = playermob.maxhp;
-    spellmenu::reset_cards();
+    cards::reset_cards();
 }
 
 void cleardead() {
@@ -182,6 +191,7 @@ int chest_item() {
 void callback_gotowinscene() {
     scene::clear(scene::GAME);
     winscene::reset();
+    runfacts::won();
 }
 
 void revealfog() {

@@ -17,8 +17,10 @@ extern int log_colour_move;
 // game's flames and numbers cleared; cheats applied) and opens the game scene
 // under a fade-in.
 void start_game();
-// The seed of a name: letters and digits only, at most 8, case folded; prints
-// "seed: KEY  SEED". An empty key gives 0.
+// The longest name the title takes; the seed reads no further.
+constexpr int NAME_LENGTH_MAX = 8;
+// The seed of a name: letters and digits only, at most NAME_LENGTH_MAX of
+// them, case folded; prints "seed: KEY  SEED". An empty key gives 0.
 int stringtoseed(std::string name);
 // Builds floor dungeon_floor into gmap/gmobs; flag 0 rebuilds it in place for
 // a rest (opened chests and lit braziers kept, fog and position kept).
@@ -42,3 +44,6 @@ void reflowfog();  // demotes every visible cell to remembered
 // Appends one line to the combat log: the colour flag turns over with each
 // turn that logs (never reset, not even by a new game); the latest 50 kept.
 void combatlog(const std::string& text);
+
+// The player, the counters, the seed and the log colour of a fresh program.
+void reset_gamestate();

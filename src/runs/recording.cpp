@@ -4,11 +4,15 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <iostream>
+#include <memory>
 #include <sstream>
 
+#include <unistd.h>
+
+#include "rules/gamestate.h"
 #include "shell/filetext.h"
+#include "shell/keptfile.h"
 
 namespace recording {
 
@@ -16,6 +20,7 @@ namespace {
 
 const char* const MAGIC = "cota-recording";
 const char* const OUTCOMES[] = {"won", "died", "quit"};
+constexpr size_t FROM_LENGTH_MAX = 255;  // a file name, as written
 
 // A piece of the file as a message may show it: escaped, cut short when long.
 std::string shown(const std::string& text) {
@@ -48,7 +53,7 @@ struct reader {
     const std::string& path;
     int lineno = 0;
     int fail(const std::string& why) {
-        std::cerr << path << ":" << lineno << ": " << why << std::endl;
+        std::cerr << keptfile::shown_path(path) << ":" << lineno << ": " << why << std::endl;
         return 2;
     }
 };
@@ -57,12 +62,16 @@ int parse_entry(reader& rd, const std::string& text, int last_frame, int last_ke
     std::vector<std::string> w = split(text);
     if (w.size() != 3) return rd.fail("not an entry: " + shown(text));
     unsigned long frame = 0;
-    if (!parse_number(w[1], &frame) || frame > 0x7fffffffUL) return rd.fail("bad frame '" + shown(w[1]) + "'");
+    if (!parse_number(w[1], &frame)) return rd.fail("bad frame '" + shown(w[1]) + "'");
+    if (frame > static_cast<unsigned long>(FRAME_MAX))
+        return rd.fail("frame " + w[1] + " is past " + std::to_string(FRAME_MAX) + ", the last a recording may hold");
     e->frame = static_cast<int>(frame);
     if (e->frame < last_frame) return rd.fail("frame " + w[1] + " comes before an earlier one");
     if (w[0] == "k") {
         if (!good_token(w[2])) return rd.fail("bad key token '" + shown(w[2]) + "'");
         if (e->frame <= last_key) return rd.fail("two key tokens on frame " + w[1]);
+        // A run's first frame is 1: the one it starts on took the title's key.
+        if (e->frame == 0) return rd.fail("a key token on frame 0, before the run's first frame");
         e->kind = 'k';
         e->token = w[2];
     } else if (w[0] == "s") {
@@ -76,6 +85,74 @@ int parse_entry(reader& rd, const std::string& text, int last_frame, int last_ke
         if (!known) return rd.fail("unknown outcome '" + shown(w[2]) + "'");
         e->kind = 'e';
         e->token = w[2];
+    } else {
+        return rd.fail("not an entry: " + shown(text));
+    }
+    return 0;
+}
+
+// A hash as check lines write it: exactly eight hex digits.
+bool parse_hash(const std::string& text, uint32_t* out) {
+    if (text.size() != 8) return false;
+    for (char c : text)
+        if (!std::isxdigit(static_cast<unsigned char>(c))) return false;
+    *out = static_cast<uint32_t>(std::strtoul(text.c_str(), nullptr, 16));
+    return true;
+}
+
+// Where a version-2 file stands after the lines read so far.
+struct order2 {
+    int last_move = 0;
+    char ended = 0;  // 0 going on, 'q' after a quit's end line, 'f' after died or won
+};
+
+int parse_entry2(reader& rd, const std::string& text, order2& o, entry* e) {
+    std::vector<std::string> w = split(text);
+    if (w.empty()) return rd.fail("not an entry: " + shown(text));
+    if (w[0] == "resume" && w.size() == 1) {
+        if (o.ended == 'f') return rd.fail("a line after the end of the run");
+        o.ended = 0;
+        e->kind = 'r';
+        return 0;
+    }
+    if (o.ended) return rd.fail(o.ended == 'q' ? "a line after the end of the run, not 'resume'"
+                                               : "a line after the end of the run");
+    unsigned long v = 0;
+    if (w[0] == "k" && w.size() == 2) {
+        if (!good_token(w[1])) return rd.fail("bad key token '" + shown(w[1]) + "'");
+        e->kind = 'k';
+        e->token = w[1];
+    } else if (w[0] == "s" && w.size() == 2) {
+        if (!parse_number(w[1], &v)) return rd.fail("bad seed '" + shown(w[1]) + "'");
+        e->kind = 's';
+        e->seed = static_cast<unsigned>(v);
+    } else if (w[0] == "c" && w.size() == 5) {
+        unsigned long floor = 0, level = 0;
+        if (!parse_number(w[1], &v)) return rd.fail("bad move '" + shown(w[1]) + "'");
+        if (v > static_cast<unsigned long>(MOVE_MAX))
+            return rd.fail("move " + w[1] + " is past " + std::to_string(MOVE_MAX) + ", the last a recording may hold");
+        if (static_cast<int>(v) <= o.last_move) return rd.fail("move " + w[1] + " does not follow move " +
+                                                               std::to_string(o.last_move));
+        if (!parse_number(w[2], &floor) || floor < 1 || floor > 999) return rd.fail("bad floor '" + shown(w[2]) + "'");
+        if (!parse_number(w[3], &level) || level < 1 || level > 999) return rd.fail("bad level '" + shown(w[3]) + "'");
+        if (!parse_hash(w[4], &e->hash)) return rd.fail("bad hash '" + shown(w[4]) + "'");
+        e->kind = 'c';
+        e->move = o.last_move = static_cast<int>(v);
+        e->floor = static_cast<int>(floor);
+        e->level = static_cast<int>(level);
+    } else if (w[0] == "end" && w.size() == 4) {
+        bool known = false;
+        for (const char* out : OUTCOMES) known = known || w[1] == out;
+        if (!known) return rd.fail("unknown outcome '" + shown(w[1]) + "'");
+        if (!parse_number(w[2], &v) || v > static_cast<unsigned long>(MOVE_MAX))
+            return rd.fail("bad move '" + shown(w[2]) + "'");
+        if (static_cast<int>(v) != o.last_move)
+            return rd.fail("the end at move " + w[2] + ", the last check at move " + std::to_string(o.last_move));
+        if (!parse_hash(w[3], &e->hash)) return rd.fail("bad hash '" + shown(w[3]) + "'");
+        e->kind = 'e';
+        e->token = w[1];
+        e->move = static_cast<int>(v);
+        o.ended = w[1] == "quit" ? 'q' : 'f';
     } else {
         return rd.fail("not an entry: " + shown(text));
     }
@@ -126,43 +203,102 @@ bool unquote(const std::string& text, std::string* word) {
 }
 
 std::string header(const record& r) {
-    std::string out = std::string(MAGIC) + " " + std::to_string(VERSION) + "\nargs";
+    std::string out = std::string(MAGIC) + " " + std::to_string(r.version) + "\nargs";
     for (const std::string& a : r.args) out += " " + quote(a);
     out += "\nname " + r.name + "\ncursor " + std::to_string(r.cursor) + "\nlog " +
            std::to_string(r.log_colour) + " " + std::to_string(r.log_move) + "\n";
+    if (r.version >= 2 && !r.from.empty()) out += "from " + quote(r.from) + "\n";
     return out;
 }
 
-std::string line(const entry& e) {
+std::string hex(uint32_t hash) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%08x", static_cast<unsigned>(hash));
+    return buf;
+}
+
+std::string line(const entry& e, int version) {
+    if (version >= 2) {
+        switch (e.kind) {
+        case 's': return "s " + std::to_string(e.seed) + "\n";
+        case 'c':
+            return "c " + std::to_string(e.move) + " " + std::to_string(e.floor) + " " + std::to_string(e.level) +
+                   " " + hex(e.hash) + "\n";
+        case 'e': return "end " + e.token + " " + std::to_string(e.move) + " " + hex(e.hash) + "\n";
+        case 'r': return "resume\n";
+        default: return "k " + e.token + "\n";
+        }
+    }
     std::string f = std::to_string(e.frame);
     if (e.kind == 's') return "s " + f + " " + std::to_string(e.seed) + "\n";
     if (e.kind == 'e') return "end " + f + " " + e.token + "\n";
     return "k " + f + " " + e.token + "\n";
 }
 
-int parse(const std::string& text, const std::string& path, record* out) {
+namespace {
+
+// Lines from text in memory or from a file, one at a time: what a reader of
+// any version of the format goes through, so no file is ever held whole.
+struct source {
+    const std::string* text = nullptr;
+    size_t pos = 0;
+    keptfile::lines* file = nullptr;
+    long long lineno = 0;
+    int next(std::string* l) {
+        if (file) {
+            int got = keptfile::next(*file, l);
+            lineno = file->lineno;
+            return got;
+        }
+        if (pos >= text->size()) return keptfile::DONE;
+        size_t nl = text->find('\n', pos);
+        lineno++;
+        if (nl == std::string::npos) {
+            l->assign(*text, pos, std::string::npos);
+            pos = text->size();
+            return keptfile::LAST_CUT;
+        }
+        size_t len = nl - pos;
+        pos = nl + 1;
+        if (len > keptfile::lines::MAX_LINE) {
+            l->clear();
+            return keptfile::TOO_LONG;
+        }
+        l->assign(*text, nl - len, len);
+        return keptfile::LINE;
+    }
+};
+
+int read_lines(source& src, const std::string& path, record* out) {
     *out = record();
     record r;
     reader rd{path};
-    std::vector<std::string> lines;
-    size_t pos = 0;
-    while (pos < text.size()) {
-        size_t nl = text.find('\n', pos);
-        if (nl == std::string::npos) break;  // cut while written
-        lines.push_back(text.substr(pos, nl - pos));
-        pos = nl + 1;
-    }
-    if (lines.empty()) {
-        std::cerr << path << ": empty recording" << std::endl;
-        return 2;
-    }
+    std::string l;
+    int whole_lines = 0;
+    // The next whole line into l: 0, or 2 after its one line of complaint;
+    // *none when there is none. A last line without its line end was cut
+    // while written and is dropped.
+    auto whole = [&](bool* none) {
+        int got = src.next(&l);
+        rd.lineno = static_cast<int>(src.lineno);
+        *none = got != keptfile::LINE;
+        if (got == keptfile::LINE) whole_lines++;
+        if (got == keptfile::READ_ERROR) return rd.fail(std::string("cannot be read: ") + std::strerror(errno));
+        if (got == keptfile::TOO_LONG)
+            return rd.fail("a line longer than " + keptfile::size_text(keptfile::lines::MAX_LINE));
+        return 0;
+    };
+    bool none = false;
     auto next = [&](const char* key, std::string* rest) {
-        rd.lineno++;
-        if (rd.lineno > static_cast<int>(lines.size())) {
-            rd.lineno = static_cast<int>(lines.size());
+        if (whole(&none)) return 2;
+        if (none) {
+            if (whole_lines == 0) {
+                std::cerr << keptfile::shown_path(path) << ": empty recording" << std::endl;
+                return 2;
+            }
+            rd.lineno = whole_lines;
             return rd.fail(std::string("no '") + key + "' line");
         }
-        const std::string& l = lines[rd.lineno - 1];
         size_t n = std::strlen(key);
         if (l.compare(0, n, key) != 0 || (l.size() > n && l[n] != ' '))
             return rd.fail(std::string("expected '") + key + "', found: " + shown(l));
@@ -171,7 +307,8 @@ int parse(const std::string& text, const std::string& path, record* out) {
     };
     std::string rest;
     if (next(MAGIC, &rest)) return 2;
-    if (rest != std::to_string(VERSION)) return rd.fail("unknown recording version '" + shown(rest) + "'");
+    if (rest != "1" && rest != "2") return rd.fail("unknown recording version '" + shown(rest) + "'");
+    r.version = rest[0] - '0';
     if (next("args", &rest)) return 2;
     for (const std::string& w : split(rest)) {
         std::string word;
@@ -179,7 +316,7 @@ int parse(const std::string& text, const std::string& path, record* out) {
         r.args.push_back(word);
     }
     if (next("name", &rest)) return 2;
-    bool good_name = !rest.empty() && rest.size() <= 8;
+    bool good_name = !rest.empty() && static_cast<int>(rest.size()) <= NAME_LENGTH_MAX;
     for (char c : rest) good_name = good_name && is_lower_or_digit(c);
     if (!good_name) return rd.fail("bad name '" + shown(rest) + "'");
     r.name = rest;
@@ -189,40 +326,114 @@ int parse(const std::string& text, const std::string& path, record* out) {
     if (next("log", &rest)) return 2;
     std::vector<std::string> log = split(rest);
     unsigned long move = 0;
-    if (log.size() != 2 || (log[0] != "0" && log[0] != "1") || !parse_number(log[1], &move) || move > 0x7fffffffUL)
+    if (log.size() != 2 || (log[0] != "0" && log[0] != "1") || !parse_number(log[1], &move) ||
+        move > static_cast<unsigned long>(MOVE_MAX))
         return rd.fail("bad log '" + shown(rest) + "'");
     r.log_colour = log[0][0] - '0';
     r.log_move = static_cast<int>(move);
     int last_frame = 0, last_key = -1;
     bool ended = false;
-    while (rd.lineno < static_cast<int>(lines.size())) {
-        rd.lineno++;
-        if (ended) return rd.fail("a line after the end of the run");
+    order2 o2;
+    for (;;) {
+        if (whole(&none)) return 2;
+        if (none) break;
+        // The optional last line of a version-2 header.
+        if (r.version == 2 && rd.lineno == 6 && l.compare(0, 5, "from ") == 0) {
+            std::string from = l.substr(5);
+            if (from.empty() || from.size() > FROM_LENGTH_MAX || !unquote(from, &r.from) || r.from.empty())
+                return rd.fail("bad from '" + shown(from) + "'");
+            continue;
+        }
+        if (r.entries.size() >= static_cast<size_t>(ENTRIES_MAX))
+            return rd.fail("more than " + std::to_string(ENTRIES_MAX) +
+                           (r.version == 2 ? " keys, seeds and checks" : " keys and seeds"));
         entry e;
-        if (parse_entry(rd, lines[rd.lineno - 1], last_frame, last_key, &e)) return 2;
+        if (r.version == 2) {
+            if (parse_entry2(rd, l, o2, &e)) return 2;
+            r.entries.push_back(e);
+            continue;
+        }
+        if (ended) return rd.fail("a line after the end of the run");
+        if (parse_entry(rd, l, last_frame, last_key, &e)) return 2;
         last_frame = e.frame;
         if (e.kind == 'k') last_key = e.frame;
         ended = e.kind == 'e';
         r.entries.push_back(e);
     }
-    *out = r;
+    *out = std::move(r);
     return 0;
+}
+
+}  // namespace
+
+int parse(const std::string& text, const std::string& path, record* out) {
+    source src;
+    src.text = &text;
+    return read_lines(src, path, out);
+}
+
+std::string unfinished(const record& r) {
+    for (size_t i = r.entries.size(); i-- > 0;) {
+        const entry& e = r.entries[i];
+        if (e.kind == 'r') return "cut";
+        if (e.kind == 'e') return e.token == "quit" ? "quit" : "";
+    }
+    return "cut";
+}
+
+void last_standing(const record& r, int* moves, int* floor, int* level) {
+    *moves = 0;
+    *floor = *level = 1;
+    for (size_t i = r.entries.size(); i-- > 0;)
+        if (r.entries[i].kind == 'c') {
+            *moves = r.entries[i].move;
+            *floor = r.entries[i].floor;
+            *level = r.entries[i].level;
+            return;
+        }
 }
 
 int load(const std::string& path, record* out) {
     *out = record();
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        std::cerr << path << ": " << std::strerror(errno) << std::endl;
+    int fd = -1;
+    std::string why;
+    int got = keptfile::open_read(path, FILE_LIMIT, &fd, &why);
+    if (got != 0) {
+        std::cerr << keptfile::shown_path(path) << ": " << (got == ENOENT ? std::strerror(ENOENT) : why)
+                  << std::endl;
         return 2;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) {
-        std::cerr << path << ": cannot be read" << std::endl;
-        return 2;
+    std::unique_ptr<keptfile::lines> in(new keptfile::lines);
+    in->fd = fd;
+    source src;
+    src.file = in.get();
+    int status = read_lines(src, path, out);
+    ::close(fd);
+    return status;
+}
+
+int args_of(const std::string& path, std::vector<std::string>* args) {
+    args->clear();
+    int fd = -1;
+    std::string why;
+    if (keptfile::open_read(path, FILE_LIMIT, &fd, &why) != 0) return 1;
+    std::unique_ptr<keptfile::lines> in(new keptfile::lines);
+    in->fd = fd;
+    std::string first, second;
+    // Any version: each of them starts with these two lines.
+    bool good = keptfile::next(*in, &first) == keptfile::LINE && keptfile::next(*in, &second) == keptfile::LINE &&
+                first.rfind(std::string(MAGIC) + " ", 0) == 0 && (second == "args" || second.rfind("args ", 0) == 0);
+    ::close(fd);
+    if (!good) return 1;
+    for (const std::string& w : split(second.substr(4))) {
+        std::string word;
+        if (!unquote(w, &word)) {
+            args->clear();
+            return 1;
+        }
+        args->push_back(word);
     }
-    return parse(text.str(), path, out);
+    return 0;
 }
 
 }  // namespace recording

@@ -1,56 +1,95 @@
 // Recordings of runs: a small text file holding what the game cannot redo on
 // its own, the command-line words, the name, what a new game inherits from
 // the last (the spell cursor, the log's colour), every clock seed and every
-// key token with its frame.
+// key token, and after every move a check of the rules' state.
 //
-//     cota-recording 1
+//     cota-recording 2
 //     args cota level5
 //     name hero
 //     cursor 0
 //     log 1 187             (the log's colour and the move it was taken at)
-//     s 0 1766289013        (seed, at frame 0 of the run)
-//     k 5 ^r                (key token, at frame 5)
-//     end 187 died          (only when the run ended while recorded)
+//     from 20261221-035013-hero.rec  (optional: the recording it was taken over from)
+//     s 1766289013          (a clock seed, when it was drawn)
+//     k ^r                  (a key token, when a scene that reads keys took it)
+//     c 1 1 1 5e0c7a13      (after move 1, on floor 1 at level 1: the rules' hash)
+//     end quit 187 0b1d9e44 (the outcome, the moves, the final hash)
+//     resume                (the run goes on: continued after a quit)
 //
-// Frames count from the frame the run started on. The file is written and
-// flushed line by line, so the recording of a killed game replays up to its
-// last whole line.
+// Version 2 is keyed by what the run consumed, so how long a fade lasts does
+// not matter to it. Version 1, still read and replayed, held the frame of
+// each line instead ("s 0 SEED", "k 5 ^r", "end 187 died") and no checks.
+// The file is written and flushed line by line, so the recording of a killed
+// game replays up to its last whole line; a run continued later appends to
+// its own recording after a "resume" line (after "end quit", or where the
+// last whole line of a killed game was).
 #pragma once
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
 
 namespace recording {
 
-constexpr int VERSION = 1;
+constexpr int VERSION = 2;  // what is written; 1 and 2 are read
+// What a reader accepts, whatever the file: a long run (ten thousand moves)
+// takes about 250 kB and twice as many entries as moves (a key and a check
+// each). Frames and moves past FRAME_MAX would take hours to replay and are
+// refused at their line.
+constexpr long long FILE_LIMIT = 4LL * 1024 * 1024;
+constexpr int ENTRIES_MAX = 250000;
+constexpr int FRAME_MAX = 10000000;
+constexpr int MOVE_MAX = FRAME_MAX;
 
 struct entry {
-    int frame = 0;
-    char kind = 'k';    // 'k' key token, 's' clock seed, 'e' end of the run
+    int frame = 0;      // version 1 only
+    // 'k' key token, 's' clock seed, 'c' check, 'e' end of the run, 'r' resume
+    char kind = 'k';
     std::string token;  // 'k': the token; 'e': the outcome
     unsigned seed = 0;  // 's'
+    int move = 0;       // 'c', 'e' (version 2): the moves made
+    int floor = 1, level = 1;  // 'c': where the player stood after it
+    uint32_t hash = 0;  // 'c', 'e' (version 2): rulestate::hash() then
 };
 
 struct record {
+    int version = VERSION;
     std::vector<std::string> args;
     std::string name;
     int cursor = 0;
     int log_colour = 0, log_move = 0;
-    std::vector<entry> entries;  // in file order, frames never decreasing
+    // Version 2, optional: the file name of the recording whose replay this
+    // run took over from, its first entries being that one's; "" none.
+    std::string from;
+    std::vector<entry> entries;  // in file order (version 1: frames never decreasing)
 };
 
-// Reads a whole recording. 0 when read; 2 when the file is missing,
-// unreadable, of another version or damaged: then one line "PATH: reason" or
+// Reads a whole recording, line by line. 0 when read; 2 when the file is
+// missing, not a regular file, larger than FILE_LIMIT, unreadable, of another
+// version or damaged (a frame past FRAME_MAX, a key on frame 0, which no run
+// reaches, more than ENTRIES_MAX entries): then one line "PATH: reason" or
 // "PATH:LINE: reason" on standard error and `out` is left empty. A last line
 // without its newline was cut while written and is dropped.
 int load(const std::string& path, record* out);
 // The same from text already in memory (`path` only names it in messages).
 int parse(const std::string& text, const std::string& path, record* out);
+// Only the command-line words of the recording at `path` (of any version),
+// read from its first two lines: 0; 1, with nothing printed and *args empty,
+// when it is missing, unreadable or does not start as a recording.
+int args_of(const std::string& path, std::vector<std::string>* args);
 
-// The header lines of a recording, each ending in a newline.
+// The header lines of a recording of r.version, each ending in a newline.
 std::string header(const record& r);
-// One entry's line, with its newline.
-std::string line(const entry& e);
+// One entry's line in the form of `version`, with its newline.
+std::string line(const entry& e, int version = VERSION);
+// The hash as a check line writes it: eight lower-case hex digits.
+std::string hex(uint32_t hash);
+
+// Where a version-2 recording left its run: "" when it ended (died, won),
+// else "quit" (a quit end line) or "cut" (no end line: the game was killed).
+std::string unfinished(const record& r);
+// The moves, floor and level of its last check or end line (0, 1, 1 before
+// the first move).
+void last_standing(const record& r, int* moves, int* floor, int* level);
 // A command-line word as written in the args line (space, '%' and control
 // bytes as %XX), and back; unquote gives false on a bad escape.
 std::string quote(const std::string& word);

@@ -1,209 +1,124 @@
 #include "runs/runtrack.h"
 
-#include <sys/stat.h>
-
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <ctime>
 #include <iostream>
 
 #include "platform/keptfiles.h"
 #include "rules/gamestate.h"
-#include "scenes/scenes.h"
-#include "scenes/spellmenu.h"
-#include "shell/settings.h"
+#include "rules/rulestate.h"
 #include "rules/world.h"
+#include "runs/datafolder.h"
+#include "runs/recwriter.h"
+#include "runs/replayer.h"
+#include "runs/runsfile.h"
+#include "scenes/scenes.h"
+#include "scenes/scenetable.h"
+#include "shell/settings.h"
 
 namespace runtrack {
 
 int enabled = 0;
-unsigned fixed_clock = 0;
+int replay_pace = 0;
+int quiet = 0;
 
 namespace {
 
 // A replay that never gets its name typed and confirmed gives up.
 constexpr int START_FRAMES_MAX = 2000;
 
-struct keyed {
-    int frame;
-    std::string token;
-};
-
 int frame = 0;        // steps so far
 int start_frame = 0;  // the step the run started on
 int active = 0;
 int begun = 0;  // a run has started since the replay began
+int last_move = 0;  // the moves after the last step of the run
 time_t started = 0;
 std::string killer;
 runlog::run ended;
-FILE* out = nullptr;
-std::string out_name;
-int warned = 0;
 
-int replay_on = 0;
 int done = 0;
 std::string outcome;
-recording::record rec;
-std::vector<keyed> keys;
-std::vector<unsigned> seeds;
-size_t next_key = 0, next_seed = 0;
-int quit_frame = -1;  // the frame the recorded run was quit on, or -1
-int last_frame = 0;
 std::ostream* endout = &std::cout;
 
-void warn(const std::string& what) {
-    if (warned) return;
-    warned = 1;
-    std::cerr << "cota: " << what << ": " << std::strerror(errno) << "; the game goes on without it"
-              << std::endl;
-}
-
-// Every folder of `path` that is not there yet.
-int make_dirs(const std::string& path) {
-    for (size_t i = 1; i <= path.size(); i++) {
-        if (i < path.size() && path[i] != '/') continue;
-        std::string part = path.substr(0, i);
-        if (mkdir(part.c_str(), 0755) != 0 && errno != EEXIST) return 1;
-    }
-    struct stat st;
-    if (stat(path.c_str(), &st) != 0) return 1;
-    if (!S_ISDIR(st.st_mode)) {
-        errno = ENOTDIR;
-        return 1;
-    }
-    return 0;
-}
-
-std::string utc(time_t t, const char* shape) {
-    struct tm parts;
-    gmtime_r(&t, &parts);
-    char buf[64];
-    std::strftime(buf, sizeof buf, shape, &parts);
-    return buf;
-}
+// Version 2 replays.
+std::string replay_file;  // names the recording in the out-of-sync line
+int desync = -1;          // the move the replay left the recording at
+int pace_left = 0;        // passes to wait before the next token
+int end_told = 0, sync_told = 0;  // each line is printed once
+// Continuing a run: 1 while its recording is replayed up to its end, 2 once
+// play went on live, -1 when it could not be.
+int resuming = 0;
+std::string resume_dir, resume_name;
 
 int rel() { return frame - start_frame; }
 
-// Overlays that only show or ask something stand outside the run: their
-// frames are not counted, their keys not recorded, and a replay waits under
-// them (and takes the viewer's keys for them).
-const int ASIDE[] = {scene::HELP, scene::QUITASK, scene::LOGVIEW, scene::RUNSVIEW};
+int replaying() { return replayer::on() && resuming != 2; }
 
-bool aside(int kind) {
-    for (int k : ASIDE)
-        if (k == kind) return true;
-    return false;
+void replay_over(const std::string& how) {
+    done = 1;
+    outcome = how;
+    if (resuming || quiet || end_told) return;
+    end_told = 1;
+    *endout << end_line() << std::endl;
 }
 
-void put(const recording::entry& e) {
-    if (!out) return;
-    std::string text = recording::line(e);
-    // Flushed line by line, so a killed game leaves a recording that replays.
-    if (std::fputs(text.c_str(), out) < 0 || std::fflush(out) != 0) {
-        warn("cannot write " + out_name);
-        std::fclose(out);
-        out = nullptr;
-    }
+void out_of_sync(int move) {
+    if (desync >= 0) return;  // said once, at the first difference
+    desync = move;
+    done = 1;
+    active = 0;
+    if (resuming == 1) resuming = -1;
+    if (quiet || sync_told) return;
+    sync_told = 1;
+    std::cerr << sync_line() << std::endl;
 }
 
-void open_recording() {
-    std::string dir = recordings_dir();
-    if (dir.empty()) {
-        errno = ENOENT;
-        warn("no data folder (HOME is not set)");
-        return;
-    }
-    if (make_dirs(dir) != 0) {
-        warn("cannot make " + dir);
-        return;
-    }
-    std::string base = utc(started, "%Y%m%d-%H%M%S-") + playermob.name;
-    for (int n = 1; n < 100 && !out; n++) {
-        out_name = base + (n > 1 ? "-" + std::to_string(n) : "") + ".rec";
-        out = std::fopen((dir + "/" + out_name).c_str(), "wx");
-        if (!out && errno != EEXIST) break;
-    }
-    if (!out) {
-        warn("cannot write a recording in " + dir);
-        out_name.clear();
-        return;
-    }
-    recording::record head;
-    head.args = cheats;
-    head.name = playermob.name;
-    head.cursor = spellmenu::cursorpos;
-    head.log_colour = log_colour;
-    head.log_move = log_colour_move;
-    std::string text = recording::header(head);
-    if (std::fputs(text.c_str(), out) < 0 || std::fflush(out) != 0) {
-        warn("cannot write " + out_name);
-        std::fclose(out);
-        out = nullptr;
-    }
+// The recording's start time from its name, STAMP-NAME.rec; now when the
+// name does not hold one.
+time_t stamp_of(const std::string& name) {
+    struct tm parts = {};
+    const char* rest = strptime(name.c_str(), "%Y%m%d-%H%M%S-", &parts);
+    return rest ? timegm(&parts) : std::time(nullptr);
 }
 
 void end(const std::string& how) {
     active = 0;
+    runfacts::standing s = runfacts::now();
     runlog::run r;
-    r.date = utc(started, "%Y-%m-%dT%H:%M:%SZ");
-    r.name = playermob.name;
-    r.seed = seed;
+    char date[32];
+    struct tm parts;
+    gmtime_r(&started, &parts);
+    std::strftime(date, sizeof date, "%Y-%m-%dT%H:%M:%SZ", &parts);
+    r.date = date;
+    r.name = s.name;
+    r.seed = s.seed;
     r.outcome = how;
-    r.floor = dungeon_floor;
-    r.level = playermob.level;
-    r.xp = playermob.xp;
-    r.atk = playermob.atk;
-    r.def = playermob.def;
-    r.moves = movecount;
+    r.floor = s.floor;
+    r.level = s.level;
+    r.xp = s.xp;
+    r.atk = s.atk;
+    r.def = s.def;
+    r.moves = s.moves;
     r.killer = how == "died" && !killer.empty() ? killer : "-";
-    r.cards = static_cast<int>(spellmenu::deck.size());
-    r.recording = out_name.empty() ? "-" : out_name;
+    r.cards = s.cards;
+    r.recording = recwriter::name().empty() ? "-" : recwriter::name();
     ended = r;
-    if (replay_on) {
-        done = 1;
-        outcome = how;
-        *endout << end_line() << std::endl;
+    if (replaying()) {
+        if (replayer::version() >= 2 && how != "quit") {
+            int m = replayer::ended(how, s.moves, rulestate::hash());
+            if (m >= 0) {
+                out_of_sync(m);
+                return;
+            }
+        }
+        replay_over(how);
         return;
     }
-    if (out) {
-        recording::entry e;
-        e.kind = 'e';
-        e.frame = rel();
-        e.token = how;
-        put(e);
-        if (out) std::fclose(out);
-        out = nullptr;
-    }
-    out_name.clear();
-    if (!enabled) return;
-    std::string path = runs_path();
-    if (path.empty()) return;  // already warned by the recording
-    if (make_dirs(settings::data_dir()) != 0 || runlog::append(path, r) != 0) warn("cannot add to " + path);
+    // Named only when it is there to be replayed.
+    std::string left = recwriter::end(how, s.moves, rulestate::hash());
+    r.recording = ended.recording = left.empty() ? "-" : left;
+    if (enabled) runsfile::add(r);
     keptfiles::written();
 }
-
-std::string replay_token() {
-    if (done) return "";
-    if (!begun) {
-        if (frame > START_FRAMES_MAX) {
-            done = 1;
-            outcome = "stopped";
-            *endout << end_line() << std::endl;
-            return "";
-        }
-        // Type the name on the title as a player would, then confirm it.
-        if (scene::current() != scene::TITLE) return "";
-        const std::string& name = playermob.name;
-        if (name == rec.name) return "^ret";
-        if (rec.name.compare(0, name.size(), name) == 0) return std::string(1, rec.name[name.size()]);
-        return "^bs";
-    }
-    if (next_key < keys.size() && keys[next_key].frame == rel()) return keys[next_key++].token;
-    return "";
-}
-
-}  // namespace
 
 void begin() {
     if (active) end("quit");
@@ -211,105 +126,220 @@ void begin() {
     start_frame = frame;
     started = std::time(nullptr);
     killer.clear();
-    if (replay_on) {
-        spellmenu::cursorpos = rec.cursor;
-        log_colour = rec.log_colour;
-        log_colour_move = rec.log_move;
-        return;
-    }
-    if (enabled) open_recording();
+    last_move = movecount;
+    if (replayer::on() || !enabled) return;
+    runfacts::start s = runfacts::starting();
+    recording::record head;
+    head.args = s.args;
+    head.name = s.name;
+    head.cursor = s.cursor;
+    head.log_colour = s.log_colour;
+    head.log_move = s.log_move;
+    recwriter::open(settings::recordings_dir(), started, head);
 }
 
-std::string before_step(const std::string& key) {
-    if (aside(scene::current())) return key;
-    frame++;
-    std::string token = replay_on ? replay_token() : key;
-    if (active && !token.empty()) {
-        recording::entry e;
-        e.frame = rel();
-        e.token = token;
-        put(e);
+// After a step of the run: a check line for a move made, or in a replay
+// the check of it against the recording's.
+void check_move() {
+    if (!active || movecount == last_move) return;
+    last_move = movecount;
+    if (!replaying()) {
+        recwriter::check(movecount, dungeon_floor, playermob.level, rulestate::hash());
+        return;
     }
+    if (replayer::version() < 2) return;
+    int m = replayer::moved(movecount, dungeon_floor, playermob.level, rulestate::hash());
+    if (m >= 0) out_of_sync(m);
+}
+
+// A version-2 replay starts the run as the title's start does.
+void start_replayed_run() {
+    scene::scenestack.clear();
+    playermob.name = replayer::playing().name;
+    start_game();
+}
+
+std::string replay_token(int top, int title) {
+    if (done) return "";
+    if (replayer::version() >= 2) {
+        if (!begun) {
+            start_replayed_run();
+            return "";
+        }
+        if (!scenetable::wants_key(top)) return "";
+        if (pace_left > 0) {
+            pace_left--;
+            return "";
+        }
+        std::string token;
+        int m = replayer::next_token(&token);
+        if (m >= 0) out_of_sync(m);
+        if (!token.empty()) pace_left = replay_pace;
+        return token;
+    }
+    if (!begun) {
+        if (frame > START_FRAMES_MAX) {
+            replay_over("stopped");
+            return "";
+        }
+        // Type the name on the title as a player would, then confirm it.
+        if (!title) return "";
+        return replayer::typing(runfacts::now().name);
+    }
+    return replayer::token(rel());
+}
+
+// Play goes on live from here, in the same recording.
+void go_live() {
+    resuming = 2;
+    replayer::reset();
+    started = stamp_of(resume_name);
+    if (enabled) recwriter::reopen(resume_dir, resume_name);
+}
+
+// A version-2 replay whose tokens and checks are used up: it ends as the
+// recording did, or a resumed run goes on live.
+void after_used_up(int top) {
+    uint32_t final_hash = 0;
+    std::string how = replayer::recorded_end(&final_hash);
+    if (how == "quit") {
+        // The quit came between two steps: the replay reaches that state
+        // before the next key is wanted (a fade may have been running).
+        if (rulestate::hash() == final_hash) {
+            if (resuming == 1) {
+                go_live();
+                return;
+            }
+            end("quit");
+        } else if (scenetable::wants_key(top)) {
+            out_of_sync(movecount);
+        }
+        return;
+    }
+    if (how.empty()) {
+        // Cut where the game was killed.
+        if (resuming == 1) {
+            go_live();
+            return;
+        }
+        active = 0;
+        replay_over("stopped");
+        return;
+    }
+    // The recording died or won here, the replay has not.
+    if (scenetable::wants_key(top)) out_of_sync(movecount);
+}
+
+}  // namespace
+
+std::string before_step(const std::string& key, int top) {
+    if (scenetable::aside(top)) return key;
+    frame++;
+    std::string token = replaying() ? replay_token(top, top == scene::TITLE) : key;
+    // Version 2 keeps the tokens a scene that reads keys takes: what a fade
+    // is handed is lost anyway.
+    if (active && !token.empty() && !replaying() && scenetable::wants_key(top)) recwriter::key(token);
     return token;
 }
 
-void after_step() {
-    if (aside(scene::current())) return;
-    if (active && playermob.hp <= 0) {
-        end("died");
-    } else if (active) {
-        for (int s : scene::scenestack)
-            if (s == scene::WINSCENE) {
-                end("won");
-                break;
-            }
+void after_step(const std::vector<runfacts::news>& news, int aside) {
+    for (const runfacts::news& n : news) {
+        switch (n.kind) {
+        case runfacts::BEGAN:
+            begin();
+            break;
+        case runfacts::SEED:
+            if (active && !replaying()) recwriter::seed(n.seed);
+            break;
+        case runfacts::STRUCK:
+            killer = n.by;
+            break;
+        case runfacts::DIED:
+            check_move();
+            if (active) end("died");
+            break;
+        case runfacts::WON:
+            check_move();
+            if (active) end("won");
+            break;
+        }
     }
-    if (!replay_on || done || !begun) return;
-    if (active && quit_frame >= 0 && rel() >= quit_frame) {
+    if (!done) check_move();
+    if (aside || !replaying() || done || !begun) return;
+    if (replayer::version() >= 2) {
+        if (replayer::used_up()) after_used_up(scene::current());
+        return;
+    }
+    if (active && replayer::quit_by(rel())) {
         end("quit");
-    } else if (next_key >= keys.size() && rel() >= last_frame) {
+    } else if (replayer::ran_out(rel())) {
         // The recording ran out before its run ended: it was cut.
-        done = 1;
-        outcome = "stopped";
         active = 0;
-        *endout << end_line() << std::endl;
+        replay_over("stopped");
     }
 }
 
-unsigned clock_seed() {
-    unsigned v = fixed_clock ? fixed_clock++ : static_cast<unsigned>(std::time(nullptr));
-    if (replay_on) {
-        v = next_seed < seeds.size() ? seeds[next_seed++] : 0;
-    } else if (active) {
-        recording::entry e;
-        e.kind = 's';
-        e.frame = rel();
-        e.seed = v;
-        put(e);
-    }
-    return v;
+void stop_replay() {
+    if (!replayer::on() || done) return;
+    active = 0;
+    replay_over("stopped");
 }
-
-void struck_by(const std::string& name) { killer = name; }
 
 void finish() {
-    if (active && !replay_on) end("quit");
+    if (active && !replaying()) end("quit");
 }
 
 int run_frame() { return active ? rel() : -1; }
 
 const runlog::run& last_run() { return ended; }
 
-std::string runs_path() {
-    std::string dir = settings::data_dir();
-    return dir.empty() ? "" : dir + "/runs.tsv";
-}
-
-std::string recordings_dir() {
-    std::string dir = settings::data_dir();
-    return dir.empty() ? "" : dir + "/recordings";
-}
-
-void start_replay(const recording::record& r) {
+void start_replay(const recording::record& r, const std::string& file) {
     reset();
-    replay_on = 1;
-    rec = r;
-    cheats = r.args;
-    for (const recording::entry& e : r.entries) {
-        if (e.kind == 'k') keys.push_back({e.frame, e.token});
-        if (e.kind == 's') seeds.push_back(e.seed);
-        if (e.kind == 'e' && e.token == "quit") quit_frame = e.frame;
-        last_frame = e.frame;
-    }
+    replay_file = file;
+    replayer::start(r);
+    runfacts::start s;
+    s.args = r.args;
+    s.name = r.name;
+    s.cursor = r.cursor;
+    s.log_colour = r.log_colour;
+    s.log_move = r.log_move;
+    runfacts::start_as(s);
 }
+
+std::string cannot_resume(const recording::record& r, const std::string& path) {
+    if (r.version < 2) return path + ": a recording of version " + std::to_string(r.version) + " cannot be continued";
+    std::string left = recording::unfinished(r);
+    if (left.empty()) return path + ": the run is over (" + r.entries.back().token + "), it cannot be continued";
+    return "";
+}
+
+void start_resume(const recording::record& r, const std::string& path) {
+    int keep = enabled;
+    start_replay(r, path);
+    enabled = keep;
+    resuming = 1;
+    size_t slash = path.rfind('/');
+    resume_dir = slash == std::string::npos ? "." : path.substr(0, slash);
+    resume_name = slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+int resume_state() { return resuming; }
 
 int replay_done() { return done; }
 
+int out_of_sync_at() { return desync; }
+
+std::string sync_line() {
+    return desync < 0 ? "" : replay_file + ": out of sync at move " + std::to_string(desync);
+}
+
 std::string end_line() {
+    if (outcome == "stopped") {
+        runfacts::standing s = runfacts::now();
+        return "stopped floor " + std::to_string(s.floor) + " level " + std::to_string(s.level) + " moves " +
+               std::to_string(s.moves);
+    }
     const runlog::run& r = ended;
-    if (outcome == "stopped")
-        return "stopped floor " + std::to_string(dungeon_floor) + " level " + std::to_string(playermob.level) +
-               " moves " + std::to_string(movecount);
     return r.outcome + " floor " + std::to_string(r.floor) + " level " + std::to_string(r.level) + " moves " +
            std::to_string(r.moves);
 }
@@ -317,21 +347,91 @@ std::string end_line() {
 void end_line_to(std::ostream* o) { endout = o ? o : &std::cout; }
 
 void reset() {
-    if (out) std::fclose(out);
-    out = nullptr;
-    out_name.clear();
-    frame = start_frame = active = begun = 0;
+    enabled = 0;
+    recwriter::reset();
+    replayer::reset();
+    datafolder::reset();
+    frame = start_frame = active = begun = last_move = 0;
     killer.clear();
     ended = runlog::run();
-    warned = 0;
-    replay_on = done = 0;
+    done = 0;
     outcome.clear();
-    rec = recording::record();
-    keys.clear();
-    seeds.clear();
-    next_key = next_seed = 0;
-    quit_frame = -1;
-    last_frame = 0;
+    replay_file.clear();
+    desync = -1;
+    pace_left = 0;
+    resuming = 0;
+    resume_dir.clear();
+    resume_name.clear();
+    quiet = end_told = sync_told = 0;
+}
+
+place where() {
+    place p;
+    p.at = replayer::where();
+    p.frame = frame;
+    p.start_frame = start_frame;
+    p.active = active;
+    p.begun = begun;
+    p.last_move = last_move;
+    p.started = started;
+    p.killer = killer;
+    p.striker = runfacts::striker();
+    p.ended = ended;
+    p.done = done;
+    p.desync = desync;
+    p.pace_left = pace_left;
+    p.outcome = outcome;
+    p.fixed_clock = runfacts::fixed_clock;
+    return p;
+}
+
+void go_to(const place& p) {
+    replayer::go_to(p.at);
+    frame = p.frame;
+    start_frame = p.start_frame;
+    active = p.active;
+    begun = p.begun;
+    last_move = p.last_move;
+    started = p.started;
+    killer = p.killer;
+    runfacts::strike_as(p.striker);
+    ended = p.ended;
+    done = p.done;
+    desync = p.desync;
+    pace_left = 0;
+    outcome = p.outcome;
+    runfacts::fixed_clock = p.fixed_clock;
+}
+
+int replay_begun() { return replayer::on() && begun; }
+
+int take_over(int record) {
+    if (!replayer::on() || resuming || replayer::version() < 2 || !begun || desync >= 0) return 1;
+    // A run that died or won is over; a quit or a cut one can go on.
+    if (done && outcome != "quit" && outcome != "stopped") return 1;
+    const recording::record& from = replayer::playing();
+    recording::record head;
+    head.args = from.args;
+    head.name = from.name;
+    head.cursor = from.cursor;
+    head.log_colour = from.log_colour;
+    head.log_move = from.log_move;
+    size_t slash = replay_file.rfind('/');
+    head.from = slash == std::string::npos ? replay_file : replay_file.substr(slash + 1);
+    std::vector<recording::entry> read(from.entries.begin(), from.entries.begin() + replayer::used_entries());
+    replayer::reset();
+    replay_file.clear();
+    enabled = record;
+    active = 1;
+    done = 0;
+    outcome.clear();
+    pace_left = 0;
+    started = std::time(nullptr);
+    last_move = movecount;
+    if (!enabled) return 0;
+    if (recwriter::open(settings::recordings_dir(), started, head) != 0) return 0;
+    for (const recording::entry& e : read) recwriter::entry_line(e);
+    return 0;
 }
 
 }  // namespace runtrack

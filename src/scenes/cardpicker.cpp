@@ -9,7 +9,7 @@
 #include "draw/drawlist.h"
 #include "shell/game.h"
 #include "scenes/scenes.h"
-#include "scenes/spellmenu.h"
+#include "rules/deck.h"
 
 namespace cardpicker {
 
@@ -20,7 +20,7 @@ int colormod = 0;
 int dir = 1;
 
 void reset() {
-    if (spellmenu::deck_full()) return;
+    if (cards::deck_full()) return;
     card_1 = rand() % CARD_COUNT;
     do {
         card_2 = rand() % CARD_COUNT;
@@ -30,9 +30,10 @@ void reset() {
     scene::add(scene::CARDPICKER);
 }
 
-int step(const std::string& key) {
+int step(const userinput& in) {
+    const std::string& key = in.token;
     if (key == "z") {
-        spellmenu::give_card(pos == 0 ? card_1 : card_2);
+        cards::give_card(pos == 0 ? card_1 : card_2);
         scene::clear(scene::CARDPICKER);
     } else if (key == "^r") {
         pos = 1;
@@ -66,6 +67,14 @@ void draw() {
     drawlist::fill(glow);
     draw_card(card_1, cx - 44, y);
     draw_card(card_2, cx + 12, y);
+}
+
+void fresh() {
+    card_1 = CARD_SPADE;
+    card_2 = CARD_CLUB;
+    pos = 0;
+    colormod = 0;
+    dir = 1;
 }
 
 }  // namespace cardpicker

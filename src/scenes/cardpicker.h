@@ -1,6 +1,6 @@
 // The card reward offered after lighting a brazier.
 #pragma once
-#include <string>
+#include "input/userinput.h"
 
 namespace cardpicker {
 // Offers two different random cards, the left one pointed at; no offer (and
@@ -8,6 +8,8 @@ namespace cardpicker {
 void reset();
 // Step routine: "^l"/"^r" point, "z" takes the pointed card and closes; the
 // highlight pulses on every frame. Always 0.
-int step(const std::string& key);
+int step(const userinput& in);
 void draw();  // the two cards at twice their size over the pulsing highlight
+void fresh();  // the state of a fresh program
+
 }  // namespace cardpicker

@@ -16,7 +16,8 @@ void reset(void (*cb)(int)) {
     callback = cb;
 }
 
-int step(const std::string& key) {
+int step(const userinput& in) {
+    const std::string& key = in.token;
     const int aim = key_direction(key);
     if (aim >= 0) {
         dir = aim;
@@ -32,6 +33,11 @@ int step(const std::string& key) {
         if (callback) callback(1);
     }
     return 0;
+}
+
+void fresh() {
+    dir = DIR_RIGHT;
+    callback = nullptr;
 }
 
 }  // namespace castmenu

@@ -1,6 +1,6 @@
 // The direction chooser of the spade.
 #pragma once
-#include <string>
+#include "input/userinput.h"
 
 namespace castmenu {
 extern int dir;  // a DIRECTION; DIR_RIGHT at every opening
@@ -11,5 +11,7 @@ extern void (*callback)(int confirmed);
 // spell cast), callback(1) after "z" cast the spade, even a refused jump.
 void reset(void (*callback)(int));
 // Step routine: the arrows aim, "z" casts, "x" backs out; always 0.
-int step(const std::string& key);
+int step(const userinput& in);
+void fresh();  // the state of a fresh program
+
 }  // namespace castmenu

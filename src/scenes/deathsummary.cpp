@@ -1,26 +1,24 @@
 #include "scenes/deathsummary.h"
 
 #include "draw/display.h"
-#include "shell/game.h"
+#include "draw/text.h"
 #include "rules/gamestate.h"
-#include "runs/runtrack.h"
+#include "rules/kinds.h"
+#include "rules/runfacts.h"
 #include "scenes/fade.h"
 #include "scenes/scenes.h"
-#include "scenes/spellmenu.h"
+#include "rules/deck.h"
 #include "scenes/titlemenu.h"
 
 namespace deathsummary {
-
-namespace {
-constexpr int FONTW = 8;
-}  // namespace
 
 void reset() {
     scene::add(scene::DEATHSUMMARY);
     fadeblack::reset(-1, nullptr);
 }
 
-int step(const std::string& key) {
+int step(const userinput& in) {
+    const std::string& key = in.token;
     if (key == "^ret") fadeblack::reset(1, callback_title);
     return 0;
 }
@@ -32,11 +30,11 @@ void callback_title() {
 
 std::vector<std::string> lines() {
     // The world still holds the dead run until the next game starts.
-    const std::string& killer = runtrack::last_run().killer;
+    const std::string& killer = runfacts::striker();
     return {display::upper(playermob.name) + " HAS DIED",
-            killer.empty() || killer == "-" ? "" : "killed by a " + killer,
+            killer.empty() ? "" : "killed by " + called_kind(killer),
             "floor " + std::to_string(dungeon_floor) + "   level " + std::to_string(playermob.level),
-            "moves " + std::to_string(movecount) + "   cards " + std::to_string(spellmenu::deck.size()),
+            "moves " + std::to_string(movecount) + "   cards " + std::to_string(cards::deck.size()),
             "Return: title"};
 }
 
@@ -45,11 +43,10 @@ void draw() {
     std::vector<std::string> text = lines();
     for (size_t i = 0; i < text.size(); i++) {
         if (i == 0) {
-            display::centred(rows[i], text[i]);
+            text::centred(rows[i], text[i]);
             continue;
         }
-        game::qbcolor(255, 255, 255);
-        game::qbprint((game::width - FONTW * static_cast<int>(text[i].size())) / 2, rows[i], text[i]);
+        text::plain(text::centre_x(text[i]), rows[i], text[i], text::WHITE);
     }
 }
 

@@ -38,7 +38,7 @@ void reset(int dir, void (*cb)()) {
     callback = cb;
 }
 
-int step(const std::string&) {
+int step(const userinput&) {
     fadeval += mdir * speed;
     if (fadeval < 0) fadeval = 0;
     if (fadeval > 255) fadeval = 255;
@@ -52,6 +52,13 @@ int step(const std::string&) {
 }
 
 void draw() { fill_screen(0, 0, 0, fadeval); }
+
+void fresh() {
+    fadeval = 0;
+    mdir = 1;
+    speed = 8;
+    callback = nullptr;
+}
 
 }  // namespace fadeblack
 
@@ -67,7 +74,7 @@ void reset() {
     fadeval = 0;
 }
 
-int step(const std::string&) {
+int step(const userinput&) {
     fadeval += mdir * speed;
     if (fadeval > 159) {
         fadeval = 160;  // a flash, never opaque
@@ -80,5 +87,11 @@ int step(const std::string&) {
 }
 
 void draw() { fill_screen(255, 255, 255, fadewhite::fadeval); }
+
+void fresh() {
+    fadeval = 0;
+    mdir = 1;
+    speed = 4;
+}
 
 }  // namespace fadewhite

@@ -1,6 +1,6 @@
 // Fades to and from black, and the white flash of a rest.
 #pragma once
-#include <string>
+#include "input/userinput.h"
 
 namespace fadeblack {
 // dir -1 fades in from black, 1 fades out and then runs callback (may be
@@ -9,14 +9,17 @@ namespace fadeblack {
 void reset(int dir, void (*callback)());
 // Step routine: one step of 8 whatever the key; at the end the fade leaves
 // the stack, then the callback runs. Always 0.
-int step(const std::string& key);
+int step(const userinput& in);
 void draw();  // black over the whole screen at the fade's opacity
+void fresh();  // the state of a fresh program
 }  // namespace fadeblack
 
 namespace fadewhite {
 void reset();  // pushes a flash rising from clear
 // Step routine: up by 4 to 160, then down to 0, where it leaves the stack;
 // always 0.
-int step(const std::string& key);
+int step(const userinput& in);
 void draw();  // white over the whole screen at the flash's opacity
+void fresh();  // the state of a fresh program
+
 }  // namespace fadewhite

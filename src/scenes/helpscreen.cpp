@@ -2,37 +2,29 @@
 
 #include <SDL.h>
 
-#include "input/controls.h"
+#include "draw/text.h"
 #include "shell/game.h"
 #include "input/gamepad.h"
 #include "rules/gamestate.h"
+#include "rules/reach.h"
 #include "scenes/overlay.h"
 #include "scenes/scenes.h"
+#include "scenes/scenetable.h"
+#include "shell/problems.h"
 #include "shell/settings.h"
 
 namespace helpscreen {
 
 int from = scene::TITLE;
+int replay_keys = 0;
 
 namespace {
 
 constexpr int MARGIN = 4;
 constexpr int INSET = 14;  // text starts clear of the parchment's roll
-constexpr overlay::colour SHADE = {210, 185, 140};
-constexpr overlay::colour INK = {70, 40, 20};
-constexpr overlay::colour HEADING = {140, 20, 10};
-
-bool has_keys(int kind) {
-    switch (kind) {
-        case scene::TITLE:
-        case scene::GAME:
-        case scene::SPELLMENU:
-        case scene::CARDPICKER:
-        case scene::CASTMENU:
-        case scene::WINSCENE: return true;
-        default: return false;
-    }
-}
+constexpr text::colour SHADE = {210, 185, 140};
+constexpr text::colour INK = {70, 40, 20};
+constexpr text::colour HEADING = {140, 20, 10};
 
 bool on_stack(int kind) {
     for (int s : scene::scenestack)
@@ -42,15 +34,29 @@ bool on_stack(int kind) {
 
 void add(std::vector<line>& out, int heading, const std::string& text) { out.push_back({heading, text}); }
 
+// A long text on indented lines, each cut after a slash or a blank where it
+// can be.
+void wrap(std::vector<line>& out, std::string text) {
+    const size_t room = COLUMNS - 1;
+    while (text.size() > room) {
+        size_t cut = text.find_last_of("/ ", room - 1);
+        cut = cut == std::string::npos || cut == 0 ? room : cut + 1;
+        add(out, 0, " " + text.substr(0, cut));
+        text.erase(0, cut);
+    }
+    add(out, 0, " " + text);
+}
+
 // The keys of one scene, arrows first, as "key  what it does".
 void scene_keys(std::vector<line>& out, int kind) {
-    bool arrows = kind != scene::TITLE && kind != scene::WINSCENE;
+    bool arrows = kind != scene::TITLE && kind != scene::WINSCENE && kind != scene::DEATHSUMMARY;
     switch (kind) {
         case scene::TITLE:
             add(out, 1, "Title screen");
             add(out, 0, " letters, digits  type your name");
             add(out, 0, " Backspace        delete a letter");
             add(out, 0, " Return           start the game");
+            add(out, 0, " F2               best runs");
             break;
         case scene::GAME:
             add(out, 1, "Dungeon");
@@ -59,26 +65,38 @@ void scene_keys(std::vector<line>& out, int kind) {
             add(out, 0, " z       wait a turn");
             add(out, 0, " s       spell menu");
             add(out, 0, " Tab     message history");
+            add(out, 0, " F4      leave this run");
+            add(out, 0, " click   walk there, or bump beside");
+            add(out, 0, " hold the pointer still to look");
             break;
         case scene::SPELLMENU:
             add(out, 1, "Spell menu");
             add(out, 0, " left, right  choose a card");
             add(out, 0, " z            play it");
             add(out, 0, " s, x         close, no turn passes");
+            add(out, 0, " F4           leave this run");
+            add(out, 0, " click a card to play it");
             break;
         case scene::CASTMENU:
             add(out, 1, "Aiming a spade");
             add(out, 0, " arrows  aim");
             add(out, 0, " z       jump");
             add(out, 0, " x       back to the spell menu");
+            add(out, 0, " F4      leave this run");
+            add(out, 0, " click   aim that way and jump");
             break;
         case scene::CARDPICKER:
             add(out, 1, "New card");
             add(out, 0, " left, right  choose a card");
             add(out, 0, " z            take it");
+            add(out, 0, " click a card to take it");
             break;
         case scene::WINSCENE:
             add(out, 1, "Victory");
+            add(out, 0, " Return  back to the title");
+            break;
+        case scene::DEATHSUMMARY:
+            add(out, 1, "Death summary");
             add(out, 0, " Return  back to the title");
             break;
         default: break;
@@ -90,65 +108,90 @@ void scene_keys(std::vector<line>& out, int kind) {
                                        : " F1 help  F11 fullscreen  Esc quit");
 }
 
+// A replay's keys, whatever scene it shows.
+void viewer_keys(std::vector<line>& out) {
+    add(out, 1, "Replay");
+    add(out, 0, " Space        pause, play on");
+    add(out, 0, " Right, Left  a move on, a move back");
+    add(out, 0, " Up, Down     twice, half as fast");
+    add(out, 0, " Home, End    the first, last move");
+    add(out, 0, " digits Return  go to that move");
+    add(out, 0, " t            take over: play on");
+    add(out, 0, " F1 help  F11 fullscreen  Esc stop");
+}
+
 }  // namespace
 
 void reset() {
     from = 0;
     for (size_t i = scene::scenestack.size(); i-- > 0;)
-        if (has_keys(scene::scenestack[i])) {
+        if (scenetable::has_keys(scene::scenestack[i])) {
             from = scene::scenestack[i];
             break;
         }
     scene::add(scene::HELP);
 }
 
-std::vector<line> lines(int kind) {
+std::vector<line> lines(int kind, int room) {
     std::vector<line> out;
     add(out, 1, "Help - any key closes");
     add(out, 0, "");
-    scene_keys(out, kind);
-    add(out, 0, "");
-    add(out, 1, "Cards");
-    add(out, 0, " Spade    jump 5 squares as aimed");
-    add(out, 0, " Heart    heal hit points");
-    add(out, 0, " Club     fire on the 4 beside you");
-    add(out, 0, " Diamond  fire on the 4 diagonals");
-    add(out, 0, " heal and fire grow with your level");
-    if (on_stack(scene::GAME)) {
+    if (!replay_keys && on_stack(scene::GAME) && reach::dead_end()) {
+        add(out, 1, "Dead end: no way on from here");
+        add(out, 0, " F4 leaves the run; try a new name");
         add(out, 0, "");
-        add(out, 0, "Floor " + std::to_string(dungeon_floor) + "   seed " + std::to_string(seed));
+    }
+    if (replay_keys)
+        viewer_keys(out);
+    else
+        scene_keys(out, kind);
+    std::vector<line> tail;
+    if (on_stack(scene::GAME)) {
+        add(tail, 0, "");
+        add(tail, 0, "Floor " + std::to_string(dungeon_floor) + "   seed " + std::to_string(seed));
     }
     std::string path = settings::config_path();
     if (!path.empty()) {
-        add(out, 0, "");
-        add(out, 1, "Settings file");
-        // A long path wraps after a slash where it can.
-        const size_t room = COLUMNS - 1;
-        while (path.size() > room) {
-            size_t cut = path.rfind('/', room - 1);
-            cut = cut == std::string::npos || cut == 0 ? room : cut + 1;
-            add(out, 0, " " + path.substr(0, cut));
-            path.erase(0, cut);
-        }
-        add(out, 0, " " + path);
+        add(tail, 0, "");
+        add(tail, 1, "Settings file");
+        wrap(tail, path);
     }
+    if (!problems::all().empty()) {
+        add(tail, 0, "");
+        add(tail, 1, "Problems");
+        for (const std::string& p : problems::all()) wrap(tail, p);
+    }
+    // The cards are the same on every page: they give way first.
+    const char* const cards[] = {
+        "", "Cards", " Spade    jump 5 squares as aimed", " Heart    heal hit points",
+        " Club     fire on the 4 beside you", " Diamond  fire on the 4 diagonals", " heal and fire grow with your level",
+    };
+    const int card_lines = static_cast<int>(sizeof cards / sizeof cards[0]);
+    if (static_cast<int>(out.size() + tail.size()) + card_lines <= room)
+        for (int i = 0; i < card_lines; i++) add(out, i == 1, cards[i]);
+    out.insert(out.end(), tail.begin(), tail.end());
     return out;
 }
 
 // Every fresh press counts, with a token or without.
-int step(const std::string&) {
-    if (controls::pressed) scene::clear(scene::HELP);
+int step(const userinput& in) {
+    if (in.pressed) scene::clear(scene::HELP);
     return 0;
 }
 
 void draw() {
     SDL_Rect area = {MARGIN, MARGIN, game::width - 2 * MARGIN, game::height - 2 * MARGIN};
     overlay::parchment(area);
-    std::vector<line> text = lines(from);
-    int rows = (area.h - 8) / overlay::GLYPH;
+    int rows = (area.h - 8) / game::GLYPH;
+    std::vector<line> text = lines(from, rows);
     for (int i = 0; i < static_cast<int>(text.size()) && i < rows; i++)
-        overlay::text(area.x + INSET, area.y + 4 + overlay::GLYPH * i, text[i].text, SHADE,
+        text::shadowed(area.x + INSET, area.y + 4 + game::GLYPH * i, text[i].text, SHADE,
                       text[i].heading ? HEADING : INK);
+}
+
+void fresh() {
+    from = scene::TITLE;
+    replay_keys = 0;
 }
 
 }  // namespace helpscreen

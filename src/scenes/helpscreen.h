@@ -1,16 +1,23 @@
 // F1: the keys of the scene beneath, the cards, the game under way and the
-// settings file, on parchment. Any key but Escape closes it.
+// settings file, and what went wrong with the files, on parchment. Any key
+// closes it, Escape too.
 #pragma once
-#include <string>
+#include "input/userinput.h"
 
 namespace helpscreen {
+
+// 1 while a replay is watched in the window: its keys are the viewer's, and
+// the help lists those instead of the scene's.
+extern int replay_keys;
 
 // Pushes HELP for the topmost scene of the stack that has keys of its own
 // (fades and overlays are looked through).
 void reset();
-// Any fresh key press or button (controls::pressed) closes it; the key goes
+// Any fresh key press or button (`pressed`) closes it; the key goes
 // no further.
-int step(const std::string& key);
+int step(const userinput& in);
 void draw();
+
+void fresh();  // the state of a fresh program
 
 }  // namespace helpscreen

@@ -16,7 +16,9 @@ extern int from;  // the scene whose keys are shown
 constexpr int COLUMNS = 36;  // glyphs a line may hold inside the parchment
 
 // The help text for scene `scene` (a scene::SCENETYPE) as the settings and
-// the world stand now; no line is longer than COLUMNS.
-std::vector<line> lines(int scene);
+// the world stand now: a dead end named first, the problems with the
+// settings and data files last; no line is longer than COLUMNS. The cards
+// are left out when all would not fit in `room` lines.
+std::vector<line> lines(int scene, int room = 1000);
 
 }  // namespace helpscreen

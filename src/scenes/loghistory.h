@@ -1,13 +1,16 @@
 // Tab in the dungeon: the whole combat log, newest line at the bottom.
 #pragma once
-#include <string>
+#include "input/userinput.h"
 
 namespace loghistory {
 
 void reset();  // pushes LOGVIEW, scrolled to the newest line
-// Up scrolls back, Down forward, held or not; any other fresh key press or
-// button (controls::pressed) closes it.
-int step(const std::string& key);
+// Up or the wheel away scrolls back, Down or the wheel towards forward
+// (held keys too); any other fresh key press, button or click (`pressed`)
+// closes it.
+int step(const userinput& in);
 void draw();
+
+void fresh();  // the state of a fresh program
 
 }  // namespace loghistory

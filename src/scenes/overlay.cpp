@@ -4,7 +4,6 @@
 
 #include "draw/display.h"
 #include "draw/drawlist.h"
-#include "shell/game.h"
 
 namespace overlay {
 
@@ -58,14 +57,6 @@ void parchment(SDL_Rect area) {
             else
                 drawlist::copy(display::sprites, &src, &dst);
         }
-}
-
-void text(int x, int y, const std::string& s, colour shade, colour ink) {
-    game::qbcolor(shade.r, shade.g, shade.b);
-    game::qbprint(x + 1, y + 1, s);
-    game::qbcolor(ink.r, ink.g, ink.b);
-    game::qbprint(x, y, s);
-    game::qbcolor(255, 255, 255);
 }
 
 }  // namespace overlay

@@ -1,14 +1,13 @@
 // The quit question of confirm_quit: "Quit? z: yes  x: no".
 #pragma once
-#include <string>
+#include "input/userinput.h"
 
 namespace quitask {
 
-extern int confirmed;  // 1 once answered yes; the main loop then ends
-
 void reset();  // pushes QUITASK
-// "z" answers yes, "x" closes the question; nothing else does a thing.
-int step(const std::string& key);
+// "z" answers yes: scenetable::END_GAME, the game ends at the next pass.
+// "x" closes the question (0); nothing else does a thing (0).
+int step(const userinput& in);
 void draw();
 
 }  // namespace quitask

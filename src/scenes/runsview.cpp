@@ -4,11 +4,12 @@
 
 #include <cstdio>
 
-#include "input/controls.h"
 #include "draw/drawlist.h"
+#include "draw/text.h"
 #include "shell/game.h"
+#include "rules/gamestate.h"
 #include "runs/runlog.h"
-#include "runs/runtrack.h"
+#include "shell/settings.h"
 #include "scenes/scenes.h"
 
 namespace runsview {
@@ -20,25 +21,33 @@ std::vector<std::string> shown;
 
 void reset() {
     shown.clear();
-    std::vector<runlog::run> best = runlog::best(runlog::read(runtrack::runs_path()));
+    runlog::table t;
+    runlog::scan(settings::runs_path(), &t);
+    const std::vector<runlog::run>& best = t.best;
+    bool marked = false;
     if (best.empty()) {
         shown.push_back("No runs yet.");
     } else {
         shown.push_back(" # NAME     END  FL LV MOVES");
         for (size_t i = 0; i < best.size(); i++) {
             const runlog::run& r = best[i];
+            // The mark right after the name, in the blank that follows it.
+            std::string name = r.name.substr(0, NAME_LENGTH_MAX) + (r.words ? "*" : "");
             char buf[64];
-            std::snprintf(buf, sizeof buf, "%2d %-8.8s %-4.4s %2d %2d %5d", static_cast<int>(i + 1),
-                          r.name.c_str(), r.outcome.c_str(), r.floor, r.level, r.moves);
+            std::snprintf(buf, sizeof buf, "%2d %-*s%-4.4s %2d %2d %5d", static_cast<int>(i + 1), NAME_LENGTH_MAX + 1,
+                          name.c_str(), r.outcome.c_str(), r.floor, r.level, r.moves);
             shown.push_back(buf);
+            marked = marked || r.words;
         }
+        if (marked) shown.insert(shown.end(), {"", "* started with words"});
     }
     scene::add(scene::RUNSVIEW);
 }
 
-int step(const std::string& key) {
-    // Any key, one without a token of its own (F3, Tab) too, as for the help.
-    if (!key.empty() || controls::pressed) scene::clear(scene::RUNSVIEW);
+int step(const userinput& in) {
+    // Any key, one without a token of its own (F3, Tab) too, as for the help;
+    // never a held key's repeat, or a held F2 would close and reopen it.
+    if (!in.repeated && (!in.token.empty() || in.pressed)) scene::clear(scene::RUNSVIEW);
     return 0;
 }
 
@@ -51,18 +60,13 @@ void draw() {
     SDL_Rect panel = {16, 16, game::width - 32, game::height - 32};
     drawlist::fill(panel);
     const int x = 32;
-    game::qbcolor(255, 200, 60);
-    game::qbprint(x, 26, "BEST RUNS");
-    for (size_t i = 0; i < shown.size(); i++) {
-        if (i == 0)
-            game::qbcolor(160, 160, 160);
-        else
-            game::qbcolor(255, 255, 255);
-        game::qbprint(x, 46 + ROW_H * static_cast<int>(i), shown[i]);
-    }
-    game::qbcolor(160, 160, 160);
-    game::qbprint(x, game::height - 34, "any key: back");
-    game::qbcolor(255, 255, 255);
+    constexpr text::colour TITLE = {255, 200, 60}, GREY = {160, 160, 160};
+    text::plain(x, 26, "BEST RUNS", TITLE);
+    for (size_t i = 0; i < shown.size(); i++)
+        text::plain(x, 46 + ROW_H * static_cast<int>(i), shown[i], i == 0 ? GREY : text::WHITE);
+    text::plain(x, game::height - 34, "any key: back", GREY);
 }
+
+void fresh() { shown.clear(); }
 
 }  // namespace runsview

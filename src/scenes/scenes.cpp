@@ -27,4 +27,6 @@ void show() {
     std::cout << std::endl;
 }
 
+void reset() { scenestack.clear(); }
+
 }  // namespace scene

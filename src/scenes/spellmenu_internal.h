@@ -9,6 +9,5 @@ void move_cursor(int delta);  // clamped to the slots of a full hand
 // refused spell, or the spade (it opens the chooser and is spent in spell_cb).
 int use_card();
 void spell_cb(int confirmed);  // the chooser's end: spends the spade, closes the menu
-void remake_hand();            // the hand from the front of the pile
 
 }  // namespace spellmenu

@@ -2,14 +2,13 @@
 
 #include "rules/gamestate.h"
 #include "scenes/fade.h"
+#include "scenes/resumelist.h"
 #include "scenes/runsview.h"
 #include "scenes/scenes.h"
 
 namespace titlemenu {
 
 namespace {
-constexpr size_t NAME_CHARS_MAX = 8;
-
 // The end of the fade out of the title.
 void callback_start() {
     scene::clear(scene::TITLE);
@@ -22,10 +21,16 @@ void reset() {
     fadeblack::reset(-1, nullptr);
 }
 
-int step(const std::string& key) {
+int step(const userinput& in) {
+    const std::string& key = in.token;
     std::string& name = playermob.name;
     if (key == "^f2") {
-        runsview::reset();
+        // Held down, F2 neither opens nor closes the best runs.
+        if (!in.repeated) runsview::reset();
+        return 0;
+    }
+    if (key == "^f3") {
+        if (!in.repeated) resumelist::reset();
         return 0;
     }
     if (key == "^bs" && !name.empty()) {
@@ -37,7 +42,7 @@ int step(const std::string& key) {
         fadeblack::reset(1, callback_start);
         return 0;
     }
-    if (name.size() >= NAME_CHARS_MAX || key.empty()) return 0;
+    if (static_cast<int>(name.size()) >= NAME_LENGTH_MAX || key.empty()) return 0;
     char c = key[0];
     if ((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) name += c;
     return 0;

@@ -19,7 +19,8 @@ void reset() {
     fadeblack::reset(-1, nullptr);
 }
 
-int step(const std::string& key) {
+int step(const userinput& in) {
+    const std::string& key = in.token;
     if (key == "^ret") fadeblack::reset(1, callback_title);
     return 0;
 }

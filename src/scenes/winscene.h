@@ -1,9 +1,9 @@
 // The victory scene.
 #pragma once
-#include <string>
+#include "input/userinput.h"
 
 namespace winscene {
 void reset();  // pushes WINSCENE and a fade-in
 // Step routine: "^ret" fades out back to the title; always 0.
-int step(const std::string& key);
+int step(const userinput& in);
 }  // namespace winscene

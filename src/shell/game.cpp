@@ -27,10 +27,9 @@ static_assert(INIT_FLAGS == (SDL_INIT_TIMER | SDL_INIT_AUDIO | SDL_INIT_VIDEO | 
               "init flags");
 
 constexpr int FRAMESPEED = 16;  // ms per frame
-constexpr int FONTW = 8;
-constexpr int ROW_LENGTH = 16;
-constexpr int FONT_SHEET_W = FONTW * ROW_LENGTH;  // the cells of codes 0..127
-constexpr int FONT_SHEET_H = FONTW * 128 / ROW_LENGTH;
+constexpr int WAIT_SLICE = 100;  // ms of an idle wait between looks at wake_up
+constexpr int FONT_SHEET_W = GLYPH * GLYPH_ROW;  // the cells of codes 0..127
+constexpr int FONT_SHEET_H = GLYPH * 128 / GLYPH_ROW;
 
 int frames = 0;        // frames since the FPS period started
 int period_start = 0;  // ticks at the start of the FPS period
@@ -44,7 +43,22 @@ int ticks_diff(int a, int b) {
     return static_cast<int>(static_cast<unsigned>(a) - static_cast<unsigned>(b));
 }
 
+// SDL's wait is not cut short by a signal: it waits in slices, so that one
+// ends the game within a fraction of a second. 1 with an event, 2 when
+// wake_up asked, 0 when the time ran out.
+int wait_event(SDL_Event* e, int ms) {
+    int until = static_cast<int>(SDL_GetTicks()) + ms;
+    for (;;) {
+        int left = ticks_diff(until, static_cast<int>(SDL_GetTicks()));
+        if (left <= 0) return 0;
+        if (SDL_WaitEventTimeout(e, left < WAIT_SLICE ? left : WAIT_SLICE) == 1) return 1;
+        if (wake_up && wake_up()) return 2;
+    }
+}
+
 }  // namespace
+
+int (*wake_up)() = nullptr;
 
 int init() {
     if (xmlapp::loadapp() != 0) return 1;
@@ -147,10 +161,11 @@ int waitidle(int slots) {
     int left = ticks_diff(last, now);
     // The event that ends the wait is taken off the queue; pollevent hands it
     // out first, so the loop reads the events in their order.
+    int woke = 0;
     if (has_held) {
         waited = 1;
-    } else if (left > 0 && SDL_WaitEventTimeout(&held, left) == 1) {
-        has_held = true;
+    } else if (left > 0 && (woke = wait_event(&held, left)) != 0) {
+        has_held = woke == 1;
         now = static_cast<int>(SDL_GetTicks());
         int into = ticks_diff(now, first);
         waited = into <= 0 ? 1 : 2 + (into - 1) / FRAMESPEED;
@@ -220,19 +235,24 @@ void qbprint(int x, int y, const std::string& text) {
 }
 
 void qbprint(SDL_Texture* font, int x, int y, const std::string& text) {
-    static SDL_Rect src = {0, 0, FONTW, FONTW};
-    static SDL_Rect dst = {0, 0, FONTW, FONTW};
+    static SDL_Rect src = {0, 0, GLYPH, GLYPH};
+    static SDL_Rect dst = {0, 0, GLYPH, GLYPH};
     if (!font) return;
     for (size_t i = 0; i < text.size(); i++) {
         // Bytes of 128 and up turn negative and pick cells off the sheet, which
         // SDL clips to nothing: they leave a blank cell.
         int c = static_cast<signed char>(text[i]);
-        src.x = FONTW * (c % ROW_LENGTH);
-        src.y = FONTW * (c / ROW_LENGTH);
-        dst.x = x + FONTW * static_cast<int>(i);
+        src.x = GLYPH * (c % GLYPH_ROW);
+        src.y = GLYPH * (c / GLYPH_ROW);
+        dst.x = x + GLYPH * static_cast<int>(i);
         dst.y = y;
         drawlist::copy(font, &src, &dst);
     }
+}
+
+void fresh() {
+    width = 320;
+    height = 240;
 }
 
 }  // namespace game

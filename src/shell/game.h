@@ -30,6 +30,8 @@ int waitscreen();
 // time, in one sleep; an event that arrives ends the wait at the end of its
 // slot, where waitscreen would have returned. The slots waited, 1..slots.
 int waitidle(int slots);
+// Asked every 100 ms of an idle wait: nonzero ends it at once (a signal came).
+extern int (*wake_up)();
 // SDL_PollEvent, but first the event that ended the last idle wait.
 int pollevent(SDL_Event* e);
 
@@ -38,12 +40,17 @@ int pollevent(SDL_Event* e);
 int clearevents();  // drains the queue; 1 as soon as an SDL_QUIT is met, else 0
 int waitkey();      // blocks until a key (0) or SDL_QUIT (1), sleeping 17 ms on an empty queue
 
-// Font: 8x8 glyph cells, 16 per row, cell of code c at (c%16, c/16).
+// Font: GLYPH x GLYPH cells, GLYPH_ROW to a row, the cell of code c at
+// column c % GLYPH_ROW, row c / GLYPH_ROW; one cell's advance a character.
+constexpr int GLYPH = 8;
+constexpr int GLYPH_ROW = 16;
 void qbcolor(int r, int g, int b);  // tint of the current font, each component mod 256
-// Draws text in the current font, glyph i at x + 8 i; nothing without a font.
+// Draws text in the current font, glyph i at x + GLYPH i; nothing without a font.
 void qbprint(int x, int y, const std::string& text);
 // The same in a given font sheet; nothing for a null sheet. Bytes of 128 and
 // up leave a blank cell.
 void qbprint(SDL_Texture* font, int x, int y, const std::string& text);
+
+void fresh();  // the logical screen of a fresh program; window and font are left
 
 }  // namespace game

@@ -1,8 +1,10 @@
 #include "shell/options.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
+#include <vector>
 
 #include "shell/filetext.h"
 
@@ -20,16 +22,81 @@ std::string replay;
 int speed = 1;
 int headless = 0;
 int runs = 0;
+int resume = 0;
+std::string resume_file;
+std::string report;
 
 namespace {
 
 const char* const USAGE =
     "usage: cota [--scale N] [--fullscreen] [--replay FILE [--speed N] [--headless]] [--runs]"
-    " [--help] [--version] [power5] [level5]";
+    " [--resume [FILE]] [--report FILE] [--help] [--version] [power5] [level5]";
 
-int usage_error() {
-    std::cerr << USAGE << std::endl;
+int usage_error(const std::string& why) {
+    std::cerr << "cota: " << why << "\n" << USAGE << std::endl;
     return 2;
+}
+
+std::string version_text() { return std::string("cota ") + COTA_VERSION + "\n"; }
+
+// What an option does with the word after it.
+// OPTIONAL_TEXT: set to 1, and the next word is the value unless it is an
+// option or a word of the game.
+enum VALUE { SWITCH, NUMBER, TEXT, OPTIONAL_TEXT, PRINT };
+
+// One row per option: its name, what it takes and where it goes.
+struct option_row {
+    const char* name;
+    VALUE value;
+    int lo, hi;               // NUMBER: the range
+    int* number;              // SWITCH, OPTIONAL_TEXT: set to 1; NUMBER: the value
+    std::string* text;        // TEXT, OPTIONAL_TEXT: the value
+    std::string (*print)();   // PRINT: the text printed before the exit
+    const char* needs;        // an option it means nothing without
+};
+
+const option_row OPTIONS[] = {
+    {"--help", PRINT, 0, 0, nullptr, nullptr, help_text, nullptr},
+    {"-h", PRINT, 0, 0, nullptr, nullptr, help_text, nullptr},
+    {"--version", PRINT, 0, 0, nullptr, nullptr, version_text, nullptr},
+    {"--scale", NUMBER, 1, 8, &scale, nullptr, nullptr, nullptr},
+    {"--fullscreen", SWITCH, 0, 0, &fullscreen, nullptr, nullptr, nullptr},
+    {"--replay", TEXT, 0, 0, nullptr, &replay, nullptr, nullptr},
+    {"--speed", NUMBER, 1, 32, &speed, nullptr, nullptr, "--replay"},
+    {"--headless", SWITCH, 0, 0, &headless, nullptr, nullptr, "--replay"},
+    {"--runs", SWITCH, 0, 0, &runs, nullptr, nullptr, nullptr},
+    {"--resume", OPTIONAL_TEXT, 0, 0, &resume, &resume_file, nullptr, nullptr},
+    {"--report", TEXT, 0, 0, nullptr, &report, nullptr, nullptr},
+};
+
+const option_row* option_named(const char* word) {
+    for (const option_row& o : OPTIONS)
+        if (!std::strcmp(word, o.name)) return &o;
+    return nullptr;
+}
+
+// An option, as against a word of the game.
+bool is_option(const char* word) { return !std::strncmp(word, "--", 2) || !std::strcmp(word, "-h"); }
+
+const char* const GAME_WORDS[] = {"power5", "level5"};
+
+bool takes_optional(const char* next) { return next && *next && !is_option(next) && !is_game_word(next); }
+
+// "  name = V  words" for every setting, the words in one column: V is N for
+// a range, and for a switch the value that changes something.
+std::string settings_list() {
+    std::vector<std::string> left;
+    size_t column = 0;
+    for (int i = 0; i < settings::COUNT; i++) {
+        const settings::setting& k = settings::TABLE[i];
+        bool is_switch = k.lo == 0 && k.hi == 1;
+        left.push_back(std::string(k.name) + " = " + (is_switch ? std::to_string(1 - k.fallback) : "N"));
+        column = std::max(column, left.back().size() + 1);
+    }
+    std::string out;
+    for (int i = 0; i < settings::COUNT; i++)
+        out += "  " + left[i] + std::string(column - left[i].size(), ' ') + settings::TABLE[i].help + "\n";
+    return out;
 }
 
 }  // namespace
@@ -49,6 +116,9 @@ std::string help_text() {
            "  --speed N      with --replay, N frames of game per frame (1 to 32)\n"
            "  --headless     with --replay, no window: print how the run ended\n"
            "  --runs         list the best and the last runs, then exit\n"
+           "  --resume       continue the newest unfinished run (quit or killed)\n"
+           "  --resume FILE  continue the run of the recording FILE\n"
+           "  --report FILE  replay a recording without a window, print its report\n"
            "  --help         this text, then exit\n"
            "  --version      the version, then exit\n"
            "\n"
@@ -62,19 +132,14 @@ std::string help_text() {
            "  F11            desktop fullscreen on and off\n"
            "  Tab            in the dungeon, the whole message history (Up/Down scroll)\n"
            "  F2             on the title, the best runs\n"
+           "  F3             on the title, the unfinished runs (Return continues one)\n"
            "  Escape         quit\n"
            "  gamepad        D-pad arrows, A z, B x, Y s, Start Return,\n"
            "                 Back Escape (with confirm_quit)\n"
            "\n"
            "Settings file: " + (path.empty() ? "$XDG_CONFIG_HOME/cota/settings.ini" : path) + "\n"
-           "  key = value lines, # comments; the command line wins over the file.\n"
-           "  scale = N         as --scale\n"
-           "  fullscreen = 1    as --fullscreen\n"
-           "  confirm_quit = 1  Escape and the close button ask \"Quit? z: yes  x: no\"\n"
-           "  numpad_keys = 1   keypad 8/2/4/6 are the arrows, 5 is z, Enter is Return\n"
-           "  vi_keys = 1       h/j/k/l are the arrows, except on the title\n"
-           "  record_runs = 0   keep no recordings or record of runs\n"
-           "  death_summary = 1 a summary of the run after a death\n";
+           "  key = value lines, # comments; the command line wins over the file.\n" +
+           settings_list();
 }
 
 int parse(int argc, char** argv) {
@@ -84,39 +149,83 @@ int parse(int argc, char** argv) {
     speed = 1;
     headless = 0;
     runs = 0;
+    resume = 0;
+    resume_file.clear();
+    report.clear();
+    std::vector<const option_row*> given;
+    std::vector<std::string> unknown;
     for (int i = 1; i < argc; i++) {
         const char* w = argv[i];
-        if (std::strncmp(w, "--", 2) != 0) continue;  // a game word
+        if (!is_option(w)) {
+            if (!is_game_word(w)) unknown.push_back(w);
+            continue;
+        }
+        const option_row* o = option_named(w);
+        if (!o) return usage_error("unknown option '" + filetext::printable(w) + "'");
         const char* next = i + 1 < argc ? argv[i + 1] : nullptr;
-        if (!std::strcmp(w, "--help")) {
-            std::cout << help_text();
+        given.push_back(o);
+        switch (o->value) {
+        case PRINT:
+            std::cout << o->print() << std::flush;
             return 1;
-        } else if (!std::strcmp(w, "--version")) {
-            std::cout << "cota " << COTA_VERSION << std::endl;
-            return 1;
-        } else if (!std::strcmp(w, "--scale")) {
-            if (!next || !filetext::whole_number(next, 1, 8, &scale)) return usage_error();
+        case SWITCH:
+            *o->number = 1;
+            break;
+        case NUMBER:
+            if (!next || !filetext::whole_number(next, o->lo, o->hi, o->number))
+                return usage_error(std::string(o->name) + " needs a number from " + std::to_string(o->lo) + " to " +
+                                   std::to_string(o->hi));
             i++;
-        } else if (!std::strcmp(w, "--speed")) {
-            if (!next || !filetext::whole_number(next, 1, 32, &speed)) return usage_error();
+            break;
+        case TEXT:
+            if (!next || !*next) return usage_error(std::string(o->name) + " needs a file name");
+            *o->text = next;
             i++;
-        } else if (!std::strcmp(w, "--replay")) {
-            if (!next || !*next) return usage_error();
-            replay = next;
-            i++;
-        } else if (!std::strcmp(w, "--fullscreen")) {
-            fullscreen = 1;
-        } else if (!std::strcmp(w, "--headless")) {
-            headless = 1;
-        } else if (!std::strcmp(w, "--runs")) {
-            runs = 1;
-        } else {
-            return usage_error();
+            break;
+        case OPTIONAL_TEXT:
+            *o->number = 1;
+            if (takes_optional(next)) {
+                *o->text = next;
+                i++;
+            }
+            break;
         }
     }
-    // Without a recording there is nothing to run without a window.
-    if (headless && replay.empty()) return usage_error();
+    for (const option_row* o : given) {
+        if (!o->needs) continue;
+        bool found = false;
+        for (const option_row* other : given) found = found || !std::strcmp(other->name, o->needs);
+        if (!found) return usage_error(std::string(o->name) + " needs " + o->needs);
+    }
+    // One recording at a time, one way.
+    if (static_cast<int>(!replay.empty()) + resume + static_cast<int>(!report.empty()) > 1)
+        return usage_error("--replay, --resume and --report go one at a time");
+    // Kept in cheats all the same, as every word always was.
+    for (const std::string& w : unknown) std::cerr << "cota: unknown word '" << filetext::printable(w) << "'\n";
+    std::cerr << std::flush;
     return 0;
+}
+
+bool is_game_word(const std::string& word) {
+    for (const char* g : GAME_WORDS)
+        if (word == g) return true;
+    return false;
+}
+
+std::vector<std::string> words_of(const std::vector<std::string>& args) {
+    std::vector<std::string> out;
+    for (size_t i = 1; i < args.size(); i++) {
+        const char* w = args[i].c_str();
+        if (!is_option(w)) {
+            out.push_back(args[i]);
+            continue;
+        }
+        const option_row* o = option_named(w);
+        bool valued = o && (o->value == NUMBER || o->value == TEXT);
+        if (valued || (o && o->value == OPTIONAL_TEXT && i + 1 < args.size() && takes_optional(args[i + 1].c_str())))
+            i++;  // its value
+    }
+    return out;
 }
 
 }  // namespace options

@@ -2,56 +2,45 @@
 
 #include <ini.h>
 
-#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
+#include <memory>
 
 #include "shell/filetext.h"
+#include "shell/keptfile.h"
+#include "shell/problems.h"
 
 namespace settings {
 
-int scale = 0;
-int fullscreen = 0;
-int confirm_quit = 0;
-int numpad_keys = 0;
-int vi_keys = 0;
-int record_runs = 1;
-int death_summary = 0;
+#define SETTINGS_DEFINE(name, lo, hi, fallback, help) int name = fallback;
+SETTINGS_TABLE(SETTINGS_DEFINE)
+#undef SETTINGS_DEFINE
+
+#define SETTINGS_ROW(name, lo, hi, fallback, help) {#name, &name, lo, hi, fallback, help},
+const setting TABLE[] = {SETTINGS_TABLE(SETTINGS_ROW)};
+#undef SETTINGS_ROW
+const int COUNT = static_cast<int>(sizeof TABLE / sizeof TABLE[0]);
 
 namespace {
-
-struct key_entry {
-    const char* name;
-    int* value;
-    int lo, hi;
-};
-
-const key_entry KEYS[] = {
-    {"scale", &scale, 1, 8},
-    {"fullscreen", &fullscreen, 0, 1},
-    {"confirm_quit", &confirm_quit, 0, 1},
-    {"numpad_keys", &numpad_keys, 0, 1},
-    {"vi_keys", &vi_keys, 0, 1},
-    {"record_runs", &record_runs, 0, 1},
-    {"death_summary", &death_summary, 0, 1},
-};
 
 // What the parser needs to name a bad line: the library reports only the
 // first one, so the reader counts the lines it hands over.
 struct reading {
-    FILE* file;
+    keptfile::lines* in;
     const std::string* path;
     int line;
     int bad;
 };
 
 void complain(reading& r, const std::string& why) {
-    std::cerr << *r.path << ":" << r.line << ": " << why << "\n";
-    r.bad++;
+    // A file of noise names a few of its lines, not each of them.
+    if (++r.bad <= WARNINGS_SHOWN)
+        problems::report(keptfile::shown_path(*r.path) + ":" + std::to_string(r.line) + ": " + why);
 }
 
 bool blank_or_comment(const char* line) {
@@ -59,28 +48,39 @@ bool blank_or_comment(const char* line) {
     return !*line || *line == '#' || *line == ';';
 }
 
-// Hands the parser one line at a time and names the lines it would drop
-// without a word: no "=", an unclosed section, one longer than it reads.
+// Hands the parser one line at a time, as a person reads the file: without
+// its leading blanks (the library would take an indented line for the rest
+// of the one before), and names the lines it would drop or misread without
+// a word: no "=", an unclosed section, a NUL byte, one longer than it reads.
 char* read_line(char* buf, int size, void* stream) {
     reading& r = *static_cast<reading*>(stream);
-    if (!std::fgets(buf, size, r.file)) return nullptr;
+    std::string text;
+    int got = keptfile::next(*r.in, &text);
+    if (got == keptfile::DONE) return nullptr;
     r.line++;
-    size_t len = std::strlen(buf);
-    if (len > 0 && buf[len - 1] != '\n' && !std::feof(r.file)) {
-        int c;
-        while ((c = std::fgetc(r.file)) != EOF && c != '\n') {
-        }
+    if (got == keptfile::READ_ERROR) {
+        complain(r, std::string("cannot be read: ") + std::strerror(errno));
+        return nullptr;
+    }
+    std::strcpy(buf, "#\n");
+    size_t from = text.find_first_not_of(" \t");
+    if (from == std::string::npos) from = text.size();
+    if (got == keptfile::TOO_LONG || text.size() - from + 2 > static_cast<size_t>(size)) {
         complain(r, "line too long");
-        std::strcpy(buf, "#\n");
         return buf;
     }
-    const char* p = buf;
-    while (*p == ' ' || *p == '\t') p++;
+    if (text.find('\0') != std::string::npos) {
+        complain(r, "a NUL byte in this line");
+        return buf;
+    }
+    const char* p = text.c_str() + from;
     if (blank_or_comment(p)) return buf;
     if (*p == '[' ? !std::strchr(p, ']') : !std::strchr(p, '=') && !std::strchr(p, ':')) {
         complain(r, *p == '[' ? "no ']' in this line" : "no '=' in this line");
-        std::strcpy(buf, "#\n");
+        return buf;
     }
+    std::memcpy(buf, p, text.size() - from);
+    std::strcpy(buf + (text.size() - from), "\n");
     return buf;
 }
 
@@ -90,7 +90,7 @@ int on_value(void* user, const char* section, const char* name, const char* valu
         complain(r, "unknown key '" + filetext::printable(section) + "." + filetext::printable(name) + "'");
         return 1;
     }
-    for (const key_entry& k : KEYS) {
+    for (const setting& k : TABLE) {
         if (std::strcmp(k.name, name) != 0) continue;
         int v = 0;
         if (!filetext::whole_number(value, k.lo, k.hi, &v)) {
@@ -105,53 +105,98 @@ int on_value(void* user, const char* section, const char* name, const char* valu
     return 1;
 }
 
-std::string home_dir(const char* var, const char* fallback) {
+// $VAR when it is an absolute path, else HOME + fallback when HOME is one;
+// *why says what is wrong when neither is.
+std::string home_dir(const char* var, const char* fallback, std::string* why) {
     const char* v = std::getenv(var);
     if (v && v[0] == '/') return v;
     const char* home = std::getenv("HOME");
-    if (!home || !*home) return "";
+    if (!home || !*home) {
+        *why = "HOME is not set";
+        return "";
+    }
+    // A relative one would put the files wherever the game was started.
+    if (home[0] != '/') {
+        *why = "HOME is not an absolute path";
+        return "";
+    }
     return std::string(home) + fallback;
+}
+
+// The data folder and, when there is none, why.
+std::string data_dir_and(std::string* why) {
+    std::string dir = home_dir("XDG_DATA_HOME", "/.local/share", why);
+    if (dir.empty()) return "";
+    dir += "/cota";
+    // Checked before any folder is made, so none is left half-way.
+    if (dir.size() > DATA_PATH_MAX) {
+        *why = "the data folder's path is longer than " + std::to_string(DATA_PATH_MAX) + " bytes";
+        return "";
+    }
+    size_t start = 0;
+    for (size_t i = 0; i <= dir.size(); i++) {
+        if (i < dir.size() && dir[i] != '/') continue;
+        if (i - start > 255) {
+            *why = "a folder name in the data folder's path is longer than 255 bytes";
+            return "";
+        }
+        start = i + 1;
+    }
+    return dir;
 }
 
 }  // namespace
 
 void reset() {
-    scale = 0;
-    fullscreen = 0;
-    confirm_quit = 0;
-    numpad_keys = 0;
-    vi_keys = 0;
-    record_runs = 1;
-    death_summary = 0;
+    for (const setting& k : TABLE) *k.value = k.fallback;
 }
 
 int load(const std::string& path) {
     if (path.empty()) return 0;
-    struct stat st;
-    if (stat(path.c_str(), &st) != 0) return 0;  // no settings file: every default stands
-    if (!S_ISREG(st.st_mode)) {
-        std::cerr << path << ":0: not a regular file\n";
+    int fd = -1;
+    std::string why;
+    int got = keptfile::open_read(path, FILE_LIMIT, &fd, &why);
+    if (got == ENOENT) return 0;  // no settings file: every default stands
+    if (got != 0) {
+        // A folder on the way that cannot be read, loops or is a file.
+        problems::report(keptfile::shown_path(path) + ":0: " + why);
         return 1;
     }
-    FILE* f = std::fopen(path.c_str(), "r");
-    if (!f) {
-        std::cerr << path << ":0: " << std::strerror(errno) << "\n";
-        return 1;
-    }
-    reading r{f, &path, 0, 0};
+    std::unique_ptr<keptfile::lines> in(new keptfile::lines);
+    in->fd = fd;
+    reading r{in.get(), &path, 0, 0};
     ini_parse_stream(read_line, &r, on_value, &r);
-    std::fclose(f);
+    ::close(fd);
+    if (r.bad > WARNINGS_SHOWN)
+        problems::report(keptfile::shown_path(path) + ": and " + std::to_string(r.bad - WARNINGS_SHOWN) +
+                         " more bad lines, skipped");
     return r.bad;
 }
 
 std::string config_path() {
-    std::string dir = home_dir("XDG_CONFIG_HOME", "/.config");
+    std::string why;
+    std::string dir = home_dir("XDG_CONFIG_HOME", "/.config", &why);
     return dir.empty() ? "" : dir + "/cota/settings.ini";
 }
 
 std::string data_dir() {
-    std::string dir = home_dir("XDG_DATA_HOME", "/.local/share");
-    return dir.empty() ? "" : dir + "/cota";
+    std::string why;
+    return data_dir_and(&why);
+}
+
+std::string data_dir_problem() {
+    std::string why;
+    return data_dir_and(&why).empty() ? why : "";
+}
+
+std::string runs_path() {
+    std::string dir = data_dir();
+    return dir.empty() ? "" : dir + "/runs.tsv";
+}
+
+std::string recordings_dir() {
+    std::string dir = data_dir();
+    return dir.empty() ? "" : dir + "/recordings";
 }
 
 }  // namespace settings

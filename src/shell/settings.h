@@ -6,25 +6,66 @@
 
 namespace settings {
 
-extern int scale;          // window = logical screen x scale; 0: the fixed 640 x 480
-extern int fullscreen;     // 1: start in desktop fullscreen
-extern int confirm_quit;   // 1: Escape and the close button ask first
-extern int numpad_keys;    // 1: keypad 8/2/4/6 arrows, 5 is z, Enter is Return
-extern int vi_keys;        // 1: h/j/k/l are arrows outside the title
-extern int record_runs;    // 1: recordings and the record of past runs are kept
-extern int death_summary;  // 1: a summary screen after the death fade
+// Every setting, one row each: the name (the variable and the file's key),
+// the lowest and highest value the file may give, the default, and the words
+// --help shows. A switch of 0 and 1 is shown at the value that is not its
+// default, a wider range as N. scale's default 0 is the fixed 640 x 480
+// window; N makes the window the logical screen N times over.
+#define SETTINGS_TABLE(ROW)                                                                          \
+    ROW(scale, 1, 8, 0, "as --scale")                                                                \
+    ROW(fullscreen, 0, 1, 0, "as --fullscreen")                                                      \
+    ROW(confirm_quit, 0, 1, 0, "Escape and the close button ask \"Quit? z: yes  x: no\"")           \
+    ROW(numpad_keys, 0, 1, 0, "keypad 8/2/4/6 are the arrows, 5 is z, Enter is Return")              \
+    ROW(vi_keys, 0, 1, 0, "h/j/k/l are the arrows, except on the title")                             \
+    ROW(record_runs, 0, 1, 1, "keep no recordings or record of runs")                                \
+    ROW(death_summary, 0, 1, 0, "a summary of the run after a death")
+
+#define SETTINGS_DECLARE(name, lo, hi, fallback, help) extern int name;
+SETTINGS_TABLE(SETTINGS_DECLARE)
+#undef SETTINGS_DECLARE
+
+struct setting {
+    const char* name;
+    int* value;
+    int lo, hi;
+    int fallback;      // the default
+    const char* help;  // what --help says of the value it shows
+};
+extern const setting TABLE[];
+extern const int COUNT;
+
+// Larger settings files are refused whole; bad lines named one by one.
+constexpr long long FILE_LIMIT = 64 * 1024;
+constexpr int WARNINGS_SHOWN = 5;
 
 // Puts every setting back to its default.
 void reset();
-// Reads `path` over the current values. A missing file is no error. Each bad
-// line (no "=", unknown key, bad value) prints "PATH:LINE: reason" on
-// standard error and is skipped. Returns the number of bad lines.
+// Reads `path` over the current values, each line without its leading
+// blanks. A missing file is no error; one that is not a regular file, is
+// larger than FILE_LIMIT or lies past a folder that cannot be read, loops or
+// is a file prints "PATH:0: reason" and counts as one bad line. Each bad line
+// (no "=", unknown key, bad value, a NUL byte) up to WARNINGS_SHOWN prints
+// "PATH:LINE: reason" on standard error and is skipped; the rest are counted
+// in one line "PATH: and N more bad lines, skipped". Returns the number of
+// bad lines.
 int load(const std::string& path);
 
+// The longest data folder path taken; its files' names still fit after it.
+constexpr size_t DATA_PATH_MAX = 2048;
+
 // $XDG_CONFIG_HOME/cota/settings.ini, or ~/.config/cota/settings.ini when the
-// variable is unset, empty or not absolute; "" when neither can be found.
+// variable is unset, empty or not absolute; "" when neither can be found
+// (HOME unset or relative).
 std::string config_path();
-// $XDG_DATA_HOME/cota, or ~/.local/share/cota; "" when neither can be found.
+// $XDG_DATA_HOME/cota, or ~/.local/share/cota; "" when neither can be found
+// or the path is longer than DATA_PATH_MAX or holds a name over 255 bytes.
 std::string data_dir();
+// "" when data_dir has a folder, else a few words saying why there is none
+// ("HOME is not an absolute path").
+std::string data_dir_problem();
+// DATA/runs.tsv, the record of past runs; "" without a data folder.
+std::string runs_path();
+// DATA/recordings, one file per recorded run; "" without a data folder.
+std::string recordings_dir();
 
 }  // namespace settings

@@ -8,6 +8,11 @@ namespace window {
 
 constexpr const char* TITLE = "Crypt of the Ash Tyrant";
 
+// "Crypt of the Ash Tyrant – NAME, floor F – F1: help" during a run (a
+// non-empty name), "Crypt of the Ash Tyrant – F1: help" outside one.
+std::string name_in_run(const std::string& name, int floor);
+// Gives the window that name unless it has it already; nothing without one.
+void set_name(SDL_Window* win, const std::string& name);
 // The window's size for settings::scale: the logical screen times the scale,
 // or the fixed 640 x 480 when no scale was asked for.
 void size(int logical_w, int logical_h, int* w, int* h);
@@ -16,8 +21,12 @@ Uint32 flags();
 // Sets the title, and the scaling rule on the renderer: whole multiples in
 // fullscreen or with a scale asked for, else SDL's own fitting as always.
 void decorate(SDL_Window* win, SDL_Renderer* ren);
+// Lowers settings::scale to the largest whose window fits a usable area of
+// usable_w x usable_h (at least 1), saying so in one line on standard output.
+// 1 when it was lowered, else 0 (no scale asked for, or it fits).
+int fit_scale(int logical_w, int logical_h, int usable_w, int usable_h);
 // Creates the window for a logical screen of the given size, and its
-// renderer, decorated. 0, or 1 with "SDL_CreateWindow Error: ..." printed.
+// renderer, decorated, its scale first fitted to the desktop's usable area. 0, or 1 with "SDL_CreateWindow Error: ..." printed.
 int open(int logical_w, int logical_h, SDL_Window** win, SDL_Renderer** ren);
 // The crown picture of `path` as the window's icon; 1 (with a line on
 // standard error) when the file cannot be read, 0 otherwise.

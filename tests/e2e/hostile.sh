@@ -24,23 +24,27 @@ fresh_copy() {
 }
 
 # Runs the copy's game (or the command $4...) and checks the status, the
-# first line of standard error and the number of its lines.
+# first line of standard error and the number of its lines. WANT_STATUS,
+# TIME_LIMIT and PEAK_KB change the status wanted (1), the seconds allowed (30)
+# and the peak allowed (PEAK_LIMIT_KB) for one row.
 expect() {
     local what=$1 want=$2 lines=${3:-1} status=0
+    local want_status=${WANT_STATUS:-1} limit=${TIME_LIMIT:-30} peak_kb=${PEAK_KB:-$PEAK_LIMIT_KB}
+    unset WANT_STATUS TIME_LIMIT PEAK_KB
     local cmd=("${@:4}")
     [ ${#cmd[@]} -gt 0 ] || cmd=("$GAME/bin/cota")
-    (cd / && exec timeout -k 5 30 /usr/bin/time -f '%M' -o "$TMP/peak" \
+    (cd / && exec timeout -k 5 "$limit" /usr/bin/time -f '%M' -o "$TMP/peak" \
         env SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy "${cmd[@]}" >"$TMP/out" 2>"$TMP/raw") \
         || status=$?
     # The sanitizer runtime also fails to read a too long executable path; that line is not ours.
-    grep -Ev '^==[0-9]+==WARNING: reading executable name failed' "$TMP/raw" >"$TMP/err" || true
+    grep -aEv '^==[0-9]+==WARNING: reading executable name failed' "$TMP/raw" >"$TMP/err" || true
     ROWS=$((ROWS + 1))
-    [ "$status" -ne 124 ] && [ "$status" -ne 137 ] || fail "$what: did not end within 30 s"
-    [ "$status" -eq 1 ] || fail "$what: status $status"
+    [ "$status" -ne 124 ] && [ "$status" -ne 137 ] || fail "$what: did not end within $limit s"
+    [ "$status" -eq "$want_status" ] || fail "$what: status $status"
     # time adds a line of its own when the command fails.
     local peak
     peak=$(tail -n 1 "$TMP/peak")
-    [ "$peak" -lt "$PEAK_LIMIT_KB" ] || fail "$what: peak of $peak kB"
+    [ "$peak" -lt "$peak_kb" ] || fail "$what: peak of $peak kB"
     [ "$(wc -l <"$TMP/err")" -eq "$lines" ] || fail "$what: not $lines line(s) on standard error"
     local first
     first=$(head -n 1 "$TMP/err")
@@ -135,5 +139,115 @@ else
     expect "no /proc" "get_bin_path error: cannot read /proc/self/exe: No such file or directory" 1 \
         unshare -r -m sh -c 'mount -t tmpfs none /proc && exec "$0"' "$GAME/bin/cota"
 fi
+
+# Kept files: recordings, the runs file and the settings, each hostile in one
+# way. A refusal is one line; nothing waits, and the peak stays within a few
+# tens of MB of the game's own.
+fresh_copy
+COTA=$GAME/bin/cota
+export XDG_DATA_HOME=$TMP/data XDG_CONFIG_HOME=$TMP/config
+DATA=$XDG_DATA_HOME/cota
+mkdir -p "$DATA" "$XDG_CONFIG_HOME/cota"
+(cd / && /usr/bin/time -f '%M' -o "$TMP/peak" env SDL_VIDEODRIVER=dummy "$COTA" --version >/dev/null)
+BASE_KB=$(tail -n 1 "$TMP/peak")
+KEPT_KB=$((BASE_KB + 40 * 1024))
+# The sanitizers' shadow memory and quarantine multiply every allocation:
+# there the rows keep the table's own limit.
+if grep -q __asan_init "$COTA"; then KEPT_KB=$PEAK_LIMIT_KB; fi
+HDR='cota-recording 1\nargs cota\nname a\ncursor 0\nlog 0 0\n'
+R=$TMP/r.rec
+
+replay_row() {  # what, the recording's lines after the header, the line wanted
+    printf "$HDR$2" >"$R"
+    WANT_STATUS=2 TIME_LIMIT=10 PEAK_KB=$KEPT_KB expect "$1" "$3" 1 "$COTA" --replay "$R" --headless
+}
+replay_row "a key on frame 0, which no run reaches" 'k 0 z\n' "$R:6: a key token on frame 0, before the run's first frame"
+replay_row "a key on frame 2^31 - 1" 'k 2147483647 z\n' "$R:6: frame 2147483647 is past 10000000, the last a recording may hold"
+replay_row "an end on frame 2^31 - 1" 'end 2147483647 quit\n' "$R:6: frame 2147483647 is past 10000000, the last a recording may hold"
+for kind in fifo folder zero big; do
+    rm -rf "$R"
+    case $kind in
+        fifo) mkfifo "$R" ;;
+        folder) mkdir "$R" ;;
+        zero) ln -s /dev/zero "$R" ;;
+        big) truncate -s 1G "$R" ;;
+    esac
+    why="not a regular file"
+    [ $kind = big ] && why="larger than 4 MB (1073741824 bytes)"
+    WANT_STATUS=2 TIME_LIMIT=10 PEAK_KB=$KEPT_KB expect "a recording that is a $kind" "$R: $why" 1 "$COTA" --replay "$R" --headless
+done
+rm -rf "$R"
+# As many entries as a recording may hold, close to its size limit, then one more.
+{ printf "$HDR"; seq 249999 | sed 's/^/s 1 /'; echo "end 2 quit"; } >"$R"
+WANT_STATUS=0 TIME_LIMIT=10 PEAK_KB=$KEPT_KB expect "250000 entries" "" 0 "$COTA" --replay "$R" --headless
+[ "$(cat "$TMP/out")" = "quit floor 1 level 1 moves 0" ] || fail "250000 entries: $(cat "$TMP/out")"
+{ printf "$HDR"; seq 250000 | sed 's/^/s 1 /'; echo "end 2 quit"; } >"$R"
+WANT_STATUS=2 TIME_LIMIT=10 PEAK_KB=$KEPT_KB expect "250001 entries" "$R:250006: more than 250000 keys and seeds" 1 \
+    "$COTA" --replay "$R" --headless
+echo "left out: a recording that cannot be read (EIO needs a failing disk)"
+
+# A headless replay stopped by a signal says where, and does not end with 0.
+printf "${HDR}k 9000000 z\n" >"$R"
+(cd / && exec env SDL_VIDEODRIVER=dummy "$COTA" --replay "$R" --headless >"$TMP/out" 2>"$TMP/err") &
+pid=$!
+sleep 1
+kill -TERM "$pid"
+status=0
+wait "$pid" || status=$?
+[ "$status" -eq 143 ] || fail "a replay stopped by SIGTERM: status $status"
+[ "$(cat "$TMP/out")" = "stopped floor 1 level 1 moves 0" ] || fail "a stopped replay printed '$(cat "$TMP/out")'"
+echo "ok: a headless replay stopped by SIGTERM"
+
+RUNS=$DATA/runs.tsv
+runs_row() {  # what, status, the first line wanted, lines
+    WANT_STATUS=$2 TIME_LIMIT=10 PEAK_KB=$KEPT_KB expect "$1" "$3" "${4:-1}" "$COTA" --runs
+}
+for kind in fifo folder loop zero big; do
+    rm -rf "$RUNS"
+    case $kind in
+        fifo) mkfifo "$RUNS" ;;
+        folder) mkdir "$RUNS" ;;
+        loop) ln -s "$RUNS" "$RUNS" ;;
+        zero) ln -s /dev/zero "$RUNS" ;;
+        big) truncate -s 200M "$RUNS" ;;
+    esac
+    why="not a regular file"
+    [ $kind = loop ] && why="Too many levels of symbolic links"
+    [ $kind = big ] && why="larger than 128 MB (209715200 bytes)"
+    runs_row "runs.tsv that is a $kind" 1 "$RUNS: $why"
+done
+rm -rf "$RUNS"
+head -c 100M /dev/urandom >"$RUNS"
+runs_row "runs.tsv of 100 MB of random bytes" 0 "$RUNS:1: damaged record, skipped" 6
+tail -n 1 "$TMP/err" | grep -q "^$RUNS: and [0-9]* more damaged records, skipped$" || fail "no count of the other damaged lines"
+[ "$(cat "$TMP/out")" = "No runs yet." ] || fail "random runs.tsv: $(head -c 200 "$TMP/out")"
+printf 'date\tname\tseed\toutcome\tfloor\tlevel\texperience\tattack\tdefence\tmoves\tkiller\tcards\trecording\n' >"$RUNS"
+printf '2026-12-21T03:50:13Z\t\033]0;owned\007\t1\tdied\t1\t1\t0\t1\t0\t5\tcak\033[2Jey\t1\t-\n' >>"$RUNS"
+runs_row "escape sequences in runs.tsv" 0 "" 0
+grep -q $'\x1b' "$TMP/out" && fail "a raw escape byte reached standard output"
+grep -q 'x1b]0;owned\\x07' "$TMP/out" || fail "the name is not shown escaped: $(cat "$TMP/out")"
+rm -f "$RUNS"
+
+SETTINGS=$XDG_CONFIG_HOME/cota/settings.ini
+head -c 100M /dev/urandom >"$SETTINGS"
+runs_row "settings.ini of 100 MB of random bytes" 0 "$SETTINGS:0: larger than 64 kB (104857600 bytes)"
+head -c 60000 /dev/urandom >"$SETTINGS"
+runs_row "settings.ini of 60 kB of random bytes" 0 "$SETTINGS:*" 6
+tail -n 1 "$TMP/err" | grep -q "^$SETTINGS: and [0-9]* more bad lines, skipped$" || fail "no count of the other bad lines"
+rm -f "$SETTINGS" && mkfifo "$SETTINGS"
+runs_row "settings.ini that is a FIFO" 0 "$SETTINGS:0: not a regular file"
+rm -f "$SETTINGS"
+XDG_CONFIG_HOME=$TMP/afile
+touch "$XDG_CONFIG_HOME"
+runs_row "XDG_CONFIG_HOME a file" 0 "$XDG_CONFIG_HOME/cota/settings.ini:0: Not a directory"
+XDG_CONFIG_HOME=$TMP/config
+
+(
+    unset XDG_DATA_HOME
+    HOME=relhome runs_row "a relative HOME" 1 "cota: no data folder: HOME is not an absolute path"
+    [ ! -e /relhome ] || fail "a folder was made under the working directory"
+    XDG_DATA_HOME=$TMP/$(printf 'd%.0s' $(seq 4100)) runs_row "an XDG_DATA_HOME of 4100 characters" 1 \
+        "cota: no data folder: the data folder's path is longer than 2048 bytes"
+)
 
 echo "hostile files: all $ROWS rows passed"

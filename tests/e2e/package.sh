@@ -83,7 +83,7 @@ for word in power5 level5 --help --version --scale --fullscreen --replay --speed
             record_runs death_summary recordings/ runs.tsv "EXIT STATUS" EXAMPLES; do
     grep -qF -- "$word" "$TMP/cota.txt" || fail "cota(6) does not mention $word"
 done
-for word in --seed --sweep --help "EXIT STATUS" EXAMPLES; do
+for word in --seed --kinds --reach --sweep --help "EXIT STATUS" EXAMPLES; do
     grep -qF -- "$word" "$TMP/cota-map.txt" || fail "cota-map(6) does not mention $word"
 done
 

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # A real game played to its death leaves one record and one recording; the
-# recording played again in the window comes to the same summary screen, and
-# headless it prints how the run ended. With record_runs = 0 a game leaves
-# nothing.
+# recording played again in the window comes to the same summary screen (its
+# bar aside), and headless it prints how the run ended. With record_runs = 0
+# a game leaves nothing.
 source "$(dirname "$0")/lib/common.sh"
 install_game
 start_xvfb
@@ -61,8 +61,14 @@ wait_window
 wait_for "^$want\$" 400
 sleep 1.5
 shot runs-replay
-diff=$(compare -metric AE "$SHOTS/runs-summary.png" "$SHOTS/runs-replay.png" null: 2>&1 || true)
+# Above the replay's bar at the foot of the window, which only the replay has.
+above() { convert "$SHOTS/$1.png" -crop 640x460+0+0 +repage "$TMP/$1-above.png"; }
+above runs-summary
+above runs-replay
+diff=$(compare -metric AE "$TMP/runs-summary-above.png" "$TMP/runs-replay-above.png" null: 2>&1 || true)
 [ "$diff" = "0" ] || fail "the replay's end screen differs in $diff pixels"
+bar=$(convert "$SHOTS/runs-replay.png" -crop 640x20+0+460 +repage -fx "(r>0.8&&g>0.8&&b>0.8)?1:0" -format '%[fx:round(mean*w*h)]' info:)
+[ "$bar" -gt 100 ] || fail "no bar under the replay ($bar pixels)"
 keys Escape
 wait_exit
 [ "$GAME_STATUS" -eq 0 ] || fail "replay status $GAME_STATUS"
@@ -70,6 +76,14 @@ wait_exit
 
 got=$("$PREFIX/bin/cota" --replay "$made" --headless)
 [ "$got" = "$want" ] || fail "headless: '$got', want '$want'"
+
+# --runs names the recording and its folder, enough to play it again.
+"$PREFIX/bin/cota" --runs >"$TMP/runs" || fail "--runs: status $?"
+listed=$(awk '$2 == "'"$name"'" {print $NF; exit}' "$TMP/runs")
+folder=$(sed -n 's/^The recordings are in \(.*\)\/; play one again with: .*/\1/p' "$TMP/runs")
+[ "$listed" = "$(basename "$made")" ] && [ -n "$folder" ] || fail "--runs: $(cat "$TMP/runs")"
+got=$("$PREFIX/bin/cota" --replay "$folder/$listed" --headless)
+[ "$got" = "$want" ] || fail "the recording --runs names: '$got', want '$want'"
 
 # A game quit with record_runs = 0 leaves neither file.
 echo "record_runs = 0" >>"$XDG_CONFIG_HOME/cota/settings.ini"

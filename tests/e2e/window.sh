@@ -37,10 +37,19 @@ start_game
 wait_for "qbfont was set correctly"
 wait_window
 wait_size 640x480
-props=$(xprop -id "$(window_id)" WM_NAME _NET_WM_NAME _NET_WM_ICON)
-grep -q 'WM_NAME(STRING) = "Crypt of the Ash Tyrant"' <<<"$props" || fail "window name: $props"
-grep -q '_NET_WM_NAME(UTF8_STRING) = "Crypt of the Ash Tyrant"' <<<"$props" || fail "window name: $props"
+props=$(xprop -id "$(window_id)" _NET_WM_ICON)
 grep -q 'Icon (32 x 32):' <<<"$props" || fail "no icon: $(head -c 200 <<<"$props")"
+# The name says where the player is, and where the help is.
+name_is() {
+    local got
+    for _ in $(seq 40); do
+        got=$(xdotool getwindowname "$(window_id)")
+        [ "$got" = "$1" ] && return 0
+        sleep 0.05
+    done
+    fail "window name '$got', not '$1'"
+}
+name_is "Crypt of the Ash Tyrant – F1: help"
 
 # F1 over the title: parchment fills the screen; another key hides it and
 # types nothing into the name.
@@ -55,6 +64,7 @@ shot window-help-closed
 keys b Return
 wait_for "^seed: b  "
 grep -q "^seed: b  " "$TMP/out" || fail "the key that closed the help reached the name"
+name_is "Crypt of the Ash Tyrant – b, floor 1 – F1: help"
 sleep 1
 # The heart's lines in the message history, and F1 there with floor and seed.
 keys s z Tab

@@ -6,9 +6,11 @@
 #include <vector>
 #include "canvas.h"
 #include "draw/display.h"
+#include "draw/drawlist.h"
+#include "input/controls.h"
 #include "shell/game.h"
 #include "rules/gamestate.h"
-#include "mainloop.h"
+#include "mainloop_internal.h"
 #include "scenes/scenes.h"
 #include "support.h"
 #include "shell/texture.h"
@@ -22,6 +24,21 @@ SDL_Texture* load(const std::string& file) {
     SDL_Texture* t = IMG_LoadTexture(game::ren, (data_dir() + "/" + file).c_str());
     if (t) loaded.push_back(t);
     return t;
+}
+
+userinput injected;
+
+userinput read_injected() {
+    controls::begin_frame();  // as getkey starts a frame
+    return injected;
+}
+
+// Every frame is sent, so that the canvas always holds the scenes as drawn
+// even when a test drew on it in between.
+void show_canvas() {
+    drawlist::redraw();
+    drawlist::end_frame();
+    display::advance_anim();
 }
 
 bool walkable_for_path(int x, int y) {
@@ -58,14 +75,16 @@ void driver_close() {
 
 SDL_Surface* driver_surface() { return canvas ? canvas->surface : nullptr; }
 
-void frame(const std::string& key) {
-    if (game::ren) {
-        SDL_SetRenderDrawColor(game::ren, 0, 0, 0, 255);
-        SDL_RenderClear(game::ren);
-    }
-    draw_scenes();
-    display::advance_anim();
-    step_scene(key);
+int frame(const std::string& key) {
+    userinput in(key);
+    in.pressed = !key.empty();
+    return frame_with(in);
+}
+
+int frame_with(const userinput& in, int draw) {
+    injected = in;
+    const pass_io canvas_io = {draw && game::ren, draw && game::ren ? show_canvas : display::advance_anim, read_injected, 0};
+    return pass(canvas_io);
 }
 
 bool run_until_scene(int target, int limit) {

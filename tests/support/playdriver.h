@@ -2,6 +2,7 @@
 // calls, one key token per frame, with a small path-finding player.
 #pragma once
 #include <string>
+#include "input/userinput.h"
 
 // Sets up a software renderer with the real images so that every frame is
 // also drawn, and the camera the size of the window's view; safe to call more
@@ -11,9 +12,14 @@ void driver_close();
 // The 320 x 240 surface the renderer draws into; null before driver_open.
 struct SDL_Surface* driver_surface();
 
-// One frame: draw every scene, advance the animation clock, hand the token to
-// the top scene.
-void frame(const std::string& key);
+// One pass of the main loop with `key` pressed (none for ""): every scene
+// drawn, the animation clock advanced, the input filtered as the keyboard's
+// is (Escape, the command keys), the top scene stepped. 1 when the game
+// would end there.
+int frame(const std::string& key);
+// The same with a whole frame's input (a command key, a held key's repeat);
+// with draw 0 nothing is drawn, the clock still advances.
+int frame_with(const userinput& in, int draw = 1);
 // Empty frames until the top scene is `scene` (at most `limit` frames);
 // true when it got there.
 bool run_until_scene(int scene, int limit = 400);

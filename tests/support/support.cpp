@@ -1,18 +1,26 @@
 #include "support.h"
-#include "rules/cards.h"
-#include "rules/directions.h"
-#include "draw/display_internal.h"
+#include "draw/display.h"
 #include "draw/drawlist.h"
+#include "input/controls.h"
+#include "input/mouse.h"
+#include "shell/problems.h"
+#include "rules/gamestate.h"
+#include "scenes/cardpicker.h"
+#include "scenes/fade.h"
+#include "scenes/helpscreen.h"
+#include "scenes/loghistory.h"
+#include "scenes/resumelist.h"
+#include "scenes/runsview.h"
+#include "shell/settings.h"
 #include "shell/game.h"
-#include "rules/gamestate_internal.h"
 #include "mapgen/boxmap.h"
 #include "mapgen/rng.h"
+#include "rules/runfacts.h"
+#include "replayview.h"
 #include "runs/runtrack.h"
-#include "scenes/cardpicker_internal.h"
 #include "scenes/castmenu.h"
-#include "scenes/fade_internal.h"
 #include "scenes/scenes.h"
-#include "scenes/spellmenu.h"
+#include "rules/deck.h"
 #include "rules/world.h"
 #include <cstdio>
 #include <cstdlib>
@@ -54,61 +62,30 @@ std::string run_command(const std::string& command, int* status) {
 }
 
 void reset_game_state() {
-    gmap.clear();
-    fogofwar.clear();
-    gmobs.clear();
-    effects.clear();
-    gtexts.clear();
-    combat_log.clear();
-    cheats.clear();
-    playermob = mob();
-    movecount = 0;
-    dungeon_floor = 1;
-    seed = 6000;
-    log_colour = 0;
-    log_colour_move = 0;
-
-    scene::scenestack.clear();
-    spellmenu::deck.clear();
-    spellmenu::playdeck.clear();
-    spellmenu::hand.clear();
-    spellmenu::cursorpos = 0;
-    cardpicker::card_1 = CARD_SPADE;
-    cardpicker::card_2 = CARD_CLUB;
-    cardpicker::pos = 0;
-    cardpicker::colormod = 0;
-    cardpicker::dir = 1;
-    castmenu::dir = DIR_RIGHT;
-    castmenu::callback = nullptr;
-    fadeblack::fadeval = 0;
-    fadeblack::mdir = 1;
-    fadeblack::speed = 8;
-    fadeblack::callback = nullptr;
-    fadewhite::fadeval = 0;
-    fadewhite::mdir = 1;
-    fadewhite::speed = 4;
-
-    display::camera = {0, 0, 10, 10};
-    display::animstate = 0;
-    display::animtt = 0;
-    display::showmenu = 1;
+    reset_world();
+    reset_gamestate();
+    scene::reset();
+    cards::fresh();
+    cardpicker::fresh();
+    castmenu::fresh();
+    fadeblack::fresh();
+    fadewhite::fresh();
+    helpscreen::fresh();
+    loghistory::fresh();
+    runsview::fresh();
+    resumelist::fresh();
+    controls::reset();
+    mouse::reset();
+    problems::reset();
+    settings::reset();
+    display::fresh();
     drawlist::forget();
-    game::width = 320;
-    game::height = 240;
-
-    boxmap::width = 40;
-    boxmap::height = 40;
-    boxmap::gmap.clear();
-    boxmap::roomlist.clear();
-    boxmap::gmobs.clear();
-    boxmap::relaxed = 0;
-    boxmap::hopeless = 0;
-    rng::m_z = 100;
-    rng::m_w = 200;
-
+    game::fresh();
+    boxmap::fresh();
+    rng::fresh();
     runtrack::reset();
-    runtrack::enabled = 0;
-    runtrack::fixed_clock = 0;
+    replayview::reset();
+    runfacts::fresh();
 }
 
 std::vector<std::string> walled_room(int w, int h) {

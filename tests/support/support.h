@@ -13,11 +13,12 @@ std::string bin_dir();
 // in *status when given.
 std::string run_command(const std::string& command, int* status = nullptr);
 
-// Puts every module's state back as a fresh program has it: world, player,
-// counters, log colour, scene stack (empty), deck, card reward, chooser,
-// fades, camera and animation clock, logical screen size, generator and its
-// random sequence, the current run and any replay (files off). What a fixture
-// owns (renderer, textures, font) is left.
+// Puts every module's state back as a fresh program has it, each module by
+// its own reset: world, player, counters, log colour, scene stack (empty),
+// deck, card reward, chooser, fades, help, history, best runs, the frame's
+// input and the quit answer, settings, camera and animation clock, logical
+// screen size, generator and its random sequence, the current run and any
+// replay (files off). What a fixture owns (renderer, textures, font) is left.
 void reset_game_state();
 
 // The rows of a room w by h: floor cells, walls all round.

@@ -1,6 +1,8 @@
 // Plays the committed whole-game recordings again with a scripted player and
 // writes them into a folder: an early death, a victory over the boss with
-// power5 level5, and a run of chests, card rewards and rests that is quit.
+// power5 level5, and a run of chests, card rewards and rests that is quit,
+// each as v2-NAME.rec in the version the game writes. (The version-1 files
+// beside them were made by an older game and stay as they are.)
 // Run by scripts/update-recordings.sh after a deliberate rules change.
 //
 //     record-games OUT_DIR
@@ -14,8 +16,9 @@
 #include "rules/gamestate.h"
 #include "playdriver.h"
 #include "runs/runtrack.h"
+#include "shell/settings.h"
 #include "scenes/scenes.h"
-#include "scenes/spellmenu.h"
+#include "rules/deck.h"
 #include "scenes/titlemenu.h"
 #include "rules/world.h"
 
@@ -69,7 +72,7 @@ void play_rests() {
     int rested_on = 0;
     for (int i = 0; i < 20000 && !ended() && dungeon_floor < 3; i++) {
         if (off_the_map()) continue;
-        if (i % 40 == 39 && !spellmenu::hand.empty()) {
+        if (i % 40 == 39 && !cards::hand.empty()) {
             frame("s");
             frame("z");
             if (scene::current() == scene::CASTMENU) frame("z");
@@ -115,7 +118,7 @@ int record(const std::string& out_dir, const std::string& file, const std::strin
         std::cerr << file << ": the run did not end" << std::endl;
         return 1;
     }
-    std::ifstream in(runtrack::recordings_dir() + "/" + made, std::ios::binary);
+    std::ifstream in(settings::recordings_dir() + "/" + made, std::ios::binary);
     std::ofstream out(out_dir + "/" + file, std::ios::binary);
     out << in.rdbuf();
     std::cerr << file << ": " << runtrack::end_line() << std::endl;
@@ -137,11 +140,11 @@ int main(int argc, char** argv) {
     driver_open();
     runtrack::enabled = 1;
     // Made again without a change to the rules, the recordings stay the same.
-    runtrack::fixed_clock = 1766289013;
+    runfacts::fixed_clock = 1766289013;
     // Recordings hold the whole command line; these hold only the game's words.
-    int bad = record(argv[1], "early-death.rec", "doomed", {"cota"}, play_death) +
-              record(argv[1], "victory.rec", "tyrant", {"cota", "power5", "level5"}, play_victory) +
-              record(argv[1], "rests.rec", "knight", {"cota", "power5"}, play_rests);
+    int bad = record(argv[1], "v2-early-death.rec", "doomed", {"cota"}, play_death) +
+              record(argv[1], "v2-victory.rec", "tyrant", {"cota", "power5", "level5"}, play_victory) +
+              record(argv[1], "v2-rests.rec", "knight", {"cota", "power5"}, play_rests);
     driver_close();
     std::string cleanup = std::string("rm -rf '") + tmpl + "'";
     if (std::system(cleanup.c_str()) != 0) bad++;

@@ -262,13 +262,15 @@ test('a committed recording dropped on the page ends with the end line of cota -
   await page.browserContext().close();
 });
 
-test('a recording chosen with the file button replays too', async () => {
-  const file = path.join(RECORDINGS, 'victory.rec');
-  const page = await newPage();
-  await open(page);
-  const input = await page.$('#pick');
-  await Promise.all([page.waitForNavigation({ waitUntil: 'load' }), input.uploadFile(file)]);
-  assert.strictEqual(await replayEnd(page), desktopEndLine(file));
-  await saveCanvas(page, 'replay-chosen.png');
-  await page.browserContext().close();
+test('recordings chosen with the file button replay too: a victory, and chests, card rewards and rests', async () => {
+  for (const name of ['victory.rec', 'rests.rec']) {
+    const file = path.join(RECORDINGS, name);
+    const page = await newPage();
+    await open(page);
+    const input = await page.$('#pick');
+    await Promise.all([page.waitForNavigation({ waitUntil: 'load' }), input.uploadFile(file)]);
+    assert.strictEqual(await replayEnd(page), desktopEndLine(file), name);
+    await saveCanvas(page, `replay-${path.basename(name, '.rec')}.png`);
+    await page.browserContext().close();
+  }
 });

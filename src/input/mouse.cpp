@@ -1,0 +1,324 @@
+#include "input/mouse_internal.h"
+
+#include <cstdlib>
+#include <deque>
+#include <vector>
+
+#include "draw/display.h"
+#include "input/keymap.h"
+#include "rules/deck.h"
+#include "rules/directions.h"
+#include "rules/gamestate.h"
+#include "rules/world.h"
+#include "scenes/cardpicker_internal.h"
+#include "scenes/scenes.h"
+#include "shell/game.h"
+
+namespace mouse {
+
+namespace {
+
+constexpr int CELL = 12;
+
+// What SDL has told of the pointer.
+int used = 0;          // it moved or clicked in the window
+int inside = 0;        // it is over the window
+int seen_x = -1, seen_y = -1;  // its last position, used or not
+Uint32 moved_at = 0;   // SDL_GetTicks() of its last move
+int click = 0, click_x = -1, click_y = -1;
+int wheel = 0;
+
+// What the last frame's input said of it.
+int at_x = -1, at_y = -1, rests = 0;
+int turned = 0;  // the pointer came to rest, or left it, on the last frame
+
+// The tokens of a pick still to come, each for the scene it is meant for.
+struct queued {
+    int scene;
+    std::string token;
+};
+std::deque<queued> queue;
+
+int going = 0;  // a travel is under way
+int goal_x = 0, goal_y = 0;
+int wait = 0;       // frames until its next step
+int last_hp = 0;    // the player's hit points at its last step
+int last_seen = 0;  // monsters in sight at its last step
+
+int fog_at(int x, int y) {
+    if (y < 0 || y >= static_cast<int>(fogofwar.size())) return FOG_UNEXPLORED;
+    if (x < 0 || x >= static_cast<int>(fogofwar[y].size())) return FOG_UNEXPLORED;
+    return fogofwar[y][x];
+}
+
+char tile_at(int x, int y) {
+    if (y < 0 || y >= static_cast<int>(gmap.size())) return TILE_VOID;
+    if (x < 0 || x >= static_cast<int>(gmap[y].size())) return TILE_VOID;
+    return gmap[y][x];
+}
+
+bool monster_in_sight_at(int x, int y) {
+    if (fog_at(x, y) != FOG_VISIBLE) return false;
+    for (const mob& m : gmobs)
+        if (m.x == x && m.y == y) return true;
+    return false;
+}
+
+int monsters_in_sight() {
+    int n = 0;
+    for (const mob& m : gmobs) n += fog_at(m.x, m.y) == FOG_VISIBLE;
+    return n;
+}
+
+void stop() {
+    going = 0;
+    queue.clear();
+}
+
+// The map cell under a logical-screen pixel.
+void cell_of(int px, int py, int* x, int* y) {
+    *x = display::camera.x + px / CELL;
+    *y = display::camera.y + py / CELL;
+}
+
+bool within(int px, int py, int x, int y, int w, int h) { return px >= x && px < x + w && py >= y && py < y + h; }
+
+// The hand slot drawn under a pixel of the status panel, or -1.
+int hand_slot(int px, int py) {
+    for (int i = 0; i < static_cast<int>(cards::hand.size()); i++)
+        if (within(px, py, 23 + 17 * i, 7, display::cardback.w, display::cardback.h)) return i;
+    return -1;
+}
+
+// The spell menu's cursor moved to `slot` and the card played there.
+void queue_play(int slot) {
+    int cursor = cards::cursorpos;
+    for (; cursor < slot; cursor++) queue.push_back({scene::SPELLMENU, "^r"});
+    for (; cursor > slot; cursor--) queue.push_back({scene::SPELLMENU, "^l"});
+    queue.push_back({scene::SPELLMENU, "z"});
+}
+
+void click_dungeon(int px, int py) {
+    int slot = hand_slot(px, py);
+    if (slot >= 0) {
+        queue.push_back({scene::GAME, "s"});
+        queue_play(slot);
+        return;
+    }
+    int x, y;
+    cell_of(px, py, &x, &y);
+    int dx = x - playermob.x, dy = y - playermob.y;
+    if (std::abs(dx) + std::abs(dy) == 1 && (monster_in_sight_at(x, y) || tile_actionable(tile_at(x, y)))) {
+        for (int d = 0; d < DIR_COUNT; d++)
+            if (DIR_STEP[d][0] == dx && DIR_STEP[d][1] == dy) queue.push_back({scene::GAME, DIR_KEY[d]});
+        return;
+    }
+    if (fog_at(x, y) == FOG_UNEXPLORED || (dx == 0 && dy == 0)) return;
+    char t = tile_at(x, y);
+    if (!tile_walkable(t) && !tile_actionable(t)) return;
+    going = 1;
+    goal_x = x;
+    goal_y = y;
+    wait = 0;
+    last_hp = playermob.hp;
+    last_seen = monsters_in_sight();
+}
+
+// The jump aimed where the click is, along the longer way to it.
+void click_aim(int px, int py) {
+    int x, y;
+    cell_of(px, py, &x, &y);
+    int dx = x - playermob.x, dy = y - playermob.y;
+    if (std::abs(dx) == std::abs(dy)) return;  // no way to tell which
+    int dir = std::abs(dx) > std::abs(dy) ? (dx > 0 ? DIR_RIGHT : DIR_LEFT) : (dy > 0 ? DIR_DOWN : DIR_UP);
+    queue.push_back({scene::CASTMENU, DIR_KEY[dir]});
+    queue.push_back({scene::CASTMENU, "z"});
+}
+
+// The two offered cards, where the highlight would be drawn around them.
+void click_reward(int px, int py) {
+    for (int side = 0; side < 2; side++) {
+        int x = game::width / 2 + (side == 0 ? -48 : 8);
+        if (!within(px, py, x, game::height / 2 - 22, 40, 44)) continue;
+        if (cardpicker::pos != side) queue.push_back({scene::CARDPICKER, side == 0 ? "^l" : "^r"});
+        queue.push_back({scene::CARDPICKER, "z"});
+    }
+}
+
+// The travel's next arrow, or "" when it is over.
+std::string travel_step() {
+    if (scene::current() != scene::GAME) return "";
+    int seen = monsters_in_sight();
+    if (playermob.hp < last_hp || seen > last_seen) return "";
+    last_hp = playermob.hp;
+    last_seen = seen;
+    return step_to(goal_x, goal_y);
+}
+
+}  // namespace
+
+void read(const SDL_Event& e) {
+    switch (e.type) {
+        case SDL_MOUSEMOTION:
+            // The first report of a pointer that has not moved yet only
+            // says where it is.
+            if (inside && (e.motion.x != seen_x || e.motion.y != seen_y)) used = 1;
+            inside = 1;
+            seen_x = e.motion.x;
+            seen_y = e.motion.y;
+            moved_at = SDL_GetTicks();
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            if (e.button.button != SDL_BUTTON_LEFT) break;
+            used = inside = 1;
+            seen_x = click_x = e.button.x;
+            seen_y = click_y = e.button.y;
+            click = 1;
+            break;
+        case SDL_MOUSEWHEEL: {
+            int notches = e.wheel.y;
+            if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) notches = -notches;
+            wheel += notches;
+            break;
+        }
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_LEAVE) inside = 0;
+            break;
+        default: break;
+    }
+}
+
+void fill(userinput& in) {
+    if (click) {
+        in.clicked = 1;
+        in.pressed = 1;
+        in.click_x = click_x;
+        in.click_y = click_y;
+    }
+    in.wheel = wheel;
+    if (used && inside) {
+        in.mouse_x = seen_x;
+        in.mouse_y = seen_y;
+        in.rested = SDL_GetTicks() - moved_at >= REST_MS;
+    }
+    click = 0;
+    wheel = 0;
+}
+
+void handle(userinput& in) {
+    turned = in.rested != rests || (rests && (in.mouse_x != at_x || in.mouse_y != at_y));
+    at_x = in.mouse_x;
+    at_y = in.mouse_y;
+    rests = in.rested;
+    if (going || !queue.empty()) {
+        if (in.pressed || !in.token.empty() || in.command != keymap::NONE) {
+            // The key that stops a walk does nothing else: Escape must not
+            // quit, nor an arrow step on.
+            stop();
+            in = userinput();
+            return;
+        }
+        if (!queue.empty()) {
+            queued q = queue.front();
+            queue.pop_front();
+            if (q.scene == scene::current())
+                in.token = q.token;
+            else
+                queue.clear();
+            return;
+        }
+        if (wait > 0) {
+            wait--;
+            return;
+        }
+        in.token = travel_step();
+        if (in.token.empty()) going = 0;
+        wait = TRAVEL_FRAMES - 1;
+        return;
+    }
+    if (!in.clicked || !in.token.empty()) return;
+    switch (scene::current()) {
+        case scene::GAME: click_dungeon(in.click_x, in.click_y); break;
+        case scene::SPELLMENU: {
+            int slot = hand_slot(in.click_x, in.click_y);
+            if (slot >= 0) queue_play(slot);
+            break;
+        }
+        case scene::CASTMENU: click_aim(in.click_x, in.click_y); break;
+        case scene::CARDPICKER: click_reward(in.click_x, in.click_y); break;
+        default: return;
+    }
+    // The click's first token is this frame's.
+    if (!queue.empty()) {
+        in.token = queue.front().token;
+        queue.pop_front();
+    } else if (going) {
+        in.token = travel_step();
+        if (in.token.empty()) going = 0;
+        wait = TRAVEL_FRAMES - 1;
+    }
+}
+
+int busy() {
+    if (going || !queue.empty() || turned) return 1;
+    return used && inside && !rests;
+}
+
+int hover(int* x, int* y) {
+    if (!rests || at_x < 0 || at_y < 0 || scene::current() != scene::GAME) return 0;
+    cell_of(at_x, at_y, x, y);
+    return 1;
+}
+
+int travelling() { return going; }
+
+std::string step_to(int tx, int ty) {
+    int h = static_cast<int>(gmap.size());
+    if (h == 0 || (tx == playermob.x && ty == playermob.y)) return "";
+    int w = static_cast<int>(gmap[0].size());
+    if (tx < 0 || ty < 0 || tx >= w || ty >= h) return "";
+    std::vector<int> from(w * h, -1);
+    std::deque<int> todo;
+    int start = playermob.y * w + playermob.x;
+    if (playermob.x < 0 || playermob.y < 0 || playermob.x >= w || playermob.y >= h) return "";
+    from[start] = start;
+    todo.push_back(start);
+    while (!todo.empty()) {
+        int cur = todo.front();
+        todo.pop_front();
+        for (int d = 0; d < DIR_COUNT; d++) {
+            int nx = cur % w + DIR_STEP[d][0], ny = cur / w + DIR_STEP[d][1];
+            if (nx < 0 || ny < 0 || nx >= w || ny >= h) continue;
+            int next = ny * w + nx;
+            if (from[next] != -1 || fog_at(nx, ny) == FOG_UNEXPLORED || monster_in_sight_at(nx, ny)) continue;
+            bool goal = nx == tx && ny == ty;
+            if (!tile_walkable(tile_at(nx, ny)) && !(goal && tile_actionable(tile_at(nx, ny)))) continue;
+            from[next] = cur;
+            if (!goal) {
+                todo.push_back(next);
+                continue;
+            }
+            int step = next;
+            while (from[step] != start) step = from[step];
+            int sx = step % w - playermob.x, sy = step / w - playermob.y;
+            for (int k = 0; k < DIR_COUNT; k++)
+                if (DIR_STEP[k][0] == sx && DIR_STEP[k][1] == sy) return DIR_KEY[k];
+        }
+    }
+    return "";
+}
+
+void reset() {
+    used = inside = 0;
+    seen_x = seen_y = -1;
+    moved_at = 0;
+    click = 0;
+    click_x = click_y = -1;
+    wheel = 0;
+    at_x = at_y = -1;
+    rests = turned = 0;
+    stop();
+    wait = last_hp = last_seen = 0;
+}
+
+}  // namespace mouse

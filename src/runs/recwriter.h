@@ -1,0 +1,42 @@
+// Writes the recording of one run as it is played: the header when the run
+// starts, then one line per seed, key token and move, flushed line by line so a
+// killed game leaves a recording that replays. A failed write closes the
+// file with one warning (datafolder::warn), and removes it when not one line
+// past the header made it in; the game goes on.
+#pragma once
+#include <cstdint>
+#include <ctime>
+#include <string>
+#include "runs/recording.h"
+
+namespace recwriter {
+
+// Opens a new recording in `dir` (made when missing), named after the UTC
+// time `started` and the run's name (STAMP-NAME.rec, then -2, -3 ... when
+// taken), and writes `head`'s header. 0, or 1 after a warning (also for an
+// empty `dir`: there is no data folder).
+int open(const std::string& dir, time_t started, const recording::record& head);
+// Opens the recording `file` of `dir` again to continue its run: a last line
+// cut while written is cut away, then a "resume" line goes after what is
+// there. 0, or 1 after a warning.
+int reopen(const std::string& dir, const std::string& file);
+// Each writes one line of the current version; nothing while no recording
+// is open.
+void key(const std::string& token);
+void seed(unsigned value);
+void check(int move, int floor, int level, uint32_t hash);
+// The line of any entry, as it stands (a taken-over run starts with the
+// lines of the run it came from).
+void entry_line(const recording::entry& e);
+// Writes the end line with the outcome, the moves and the final hash and
+// closes the recording; the name is forgotten. Without an open recording
+// only the name is forgotten. Returns the name of the recording the run
+// leaves, "" when none (never opened, or removed when a full disk kept every
+// line past its header out of it).
+std::string end(const std::string& outcome, int move, uint32_t hash);
+// The file name of the run's recording (kept when a later write failed); ""
+// when none was opened.
+const std::string& name();
+void reset();  // closes without an end line and forgets the name (tests)
+
+}  // namespace recwriter

@@ -1,0 +1,62 @@
+// Plays a recording back. Version 1: the keys that type its name on the
+// title, then its tokens on their frames of the run. Version 2: its tokens
+// one at a time, each when the top scene next wants a key, and the check of
+// every move against the recorded one. Its seeds go to whoever draws one.
+#pragma once
+#include <cstdint>
+#include <cstddef>
+#include <string>
+#include "runs/recording.h"
+
+namespace replayer {
+
+// Takes `r` to play back and installs its seeds as the rules' seed source.
+void start(const recording::record& r);
+int on();                            // 1 from start to reset
+int version();                       // the recording's version; 0 when off
+const recording::record& playing();  // the recording taken by start
+
+// Version 1.
+// Before its run began, on the title holding `typed`: the token that types
+// the recording's name a key at a time ("^bs" for a wrong letter), "^ret"
+// once it is whole.
+std::string typing(const std::string& typed);
+// The token the recording holds for frame `frame` of its run, "" none. Called
+// once a frame, frames rising.
+std::string token(int frame);
+// 1 when the recorded run was quit and frame `frame` has reached the quit.
+int quit_by(int frame);
+// 1 once every token was handed and `frame` reached the recording's last
+// entry: a recording that was cut ran out there.
+int ran_out(int frame);
+
+// Version 2. Each result that is a move is the one the replay left the
+// recorded run at; -1 while they agree.
+// The next token for a scene that wants a key: *token set and -1; "" and -1
+// once no token is left; the recorded move when the recording moved before
+// its next token and the replay did not.
+int next_token(std::string* token);
+// After a step that changed the moves to `move`, with the rules' hash then.
+int moved(int move, int floor, int level, uint32_t hash);
+// The replayed run died or won at `move`: the recording must end so too.
+int ended(const std::string& outcome, int move, uint32_t hash);
+// 1 once every token and check was used; what is left is at most the end.
+int used_up();
+// The recorded end of a used-up recording: "quit" (then *hash its final
+// hash), "died", "won", or "" when it was cut before its end.
+std::string recorded_end(uint32_t* hash);
+
+// The place in the recording, to go back to it (a seek).
+struct place {
+    size_t item = 0, seed = 0;
+};
+place where();
+void go_to(const place& p);
+// How many of the recording's first entries (in file order) the replay has
+// used: its tokens, seeds and checks so far.
+size_t used_entries();
+
+unsigned next_seed();  // the recording's next seed; 0 once they ran out
+void reset();  // forgets the recording and uninstalls the seed source
+
+}  // namespace replayer

@@ -1,0 +1,79 @@
+#include "scenes/scenetable.h"
+
+#include "draw/display.h"
+#include "draw/lookat.h"
+#include "rules/action.h"
+#include "scenes/cardpicker.h"
+#include "scenes/castmenu.h"
+#include "scenes/deathsummary.h"
+#include "scenes/fade.h"
+#include "scenes/helpscreen.h"
+#include "scenes/leaveask.h"
+#include "scenes/loghistory.h"
+#include "scenes/quitask.h"
+#include "scenes/resumelist.h"
+#include "scenes/runsview.h"
+#include "scenes/scenes.h"
+#include "scenes/spellmenu.h"
+#include "scenes/titlemenu.h"
+#include "scenes/winscene.h"
+
+namespace scenetable {
+
+namespace {
+
+// The game scene also draws the status panel, and with it the spell menu's
+// pointer and the aim of the direction chooser above it, and what a resting
+// pointer looks at.
+void draw_game() {
+    display::draw_gamescene();
+    display::draw_spellmenu();
+    lookat::draw();
+}
+
+const row ROWS[] = {
+#define SCENE(kind, number, draw, step, still, frames, layer, help) \
+    {scene::kind, draw, step, still, frames, layer, help},
+#include "scenes/scenelist.h"
+#undef SCENE
+};
+
+}  // namespace
+
+const row* find(int kind) {
+    for (const row& r : ROWS)
+        if (r.kind == kind) return &r;
+    return nullptr;
+}
+
+int still(int kind) {
+    const row* r = find(kind);
+    return r && r->still == STILL;
+}
+
+int aside(int kind) {
+    const row* r = find(kind);
+    return r && r->frames == ASIDE;
+}
+
+int wants_key(int kind) {
+    const row* r = find(kind);
+    return r && r->frames == RUN;
+}
+
+int screen(int kind) {
+    const row* r = find(kind);
+    return r && r->layer == SCREEN;
+}
+
+int overlay(int kind) {
+    const row* r = find(kind);
+    return r && r->layer == OVERLAY;
+}
+
+int has_keys(int kind) {
+    const row* r = find(kind);
+    return r && r->keys == KEYS;
+}
+
+}  // namespace scenetable

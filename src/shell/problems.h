@@ -1,0 +1,15 @@
+// What went wrong with the settings and data files, kept for the help: a
+// player started from a desktop menu never sees standard error.
+#pragma once
+#include <string>
+#include <vector>
+
+namespace problems {
+
+// Prints `line` on standard error and keeps it; a line kept already is
+// printed again but kept once.
+void report(const std::string& line);
+const std::vector<std::string>& all();  // oldest first
+void reset();  // none, as a fresh program has it
+
+}  // namespace problems

@@ -1,0 +1,372 @@
+// The replay viewer: seeks both ways land where a straight replay stands,
+// its keys and bar, a replay that leaves its recording, and taking over.
+#include <gtest/gtest.h>
+#include <SDL.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "../tools/floorcheck.h"
+#include "playdriver.h"
+#include "render_fixture.h"
+#include "draw/text.h"
+#include "input/keymap.h"
+#include "replayview.h"
+#include "rules/deck.h"
+#include "rules/gamestate.h"
+#include "rules/rulestate.h"
+#include "runs/recording.h"
+#include "runs/runtrack.h"
+#include "runs/snapshot.h"
+#include "scenes/helpscreen_internal.h"
+#include "scenes/scenes.h"
+#include "scenes/titlemenu.h"
+#include "shell/settings.h"
+#include "support.h"
+
+namespace {
+
+std::string recordings() { return source_dir() + "/tests/data/recordings"; }
+
+recording::record load(const std::string& file) {
+    recording::record r;
+    EXPECT_EQ(recording::load(recordings() + "/" + file, &r), 0) << file;
+    return r;
+}
+
+// What a replay must get right of a run, as text.
+std::string state() {
+    std::ostringstream s;
+    const mob& p = playermob;
+    s << "floor " << dungeon_floor << " moves " << movecount << " at " << p.x << "," << p.y << " hp " << p.hp
+      << "/" << p.maxhp << " lv " << p.level << " xp " << p.xp << " atk " << p.atk << " def " << p.def << "\ndeck";
+    for (int c : cards::deck) s << " " << c;
+    s << "\npile";
+    for (int c : cards::playdeck) s << " " << c;
+    s << "\nmonsters " << gmobs.size() << "\n";
+    for (const logentry& l : combat_log) s << l.first << " " << l.second << "\n";
+    return s.str();
+}
+
+struct settled_at {
+    snapshot::state game;
+    uint32_t hash;
+};
+
+class ReplayView : public ::testing::Test {
+protected:
+    void SetUp() override {
+        reset_game_state();
+        char tmpl[] = "/tmp/cota-replayview-XXXXXX";
+        dir = mkdtemp(tmpl) ? tmpl : "";
+        ASSERT_FALSE(dir.empty());
+        setenv("XDG_DATA_HOME", dir.c_str(), 1);
+    }
+    void TearDown() override {
+        reset_game_state();
+        runtrack::end_line_to(nullptr);
+        cheats = {"cota"};
+        setenv("XDG_DATA_HOME", "/nonexistent/cota-tests/data", 1);
+        run_command("rm -rf '" + dir + "'");
+    }
+
+    void start(const recording::record& r, const std::string& name) {
+        reset_game_state();
+        runtrack::end_line_to(&ends);
+        runtrack::start_replay(r, name);
+        titlemenu::reset();
+    }
+
+    // A replay without the viewer, from the title to its end: where it
+    // settled at each move.
+    std::map<int, settled_at> straight(const recording::record& r) {
+        start(r, "F");
+        std::map<int, settled_at> at;
+        for (int i = 0; i < 400000 && !runtrack::replay_done(); i++) {
+            frame_with(userinput(""), 0);
+            int m = replayview::settled();
+            if (m >= 0 && !at.count(m)) at[m] = {snapshot::take(), rulestate::hash()};
+        }
+        EXPECT_TRUE(runtrack::replay_done());
+        return at;
+    }
+
+    // The viewer over `r`, played until it settled at move 0 (and read the
+    // recording ahead).
+    void view(const recording::record& r, const std::string& name = "F") {
+        start(r, name);
+        replayview::open(1);
+        ASSERT_TRUE(replayview::on());
+        for (int i = 0; i < 400 && replayview::settled() != 0; i++) frame_with(userinput(""), 0);
+        ASSERT_EQ(replayview::settled(), 0);
+    }
+
+    // A key as the window hands it: to the viewer first, then the frame.
+    void key(int sym) {
+        if (!replayview::press(sym, 0)) ADD_FAILURE() << "the viewer did not take key " << sym;
+        frame_with(userinput(""), 0);
+    }
+
+    std::string dir;
+    std::ostringstream ends;
+    floorcheck::nullbuf sink;
+    floorcheck::coutto quiet{&sink};
+};
+
+// A run of random tokens recorded with power5: its recording, and the state
+// it ended in.
+recording::record random_run(unsigned trial, std::string* played) {
+    reset_game_state();
+    runtrack::enabled = 1;
+    cheats = {"cota", "power5"};
+    titlemenu::reset();
+    recording::record r;
+    if (!start_from_title("view" + std::to_string(trial))) return r;
+    std::mt19937 random(trial);
+    const char* tokens[] = {"^l", "^r", "^u", "^d", "z", "s", "x", "^r", "^d", "z"};
+    for (int i = 0; i < 4000 && scene::current() != scene::TITLE && scene::current() != scene::WINSCENE; i++)
+        frame(tokens[random() % 10]);
+    runtrack::finish();
+    *played = state();
+    std::string file = settings::recordings_dir() + "/" + runtrack::last_run().recording;
+    runtrack::enabled = 0;
+    EXPECT_EQ(recording::load(file, &r), 0) << file;
+    return r;
+}
+
+TEST_F(ReplayView, SeeksBothWaysLandWhereAStraightReplayStands) {
+    std::string played;
+    std::vector<recording::record> games = {load("v2-rests.rec"), load("v2-victory.rec"),
+                                            load("v2-early-death.rec"), random_run(3, &played)};
+    int compared = 0;
+    for (const recording::record& r : games) {
+        SCOPED_TRACE(r.name);
+        std::map<int, settled_at> at = straight(r);
+        int total = at.rbegin()->first;
+        view(r);
+        ASSERT_EQ(replayview::total(), total);
+        // Far and near, forwards and back, on snapshots and between them.
+        std::vector<int> targets = {total, 0, total / 2, 5, 4, 3, 31, 32, 33, 64, 63, total - 1, 1, total};
+        std::mt19937 random(total);
+        for (int i = 0; i < 40; i++) targets.push_back(static_cast<int>(random() % (total + 1)));
+        for (int t : targets) {
+            if (t > total) continue;
+            ASSERT_EQ(replayview::seek(t), t);
+            EXPECT_EQ(snapshot::difference(snapshot::take(), at[t].game), "") << "move " << t;
+            EXPECT_EQ(rulestate::hash(), at[t].hash) << "move " << t;
+            compared++;
+        }
+        // A move on and a move back by their keys.
+        replayview::seek(total / 2);
+        for (int sym : {SDLK_RIGHT, SDLK_RIGHT, SDLK_LEFT, SDLK_LEFT, SDLK_LEFT}) {
+            int want = movecount + (sym == SDLK_RIGHT ? 1 : -1);
+            key(sym);
+            ASSERT_EQ(movecount, want);
+            EXPECT_EQ(snapshot::difference(snapshot::take(), at[want].game), "") << "move " << want;
+        }
+        EXPECT_TRUE(replayview::paused());
+    }
+    EXPECT_GT(compared, 200);
+}
+
+TEST_F(ReplayView, TheBarTellsTheMoveTheSpeedAndThePause) {
+    view(load("v2-rests.rec"));
+    const struct {
+        int sym;
+        const char* bar;
+    } rows[] = {
+        {0, "move 0/281 x1"},
+        {SDLK_SPACE, "move 0/281 x1 paused"},
+        {SDLK_UP, "move 0/281 x2 paused"},
+        {SDLK_UP, "move 0/281 x4 paused"},
+        {SDLK_DOWN, "move 0/281 x2 paused"},
+        {SDLK_DOWN, "move 0/281 x1 paused"},
+        {SDLK_DOWN, "move 0/281 x1 paused"},
+        {SDLK_RIGHT, "move 1/281 x1 paused"},
+        {SDLK_LEFT, "move 0/281 x1 paused"},
+        {SDLK_LEFT, "move 0/281 x1 paused"},
+        {SDLK_END, "move 281/281 x1 paused"},
+        {SDLK_HOME, "move 0/281 x1 paused"},
+        {SDLK_1, "move 0/281 x1 paused  to 1"},
+        {SDLK_2, "move 0/281 x1 paused  to 12"},
+        {SDLK_3, "move 0/281 x1 paused  to 123"},
+        {SDLK_BACKSPACE, "move 0/281 x1 paused  to 12"},
+        {SDLK_RETURN, "move 12/281 x1 paused"},
+        {SDLK_9, "move 12/281 x1 paused  to 9"},
+        {SDLK_9, "move 12/281 x1 paused  to 99"},
+        {SDLK_9, "move 12/281 x1 paused  to 999"},
+        {SDLK_RETURN, "move 281/281 x1 paused"},
+        {SDLK_SPACE, "move 281/281 x1"},
+    };
+    for (const auto& row : rows) {
+        if (row.sym) key(row.sym);
+        EXPECT_EQ(replayview::bar_text(), row.bar) << "after key " << row.sym;
+    }
+    // Six doublings from 1 reach the most there is, and no further.
+    for (int i = 0; i < 6; i++) key(SDLK_UP);
+    EXPECT_EQ(replayview::speed(), replayview::SPEED_MAX);
+    EXPECT_EQ(game::frames_per_slot, replayview::SPEED_MAX);
+}
+
+TEST_F(ReplayView, PausedTheGameStandsStillAndTheKeysAreNotTheGames) {
+    view(load("v2-rests.rec"));
+    for (int i = 0; i < 300; i++) frame_with(userinput(""), 0);
+    key(SDLK_SPACE);
+    std::string before = state();
+    int moves = movecount;
+    for (int i = 0; i < 300; i++) frame_with(userinput(""), 0);
+    EXPECT_EQ(state(), before);
+    EXPECT_GT(moves, 0);
+    // Escape, F1 and F11 are still the window's; over the help every key is
+    // the help's, and the replay waits under it.
+    EXPECT_FALSE(replayview::press(SDLK_ESCAPE, 0));
+    EXPECT_FALSE(replayview::press(SDLK_F1, 0));
+    EXPECT_FALSE(replayview::press(SDLK_F11, 0));
+    EXPECT_FALSE(replayview::press(SDLK_a, 0));
+    userinput help;
+    help.command = keymap::HELP;
+    frame_with(help, 0);
+    ASSERT_EQ(scene::current(), scene::HELP);
+    EXPECT_FALSE(replayview::press(SDLK_SPACE, 0));
+    bool lists = false;
+    for (const helpscreen::line& l : helpscreen::lines(helpscreen::from)) {
+        EXPECT_LE(l.text.size(), static_cast<size_t>(helpscreen::COLUMNS)) << l.text;
+        lists = lists || l.text.find("Space") != std::string::npos;
+    }
+    EXPECT_TRUE(lists) << "the help does not list the viewer's keys";
+    userinput any("");
+    any.pressed = 1;
+    frame_with(any, 0);
+    EXPECT_NE(scene::current(), scene::HELP);
+    // Without a replay the help lists the scene's own keys.
+    replayview::reset();
+    for (const helpscreen::line& l : helpscreen::lines(scene::GAME))
+        EXPECT_EQ(l.text.find("Space"), std::string::npos) << l.text;
+}
+
+TEST_F(ReplayView, AReplayThatLeavesItsRecordingPausesThere) {
+    recording::record r = load("v2-rests.rec");
+    // The token before the check of move 150 turned round.
+    size_t at = 0;
+    for (size_t i = 0; i < r.entries.size(); i++)
+        if (r.entries[i].kind == 'c' && r.entries[i].move == 150) at = i;
+    while (at > 0 && r.entries[at].kind != 'k') at--;
+    ASSERT_GT(at, 0u);
+    r.entries[at].token = r.entries[at].token == "^l" ? "^r" : "^l";
+    testing::internal::CaptureStderr();
+    view(r, "edited.rec");
+    replayview::seek(100);
+    EXPECT_EQ(runtrack::sync_line(), "");
+    for (int i = 0; i < 20000 && runtrack::out_of_sync_at() < 0; i++) frame_with(userinput(""), 0);
+    EXPECT_EQ(runtrack::sync_line(), "edited.rec: out of sync at move 150");
+    EXPECT_TRUE(replayview::paused());
+    // Looking ahead said nothing; reaching it says it once.
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "edited.rec: out of sync at move 150\n");
+    // Further is not there; back is, and the line goes.
+    EXPECT_EQ(replayview::seek(281), 149);
+    EXPECT_NE(runtrack::sync_line(), "");
+    EXPECT_EQ(replayview::seek(140), 140);
+    EXPECT_EQ(runtrack::sync_line(), "");
+    EXPECT_TRUE(replayview::paused());
+}
+
+TEST_F(ReplayView, TakingOverRecordsANewRunThatStartsWithTheReplayedMoves) {
+    recording::record source = load("v2-rests.rec");
+    view(source, recordings() + "/v2-rests.rec");
+    replayview::seek(100);
+    ASSERT_EQ(scene::current(), scene::GAME);
+    size_t read = 0;  // the source's lines up to the check of move 100
+    for (size_t i = 0; i < source.entries.size(); i++)
+        if (source.entries[i].kind == 'c' && source.entries[i].move == 100) read = i + 1;
+    key(SDLK_t);
+    EXPECT_FALSE(replayview::on());
+    std::mt19937 random(5);
+    const char* tokens[] = {"^l", "^r", "^u", "^d", "z", "s", "x", "z"};
+    for (int i = 0; i < 600 && scene::current() != scene::TITLE; i++) frame(tokens[random() % 8]);
+    ASSERT_GT(movecount, 100);
+    runtrack::finish();
+    std::string live = state();
+    std::string end = runtrack::end_line();
+    std::string file = settings::recordings_dir() + "/" + runtrack::last_run().recording;
+    recording::record taken;
+    ASSERT_EQ(recording::load(file, &taken), 0) << file;
+    EXPECT_EQ(taken.from, "v2-rests.rec");
+    EXPECT_EQ(taken.name, source.name);
+    EXPECT_EQ(taken.args, source.args);
+    ASSERT_GT(taken.entries.size(), read);
+    for (size_t i = 0; i < read; i++)
+        ASSERT_EQ(recording::line(taken.entries[i]), recording::line(source.entries[i])) << "line " << i;
+    EXPECT_EQ(taken.entries[read].kind, 'k');
+    // Replayed, it ends as the live game did, in this process and headless.
+    start(taken, "taken");
+    for (int i = 0; i < 400000 && !runtrack::replay_done(); i++) frame_with(userinput(""), 0);
+    EXPECT_EQ(runtrack::sync_line(), "");
+    EXPECT_EQ(state(), live);
+    int status = -1;
+    EXPECT_EQ(run_command(bin_dir() + "/cota --replay '" + file + "' --headless", &status), end + "\n");
+    EXPECT_EQ(status, 0);
+}
+
+TEST_F(ReplayView, ARunThatDiedCannotBeTakenOver) {
+    view(load("v2-early-death.rec"));
+    replayview::seek(replayview::total());
+    ASSERT_TRUE(runtrack::replay_done());
+    key(SDLK_t);
+    EXPECT_TRUE(replayview::on());
+    EXPECT_EQ(runtrack::take_over(1), 1);
+}
+
+TEST(ReplayFrom, TheFromLineIsOptionalAndComesBack) {
+    const std::string head = "cota-recording 2\nargs cota\nname hero\ncursor 0\nlog 0 0\n";
+    recording::record r;
+    ASSERT_EQ(recording::parse(head + "k ^r\n", "F", &r), 0);
+    EXPECT_EQ(r.from, "");
+    ASSERT_EQ(recording::parse(head + "from 20261221-035013-a%20b.rec\nk ^r\n", "F", &r), 0);
+    EXPECT_EQ(r.from, "20261221-035013-a b.rec");
+    EXPECT_EQ(recording::header(r), head + "from 20261221-035013-a%20b.rec\n");
+    ASSERT_EQ(r.entries.size(), 1u);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(recording::parse(head + "from %zz\n", "F", &r), 2);
+    EXPECT_EQ(recording::parse(head + "k ^r\nfrom x.rec\n", "F", &r), 2);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "F:6: bad from '%zz'\nF:7: not an entry: from x.rec\n");
+}
+
+// The bar drawn for real: dark across the bottom, its text in light ink a
+// glyph a letter from the left.
+TEST_F(ReplayView, TheBarIsDrawnAtTheBottom) {
+    driver_open();
+    view(load("v2-rests.rec"));
+    key(SDLK_SPACE);
+    frame("");
+    SDL_Surface* s = driver_surface();
+    ASSERT_NE(s, nullptr);
+    auto px = [s](int x, int y) {
+        Uint8 r, g, b;
+        SDL_GetRGB(static_cast<Uint32*>(s->pixels)[y * s->pitch / 4 + x], s->format, &r, &g, &b);
+        return Rgb{r, g, b};
+    };
+    std::string bar = replayview::bar_text();
+    int top = game::height - replayview::BAR_HEIGHT, last_ink = -1, light = 0;
+    for (int y = top; y < game::height; y++)
+        for (int x = 0; x < game::width; x++) {
+            Rgb c = px(x, y);
+            if (c.r > 200 && c.g > 200 && c.b > 200) {
+                light++;
+                if (x > last_ink) last_ink = x;
+            } else {
+                EXPECT_LT(c.r + c.g + c.b, 3 * 80) << "at " << x << "," << y;
+            }
+        }
+    EXPECT_GT(light, 40);
+    EXPECT_GT(last_ink, 2 + text::width(bar) - game::GLYPH);
+    EXPECT_LT(last_ink, 2 + text::width(bar));
+    driver_close();
+}
+
+}  // namespace
