@@ -93,8 +93,14 @@
       }
     });
   }
+  // A run in play is saved every few seconds too: its recording is what F3
+  // offers to continue after the tab was closed.
   document.addEventListener('visibilitychange', () => { if (document.visibilityState === 'hidden') sync(); });
+  window.addEventListener('pagehide', sync);
+  const SAVE_EVERY_MS = 5000;
+  let saver = 0;
 
+  let listed = null;
   function listRecordings() {
     let names = [];
     try {
@@ -102,6 +108,8 @@
     } catch (e) {
       names = [];
     }
+    if (names.join('/') === listed) return;
+    listed = names.join('/');
     const items = names.map(name => {
       const li = document.createElement('li');
       const save = document.createElement('a');
@@ -172,7 +180,10 @@
     if (window.cota.firstFrame) return;
     window.cota.firstFrame = lastPicture;
     say('');
-    if (!replay) typeName();
+    if (!replay) {
+      typeName();
+      saver = setInterval(sync, SAVE_EVERY_MS);
+    }
     canvas.focus();
   };
 
@@ -232,10 +243,11 @@
     if (go) go.then(() => canvas.focus(), () => say('this browser refused fullscreen'));
   });
 
-  // The page never scrolls under the game's keys, and the browser's own F1,
-  // F2, F11 and Tab stay out of the way while the game has the focus.
+  // The page never scrolls under the game's keys, and the browser's own
+  // function keys (F3 finds, F1 opens a help) and Tab stay out of the way
+  // while the game has the focus.
   const GAME_KEYS = new Set(['ArrowUp', 'ArrowDown', 'ArrowLeft', 'ArrowRight', ' ', 'PageUp', 'PageDown',
-    'Home', 'End', 'Tab', 'Backspace', 'F1', 'F2', 'F11']);
+    'Home', 'End', 'Tab', 'Backspace', 'F1', 'F2', 'F3', 'F4', 'F11']);
   const SCROLL_KEYS = new Set(['ArrowUp', 'ArrowDown', 'ArrowLeft', 'ArrowRight', ' ', 'PageUp', 'PageDown']);
   canvas.addEventListener('keydown', e => { if (GAME_KEYS.has(e.key)) e.preventDefault(); });
   window.addEventListener('keydown', e => {
@@ -290,6 +302,7 @@
     setStatus(text) { if (!window.cota.firstFrame && text) say(text.replace(/\(.*\)/, '').trim() || 'Loading…'); },
     onExit(status) {
       window.cota.ended = status;
+      clearInterval(saver);
       sync();
       const why = status === 0 ? 'The game has ended.' : `The game stopped: ${lines[lines.length - 1] || 'status ' + status}.`;
       say(`${why} Reload the page to play again.`);

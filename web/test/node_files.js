@@ -1,8 +1,9 @@
 // Before a test program's main under node: the machine's folders appear at
 // their own paths, through the runtime's own file layer (so that standard
 // output can still be captured; the program keeps its own /dev and /proc),
-// the working folder is the one node runs in, and SDL, which asks the
-// browser for gamepads and window events, finds a window without any.
+// the working folder is the one node runs in, GoogleTest's temporary folder
+// is the program's own, and SDL, which asks the browser for gamepads and
+// window events, finds a window without any.
 Module['preRun'] = (Module['preRun'] || []).concat(function () {
   var fs = require('fs');
   fs.readdirSync('/').forEach(function (name) {
@@ -11,6 +12,11 @@ Module['preRun'] = (Module['preRun'] || []).concat(function () {
     if (!FS.analyzePath(dir).exists) FS.mkdir(dir);
     FS.mount(NODEFS, { root: dir }, dir);
   });
+  // Every process of the runtime is number 42, so the tests' files named
+  // after it would meet: each program gets a temporary folder of its own.
+  var tmp = fs.mkdtempSync('/tmp/cota-node-');
+  ENV['TEST_TMPDIR'] = tmp + '/';
+  process.on('exit', function () { fs.rmSync(tmp, { recursive: true, force: true }); });
   try {
     FS.chdir(process.cwd());
   } catch (e) {
