@@ -21,6 +21,7 @@
 #include "runs/recording.h"
 #include "runs/report.h"
 #include "runs/runlog.h"
+#include "runs/replayer.h"
 #include "runs/runtrack.h"
 #include "runs/snapshot.h"
 #include "runs/unfinished.h"
@@ -261,6 +262,7 @@ int pass(const pass_io& io) {
         userinput in = io.read();
         // Clicks become arrows and picks before anything else sees them.
         mouse::handle(in);
+        controls::watching = replayer::on();
         if (controls::filter(in)) return 1;
         // A press without a token or a command key may still change the
         // picture (an overlay opened or closed, the window resized), and
@@ -326,6 +328,13 @@ int step_top(const userinput& in) {
     std::string chosen = resumelist::take_choice();
     if (!chosen.empty()) continue_run(settings::recordings_dir() + "/" + chosen);
     if (result == scenetable::END_GAME) controls::ending = 1;
+    if (result == scenetable::LEAVE_RUN) {
+        // Ended as the program's end would end it; the world stays as it is
+        // until the next game starts.
+        runtrack::finish();
+        scene::reset();
+        titlemenu::reset();
+    }
     return result;
 }
 

@@ -338,7 +338,7 @@ TEST_F(Controls, HelpTextForEachScene) {
         {TITLE, "F2"},             {GAME, "F4"},              {SPELLMENU, "F4"},
         {CASTMENU, "F4"},          {GAME, "click"},           {SPELLMENU, "click"},
         {CASTMENU, "click"},       {CARDPICKER, "click"},     {DEATHSUMMARY, "Death summary"},
-        {DEATHSUMMARY, "Return"},
+        {DEATHSUMMARY, "Return"},  {TITLE, "F3"},
     };
     auto text = [](int s) {
         std::string all;

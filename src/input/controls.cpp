@@ -7,7 +7,6 @@
 #include "input/gamepad.h"
 #include "input/keymap.h"
 #include "input/mouse.h"
-#include "runs/replayer.h"
 #include "scenes/leaveask.h"
 #include "scenes/helpscreen.h"
 #include "scenes/loghistory.h"
@@ -23,6 +22,7 @@ int command = keymap::NONE;
 int pressed = 0;
 int repeated = 0;
 int ending = 0;
+int watching = 0;
 
 namespace {
 
@@ -121,7 +121,7 @@ int filter(userinput& in) {
     } else if (in.command == keymap::HISTORY && scene::current() == scene::GAME) {
         loghistory::reset();
         opened();
-    } else if (in.command == keymap::LEAVE && in_run(scene::current()) && !replayer::on()) {
+    } else if (in.command == keymap::LEAVE && in_run(scene::current()) && !watching) {
         leaveask::reset();
         opened();
     }
@@ -139,6 +139,7 @@ int filter(std::string& key) {
 void reset() {
     begin_frame();
     ending = 0;
+    watching = 0;
 }
 
 void catch_signals() {

@@ -13,6 +13,9 @@ extern int repeated;  // 1 when the frame's token comes from a key's auto-repeat
 // 1 once a step asked for the end (the quit question's yes): the next filter
 // ends the game and clears it.
 extern int ending;
+// 1 while a replay plays: there is no run of the player's to leave (set by
+// the main loop before each filter).
+extern int watching;
 
 // Called by getkey before it drains the queue: no command, nothing pressed.
 void begin_frame();

@@ -10,7 +10,7 @@
 #include "rules/directions.h"
 #include "rules/gamestate.h"
 #include "rules/world.h"
-#include "scenes/cardpicker_internal.h"
+#include "scenes/cardpicker.h"
 #include "scenes/scenes.h"
 #include "shell/game.h"
 
@@ -140,7 +140,7 @@ void click_reward(int px, int py) {
     for (int side = 0; side < 2; side++) {
         int x = game::width / 2 + (side == 0 ? -48 : 8);
         if (!within(px, py, x, game::height / 2 - 22, 40, 44)) continue;
-        if (cardpicker::pos != side) queue.push_back({scene::CARDPICKER, side == 0 ? "^l" : "^r"});
+        if (cardpicker::pointed() != side) queue.push_back({scene::CARDPICKER, side == 0 ? "^l" : "^r"});
         queue.push_back({scene::CARDPICKER, "z"});
     }
 }

@@ -23,6 +23,27 @@ int quiet = 0;
 
 namespace {
 
+// A recording's header holds what its run starts from.
+recording::record header_of(const runfacts::start& s) {
+    recording::record head;
+    head.args = s.args;
+    head.name = s.name;
+    head.cursor = s.cursor;
+    head.log_colour = s.log_colour;
+    head.log_move = s.log_move;
+    return head;
+}
+
+runfacts::start start_of(const recording::record& r) {
+    runfacts::start s;
+    s.args = r.args;
+    s.name = r.name;
+    s.cursor = r.cursor;
+    s.log_colour = r.log_colour;
+    s.log_move = r.log_move;
+    return s;
+}
+
 // A replay that never gets its name typed and confirmed gives up.
 constexpr int START_FRAMES_MAX = 2000;
 
@@ -128,14 +149,7 @@ void begin() {
     killer.clear();
     last_move = movecount;
     if (replayer::on() || !enabled) return;
-    runfacts::start s = runfacts::starting();
-    recording::record head;
-    head.args = s.args;
-    head.name = s.name;
-    head.cursor = s.cursor;
-    head.log_colour = s.log_colour;
-    head.log_move = s.log_move;
-    recwriter::open(settings::recordings_dir(), started, head);
+    recwriter::open(settings::recordings_dir(), started, header_of(runfacts::starting()));
 }
 
 // After a step of the run: a check line for a move made, or in a replay
@@ -297,13 +311,7 @@ void start_replay(const recording::record& r, const std::string& file) {
     reset();
     replay_file = file;
     replayer::start(r);
-    runfacts::start s;
-    s.args = r.args;
-    s.name = r.name;
-    s.cursor = r.cursor;
-    s.log_colour = r.log_colour;
-    s.log_move = r.log_move;
-    runfacts::start_as(s);
+    runfacts::start_as(start_of(r));
 }
 
 std::string cannot_resume(const recording::record& r, const std::string& path) {
@@ -410,12 +418,7 @@ int take_over(int record) {
     // A run that died or won is over; a quit or a cut one can go on.
     if (done && outcome != "quit" && outcome != "stopped") return 1;
     const recording::record& from = replayer::playing();
-    recording::record head;
-    head.args = from.args;
-    head.name = from.name;
-    head.cursor = from.cursor;
-    head.log_colour = from.log_colour;
-    head.log_move = from.log_move;
+    recording::record head = header_of(start_of(from));
     size_t slash = replay_file.rfind('/');
     head.from = slash == std::string::npos ? replay_file : replay_file.substr(slash + 1);
     std::vector<recording::entry> read(from.entries.begin(), from.entries.begin() + replayer::used_entries());

@@ -59,6 +59,8 @@ static void draw_card(int card, int x, int y) {
     drawlist::copy(display::sprites, face, &dst);
 }
 
+int pointed() { return pos; }
+
 void draw() {
     int cx = game::width / 2;
     int y = game::height / 2 - 18;

@@ -10,6 +10,7 @@ void reset();
 // highlight pulses on every frame. Always 0.
 int step(const userinput& in);
 void draw();  // the two cards at twice their size over the pulsing highlight
+int pointed();  // the card pointed at: 0 left, 1 right
 void fresh();  // the state of a fresh program
 
 }  // namespace cardpicker

@@ -5,8 +5,8 @@
 namespace leaveask {
 
 void reset();  // pushes LEAVEASK
-// "z" ends the run as quit and goes back to the title, the name kept; "x"
-// closes the question; nothing else does a thing. Always 0.
+// "z" gives scenetable::LEAVE_RUN; "x" closes the question; nothing else
+// does a thing. 0 but for the yes.
 int step(const userinput& in);
 void draw();
 

@@ -4,6 +4,8 @@
 
 #include "draw/display.h"
 #include "draw/drawlist.h"
+#include "draw/text.h"
+#include "shell/game.h"
 
 namespace overlay {
 
@@ -57,6 +59,14 @@ void parchment(SDL_Rect area) {
             else
                 drawlist::copy(display::sprites, &src, &dst);
         }
+}
+
+void question(const char* text) {
+    int w = text::width(text) + 24;
+    int h = 28;
+    SDL_Rect box = {(game::width - w) / 2, (game::height - h) / 2, w, h};
+    parchment(box);
+    text::shadowed(box.x + 12, box.y + 10, text, {200, 170, 120}, {90, 30, 10});
 }
 
 }  // namespace overlay

@@ -1,7 +1,5 @@
 #include "scenes/quitask.h"
 
-#include "draw/text.h"
-#include "shell/game.h"
 #include "scenes/overlay.h"
 #include "scenes/scenes.h"
 #include "scenes/scenetable.h"
@@ -21,12 +19,6 @@ int step(const userinput& in) {
     return 0;
 }
 
-void draw() {
-    int w = text::width(QUESTION) + 24;
-    int h = 28;
-    SDL_Rect box = {(game::width - w) / 2, (game::height - h) / 2, w, h};
-    overlay::parchment(box);
-    text::shadowed(box.x + 12, box.y + 10, QUESTION, {200, 170, 120}, {90, 30, 10});
-}
+void draw() { overlay::question(QUESTION); }
 
 }  // namespace quitask

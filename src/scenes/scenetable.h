@@ -12,9 +12,12 @@ enum FRAMES { RUN = 0, ASIDE = 1, TIMED = 2 };
 enum LAYER { SCREEN = 0, PART = 1, OVERLAY = 2 };
 enum HELPKEYS { NOKEYS = 0, KEYS = 1 };
 
-// A step that returns this asks the main loop to end the game at its next
-// pass (the quit question answered yes); every other result is ignored.
+// A step that returns END_GAME asks the main loop to end the game at its
+// next pass (the quit question answered yes); LEAVE_RUN to end the run as
+// quit and go back to the title, the name kept (the leave question answered
+// yes). Every other result is ignored.
 constexpr int END_GAME = -1;
+constexpr int LEAVE_RUN = -2;
 
 struct row {
     int kind;                          // a scene::SCENETYPE
