@@ -7,20 +7,6 @@ source "$(dirname "$0")/lib/common.sh"
 install_game
 start_xvfb
 
-count_pixels() {
-    local file=$1 region=$2 test=$3
-    convert "$file" -crop "$region" +repage -fx "($test)?1:0" -format '%[fx:round(mean*w*h)]' info:
-}
-window_id() { xdotool search --onlyvisible --pid "$GAME_PID" | head -n 1; }
-name_is() {
-    local got
-    for _ in $(seq 40); do
-        got=$(xdotool getwindowname "$(window_id)")
-        [ "$got" = "$1" ] && return 0
-        sleep 0.05
-    done
-    fail "window name '$got', not '$1'"
-}
 # The middle of the map cell dx, dy from the player's, in window pixels (the
 # camera keeps the player on cell 13, 9 of the view; two pixels a pixel).
 cell_px() { echo "$(( (13 + $1) * 24 + 12 )) $(( (9 + $2) * 24 + 12 ))"; }

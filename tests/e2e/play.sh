@@ -7,12 +7,6 @@ source "$(dirname "$0")/lib/common.sh"
 install_game
 start_xvfb
 
-# How many pixels of a screen region pass an ImageMagick fx test.
-count_pixels() {
-    local file=$1 region=$2 test=$3
-    convert "$file" -crop "$region" +repage -fx "($test)?1:0" -format '%[fx:round(mean*w*h)]' info:
-}
-
 # The route is read from this name's first floor in the golden file, so the
 # one command that regenerates it keeps the route in step with the generator.
 NAME=knight

@@ -6,11 +6,6 @@ source "$(dirname "$0")/lib/common.sh"
 install_game
 start_xvfb 1280x800
 
-count_pixels() {
-    local file=$1 region=$2 test=$3
-    convert "$file" -crop "$region" +repage -fx "($test)?1:0" -format '%[fx:round(mean*w*h)]' info:
-}
-window_id() { xdotool search --onlyvisible --pid "$GAME_PID" | head -n 1; }
 # The game window's inner size as WxH.
 window_size() {
     local WIDTH HEIGHT X Y SCREEN WINDOW
@@ -40,15 +35,6 @@ wait_size 640x480
 props=$(xprop -id "$(window_id)" _NET_WM_ICON)
 grep -q 'Icon (32 x 32):' <<<"$props" || fail "no icon: $(head -c 200 <<<"$props")"
 # The name says where the player is, and where the help is.
-name_is() {
-    local got
-    for _ in $(seq 40); do
-        got=$(xdotool getwindowname "$(window_id)")
-        [ "$got" = "$1" ] && return 0
-        sleep 0.05
-    done
-    fail "window name '$got', not '$1'"
-}
 name_is "Crypt of the Ash Tyrant – F1: help"
 
 # F1 over the title: parchment fills the screen; another key hides it and

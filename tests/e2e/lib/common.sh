@@ -88,3 +88,21 @@ wait_exit() {
     wait "$GAME_PID" || GAME_STATUS=$?
     GAME_PID=
 }
+
+# How many pixels of the region WxH+X+Y of a screenshot pass an fx test.
+count_pixels() {
+    local file=$1 region=$2 test=$3
+    convert "$file" -crop "$region" +repage -fx "($test)?1:0" -format '%[fx:round(mean*w*h)]' info:
+}
+# The game's window.
+window_id() { xdotool search --onlyvisible --pid "$GAME_PID" | head -n 1; }
+# Waits until the game's window has the name $1.
+name_is() {
+    local got
+    for _ in $(seq 40); do
+        got=$(xdotool getwindowname "$(window_id)")
+        [ "$got" = "$1" ] && return 0
+        sleep 0.05
+    done
+    fail "window name '$got', not '$1'"
+}
