@@ -1,0 +1,39 @@
+// The server's day: its date, when it opens and closes, and its hidden
+// name and seed, made from the server's secret and the date, so that nobody
+// without the secret can build a day's dungeon ahead of it.
+#pragma once
+#include <ctime>
+#include <string>
+
+namespace daily {
+
+// The UTC date of `t` as YYYY-MM-DD.
+std::string date_of(time_t t);
+// The day before `date` (YYYY-MM-DD), "" for a malformed date.
+std::string day_before(const std::string& date);
+// True for a real calendar date written YYYY-MM-DD.
+bool good_date(const std::string& date);
+// "YYYY-MM-DDT00:00:00Z" of `date`, and of the day after it.
+std::string opens(const std::string& date);
+std::string closes(const std::string& date);
+// "YYYY-MM-DDTHH:MM:SSZ" of `t`.
+std::string stamp(time_t t);
+
+struct day {
+    std::string name;   // 8 of a-z0-9
+    unsigned seed = 0;  // 1 .. 2^31-1: its run's later seeds never wrap to 0
+};
+// HMAC-SHA256 of the date under the secret.
+day of(const std::string& secret, const std::string& date);
+
+// The secret kept at `path`: made (32 random bytes, 64 hex digits, mode
+// 0600) when `make` and the file is not there yet. 0 and *secret; 1 after
+// one line on standard error (unreadable, empty, or readable by others).
+int load_secret(const std::string& path, bool make, std::string* secret);
+
+// Lower-case hex of SHA-256 of `text` (what the server keeps of a key).
+std::string sha256_hex(const std::string& text);
+// Equal strings, in a time that depends on their length only.
+bool same(const std::string& a, const std::string& b);
+
+}  // namespace daily

@@ -1,0 +1,107 @@
+#include "serveropts.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+
+namespace serveropts {
+
+namespace {
+
+const char* USAGE =
+    "usage: cota-server [--listen HOST:PORT] [--db sqlite:PATH|postgresql://...] [--site DIR]\n"
+    "                   [--workers N] [--secret-file FILE] [--queue N] [--rate N] [--handle-rate N]\n"
+    "                   [--verify-seconds N] [--verify-memory MB]\n";
+
+bool number(const std::string& text, int lo, int hi, int* out) {
+    if (text.empty() || text.size() > 9 || text.find_first_not_of("0123456789") != std::string::npos) return false;
+    int v = std::atoi(text.c_str());
+    if (v < lo || v > hi) return false;
+    *out = v;
+    return true;
+}
+
+int fail(const std::string& line) {
+    std::cerr << "cota-server: " << line << "\n" << USAGE;
+    return 2;
+}
+
+}  // namespace
+
+std::string help_text() {
+    return std::string(USAGE) +
+           "\n"
+           "The board of today's run of Crypt of the Ash Tyrant: hands out each day's\n"
+           "hidden start, replays every uploaded recording before it ranks it, and\n"
+           "shows the day's runs at /.\n"
+           "\n"
+           "  --listen HOST:PORT   where to listen (default 127.0.0.1:8080)\n"
+           "  --db sqlite:PATH     the board in an SQLite file (default\n"
+           "                       $XDG_DATA_HOME/cota-server/board.db)\n"
+           "  --db postgresql://USER@HOST/DB\n"
+           "                       the board in PostgreSQL, shared by several servers\n"
+           "  --site DIR           serve the browser build from DIR under /play/\n"
+           "  --workers N          replays at once (default: one per core)\n"
+           "  --secret-file FILE   the secret the days are made from (default\n"
+           "                       $XDG_DATA_HOME/cota-server/secret, made at first start)\n"
+           "  --queue N            uploads waiting for a worker before 503 (default 4 per worker)\n"
+           "  --rate N             requests a minute from one address, 0 no limit (default 120)\n"
+           "  --handle-rate N      starts and uploads a minute for one handle (default 12)\n"
+           "  --verify-seconds N   each replay's CPU and wall-clock time (default 30)\n"
+           "  --verify-memory MB   each replay's memory (default 512)\n"
+           "  -h, --help           this text\n"
+           "  --version            the version\n";
+}
+
+int parse(int argc, char** argv, settings* out) {
+    settings s;
+    for (int i = 1; i < argc; i++) {
+        std::string a = argv[i];
+        if (a == "--help" || a == "-h") {
+            std::cout << help_text();
+            return 1;
+        }
+        if (a == "--version") {
+            std::cout << "cota-server " << COTA_VERSION << "\n";
+            return 1;
+        }
+        const char* valued[] = {"--listen", "--db", "--site", "--workers", "--secret-file", "--queue",
+                                "--rate", "--handle-rate", "--verify-seconds", "--verify-memory"};
+        bool known = false;
+        for (const char* v : valued) known = known || a == v;
+        if (!known) return fail("unknown option '" + a + "'");
+        if (i + 1 >= argc) return fail(a + " needs a value");
+        std::string v = argv[++i];
+        if (a == "--listen") {
+            size_t colon = v.rfind(':');
+            if (colon == std::string::npos || colon == 0 || !number(v.substr(colon + 1), 0, 65535, &s.port))
+                return fail("--listen needs HOST:PORT");
+            s.host = v.substr(0, colon);
+        } else if (a == "--db") {
+            if (v.compare(0, 7, "sqlite:") != 0 && v.compare(0, 13, "postgresql://") != 0 &&
+                v.compare(0, 11, "postgres://") != 0)
+                return fail("--db needs sqlite:PATH or a postgresql:// address");
+            s.db = v;
+        } else if (a == "--site") {
+            s.site = v;
+        } else if (a == "--secret-file") {
+            s.secret_file = v;
+        } else if (a == "--workers") {
+            if (!number(v, 1, 1024, &s.workers)) return fail("--workers needs a number from 1 to 1024");
+        } else if (a == "--queue") {
+            if (!number(v, 0, 100000, &s.queue)) return fail("--queue needs a number from 0 to 100000");
+        } else if (a == "--rate") {
+            if (!number(v, 0, 1000000, &s.rate)) return fail("--rate needs a number from 0 to 1000000");
+        } else if (a == "--handle-rate") {
+            if (!number(v, 0, 1000000, &s.handle_rate)) return fail("--handle-rate needs a number from 0 to 1000000");
+        } else if (a == "--verify-seconds") {
+            if (!number(v, 1, 3600, &s.verify_seconds)) return fail("--verify-seconds needs a number from 1 to 3600");
+        } else if (a == "--verify-memory") {
+            if (!number(v, 0, 65536, &s.verify_memory)) return fail("--verify-memory needs a number from 0 to 65536");
+        }
+    }
+    *out = s;
+    return 0;
+}
+
+}  // namespace serveropts

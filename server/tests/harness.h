@@ -1,0 +1,60 @@
+// What the board's tests share: a cota-server started as a process of its
+// own on a free loopback port, a private PostgreSQL cluster, the requests,
+// and day's runs played by the scripted player.
+#pragma once
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+namespace harness {
+
+// The build's bin/ folder (cota-server, cota-verify, make-daily).
+std::string bin_dir();
+// A new empty folder under /tmp, removed by remove_folder.
+std::string make_folder(const std::string& what);
+void remove_folder(const std::string& path);
+
+struct server {
+    pid_t pid = -1;
+    int port = 0;
+    std::string home;  // its XDG_DATA_HOME
+};
+// Starts cota-server on 127.0.0.1 with `args` (and a data folder of its own
+// under `home` when given, else a new one); false when it did not say it
+// was listening within 20 s.
+bool start(server* s, const std::vector<std::string>& args, const std::string& home = "");
+// SIGTERM, then SIGKILL after 10 s; its exit status (128 + signal when killed).
+int stop(server* s);
+// Peak resident memory of a running process, in kB.
+long peak_kb(pid_t pid);
+
+struct reply {
+    int status = 0;  // 0: no answer
+    std::string body;
+    std::string retry_after;
+};
+reply get(int port, const std::string& path);
+reply post(int port, const std::string& path, const std::string& body,
+           const std::vector<std::pair<std::string, std::string>>& headers = {});
+// Uploads a recording as the client does.
+reply upload(int port, const std::string& handle, const std::string& key, long long start, const std::string& text);
+
+// A private PostgreSQL cluster on a free loopback port, run as an
+// unprivileged user when the tests run as root: its postgresql:// address,
+// "" when it could not be started (the reason on standard error).
+struct cluster {
+    std::string dir, address;
+    int port = 0;
+};
+bool start_cluster(cluster* c);
+void stop_cluster(cluster* c);
+
+// A key as a client makes one: 64 hex digits.
+std::string new_key();
+// The recording of a day's run of `name` from `seed` on `date`, played to
+// its death by the scripted player; "" on failure.
+std::string daily_recording(const std::string& name, unsigned seed, const std::string& date);
+// A free TCP port on 127.0.0.1.
+int free_port();
+
+}  // namespace harness

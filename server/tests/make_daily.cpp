@@ -1,0 +1,69 @@
+// Plays a day's run with the scripted player, as a player of that day's
+// start would: the start's name, its seeds from the start's seed on, and
+// the day's line in the recording. The board's tests upload what it makes.
+//
+//     make-daily NAME SEED DATE OUT
+//
+// The run walks to the monsters and waits for their blows until it dies.
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "../../tools/floorcheck.h"
+#include "playdriver.h"
+#include "rules/gamestate.h"
+#include "rules/runfacts.h"
+#include "runs/runtrack.h"
+#include "scenes/scenes.h"
+#include "scenes/titlemenu.h"
+#include "shell/settings.h"
+
+int main(int argc, char** argv) {
+    if (argc != 5) {
+        std::cerr << "usage: make-daily NAME SEED DATE OUT" << std::endl;
+        return 2;
+    }
+    char tmpl[] = "/tmp/cota-daily-XXXXXX";
+    if (!mkdtemp(tmpl)) return 1;
+    setenv("XDG_DATA_HOME", tmpl, 1);
+    floorcheck::nullbuf sink;
+    floorcheck::coutto quiet(&sink);
+    driver_open();
+    runtrack::enabled = 1;
+    runfacts::fixed_clock = static_cast<unsigned>(std::strtoul(argv[2], nullptr, 10));
+    cheats = {"cota"};
+    scene::scenestack.clear();
+    titlemenu::reset();
+    int bad = start_from_title(argv[1]) ? 0 : 1;
+    auto ended = [] { return scene::current() == scene::TITLE || scene::current() == scene::WINSCENE; };
+    for (int i = 0; i < 20000 && !bad && !ended(); i++) {
+        if (scene::current() != scene::GAME) {
+            frame(scene::current() == scene::CARDPICKER ? "z" : "");
+            continue;
+        }
+        std::string key = step_to_a_monster();
+        frame(key.empty() ? "z" : key);
+    }
+    runtrack::finish();
+    driver_close();
+    const std::string& made = runtrack::last_run().recording;
+    std::ifstream in(settings::recordings_dir() + "/" + made, std::ios::binary);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    // The game may write the day's line itself.
+    if (lines.size() > 3 && lines[3].compare(0, 6, "daily ") != 0)
+        lines.insert(lines.begin() + 3, std::string("daily ") + argv[3]);
+    std::string text;
+    for (const std::string& l : lines) text += l + "\n";
+    std::ofstream out(argv[4], std::ios::binary);
+    out << text;
+    std::system((std::string("rm -rf '") + tmpl + "'").c_str());
+    if (bad || made.empty() || text.empty() || !out) {
+        std::cerr << "make-daily: the run was not recorded" << std::endl;
+        return 1;
+    }
+    return 0;
+}

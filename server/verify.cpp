@@ -1,0 +1,104 @@
+#include "verify.h"
+
+#include <cstdio>
+#include <iostream>
+#include <sstream>
+
+#include "input/controls.h"
+#include "mainloop_internal.h"
+#include "runs/recording.h"
+#include "runs/runtrack.h"
+#include "scenes/scenes.h"
+#include "scenes/titlemenu.h"
+#include "shell/options.h"
+
+namespace verify {
+
+namespace {
+
+void show_nothing() {}
+userinput no_input() {
+    controls::begin_frame();
+    return userinput();
+}
+
+// The line at *pos without its line end (a CR before the LF too); false at
+// the end of the text.
+bool next_line(const std::string& text, size_t* pos, std::string* line, size_t* start) {
+    if (*pos >= text.size()) return false;
+    *start = *pos;
+    size_t nl = text.find('\n', *pos);
+    size_t end = nl == std::string::npos ? text.size() : nl;
+    *pos = nl == std::string::npos ? text.size() : nl + 1;
+    if (end > *start && text[end - 1] == '\r') end--;
+    line->assign(text, *start, end - *start);
+    return true;
+}
+
+}  // namespace
+
+std::string check_header(const std::string& text, const expect& want, std::string* game_text) {
+    size_t pos = 0, start = 0;
+    std::string l;
+    if (!next_line(text, &pos, &l, &start) || l.compare(0, 15, "cota-recording ") != 0) return "unreadable";
+    if (l != "cota-recording 2") return "not version 2";
+    // The day's line follows the name: the game's reader is given the rest.
+    for (int n = 2; n <= 4; n++) {
+        if (!next_line(text, &pos, &l, &start)) return "unreadable";
+        if (n == 4) {
+            if (l.compare(0, 6, "daily ") != 0) return "not a daily run";
+            if (l.substr(6) != want.date) return "another day";
+            *game_text = text.substr(0, start) + text.substr(pos);
+        }
+    }
+    return "";
+}
+
+result run(const std::string& text, const expect& want) {
+    result out;
+    std::string game_text;
+    out.error = check_header(text, want, &game_text);
+    if (!out.error.empty()) return out;
+    recording::record rec;
+    std::ostringstream said;
+    std::streambuf* err = std::cerr.rdbuf(said.rdbuf());
+    int bad = recording::parse(game_text, "recording", &rec);
+    std::cerr.rdbuf(err);
+    if (bad) {
+        std::string why = said.str().substr(0, said.str().find('\n'));
+        out.error = "unreadable" + (why.empty() ? std::string() : " (" + why + ")");
+        return out;
+    }
+    if (!rec.from.empty()) return out.error = "taken over", out;
+    if (!options::words_of(rec.args).empty()) return out.error = "words used", out;
+    if (rec.name != want.name) return out.error = "another start", out;
+    unsigned seed = want.seed;
+    for (const recording::entry& e : rec.entries)
+        if (e.kind == 's' && e.seed != seed++) return out.error = "another start", out;
+
+    // The game's headless replay, as `cota --replay FILE --headless` runs it,
+    // without its start-up: nothing is drawn, nothing read but the recording.
+    std::streambuf* console = std::cout.rdbuf(nullptr);
+    std::ostream nowhere(nullptr);
+    scene::scenestack.clear();
+    titlemenu::reset();
+    runtrack::start_replay(rec, "recording");
+    runtrack::end_line_to(&nowhere);
+    const pass_io quiet = {0, show_nothing, no_input, 0};
+    // Every entry takes a handful of passes (a fade a few dozen): far past
+    // that the replay is stuck, and the limits end it anyway.
+    long long limit = 64LL * static_cast<long long>(rec.entries.size()) + 100000;
+    for (long long i = 0; i < limit && !runtrack::replay_done(); i++)
+        if (pass(quiet)) break;
+    std::string end = runtrack::replay_done() ? runtrack::end_line() : "";
+    std::cout.rdbuf(console);
+    std::cerr.rdbuf(err);
+    if (runtrack::out_of_sync_at() >= 0) return out.error = "out of sync at move " + std::to_string(runtrack::out_of_sync_at()), out;
+    char word[16] = "";
+    if (end.empty() || std::sscanf(end.c_str(), "%15s floor %d level %d moves %d", word, &out.floor, &out.level, &out.moves) != 4)
+        return out.error = "the replay did not end", out;
+    out.outcome = word;
+    return out;
+}
+
+}  // namespace verify
