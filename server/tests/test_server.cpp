@@ -175,7 +175,9 @@ TEST_F(Board, AVerifiedRunIsRankedAndItsRecordingServed) {
     harness::reply r = harness::upload(board.port, p.handle, p.key, p.start, day_run);
     ASSERT_EQ(r.status, 200) << r.body;
     json got = body_of(r);
-    EXPECT_EQ(got["outcome"], "died");
+    // The scripted player dies, or waits out its frames where no monster
+    // comes (then the run is left): the day decides.
+    EXPECT_TRUE(got["outcome"] == "died" || got["outcome"] == "quit") << r.body;
     EXPECT_GE(got["moves"].get<int>(), 1);
     EXPECT_GE(got["rank"].get<int>(), 1);
     // Sent again (a client's retry): the same answer, counted once.
@@ -273,10 +275,11 @@ TEST_F(Board, ALaterRecordingReplacesOnlyWhenItExtends) {
     player p = started();
     harness::reply first = harness::upload(board.port, p.handle, p.key, p.start, cut);
     ASSERT_EQ(first.status, 200) << first.body;
-    EXPECT_NE(body_of(first)["outcome"], "died");
+    EXPECT_EQ(body_of(first)["outcome"], "stopped");
     harness::reply whole = harness::upload(board.port, p.handle, p.key, p.start, day_run);
     ASSERT_EQ(whole.status, 200) << whole.body;
-    EXPECT_EQ(body_of(whole)["outcome"], "died");
+    EXPECT_NE(body_of(whole)["outcome"], "stopped");
+    EXPECT_GT(body_of(whole)["moves"].get<int>(), body_of(first)["moves"].get<int>());
     harness::reply back = harness::upload(board.port, p.handle, p.key, p.start, cut);
     EXPECT_EQ(back.status, 422);
     EXPECT_EQ(body_of(back)["error"], "does not extend the run sent before");
