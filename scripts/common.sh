@@ -6,8 +6,10 @@ JOBS=$(nproc 2>/dev/null || echo 2)
 PLAY_PACKAGES=(build-essential cmake pkg-config libsdl2-dev libsdl2-image-dev libtinyxml-dev libinih-dev scdoc)
 # Building the Debian package and checking it.
 PACKAGE_PACKAGES=("${PLAY_PACKAGES[@]}" dpkg-dev file lintian)
-TEST_PACKAGES=("${PACKAGE_PACKAGES[@]}" man-db googletest libgtest-dev libbenchmark-dev xvfb xdotool
-    imagemagick appstream desktop-file-utils x11-utils time openbox)
+# The board server, cota-server, and the PostgreSQL its tests start.
+SERVER_PACKAGES=(libcpp-httplib-dev nlohmann-json3-dev libsqlite3-dev libpq-dev libssl-dev postgresql)
+TEST_PACKAGES=("${PACKAGE_PACKAGES[@]}" "${SERVER_PACKAGES[@]}" man-db googletest libgtest-dev libbenchmark-dev
+    xvfb xdotool imagemagick appstream desktop-file-utils x11-utils time openbox)
 # For scripts/idle-cpu.sh, which minimises the window under a window manager
 # (openbox, which the window test runs under too).
 MEASURE_PACKAGES=("${TEST_PACKAGES[@]}")

@@ -9,6 +9,7 @@ install_packages "${TEST_PACKAGES[@]}"
 
 cmake -S "$ROOT" -B "$ROOT/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCOTA_TESTS=ON -DCOTA_BENCH=ON -DCOTA_WERROR=ON >/dev/null
 cmake --build "$ROOT/build" -j"$JOBS"
+[ -x "$ROOT/build/bin/cota-server" ] || { echo "cota-server was not built: its libraries are missing" >&2; exit 1; }
 (cd "$ROOT/build" && ctest --output-on-failure --no-tests=error -j"$JOBS")
 
 cmake -S "$ROOT" -B "$ROOT/build-asan" -DCMAKE_BUILD_TYPE=Debug -DCOTA_SANITIZE=ON -DCOTA_TESTS=ON -DCOTA_BENCH=OFF -DCOTA_E2E=OFF -DCOTA_WERROR=ON >/dev/null

@@ -186,7 +186,7 @@ int main(int argc, char** argv) {
         long none = 0;
         double base = time_worker("cota-recording 2\n", date, name, seed, 20, &none);
         std::printf("worker_ms_per_run %.1f\nworker_start_ms %.1f\n", ms, base);
-        std::printf("replay_ms_per_1000_moves %.1f\n", m > 0 ? std::max(0.0, ms - base) * 1000 / m : 0.0);
+        std::printf("worker_ms_per_1000_moves %.0f\n", m > 0 ? ms * 1000 / m : 0.0);
         std::printf("server_a_peak_kb %ld\nserver_b_peak_kb %ld\nworker_peak_kb %ld\n", harness::peak_kb(a.pid),
                     harness::peak_kb(b.pid), kb);
     }
