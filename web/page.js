@@ -28,7 +28,7 @@
   // line each, so they have the game's own names, ranges and complaints.
   const settingLines = [];
   for (const [key, value] of query) {
-    if (key === 'name') continue;
+    if (key === 'name' || key === 'replay') continue;
     // Only a name the settings file could hold, so no line becomes a section.
     if (!/^[a-z_]+$/.test(key)) {
       lines.push(`page address, ${key}: not a setting (skipped)`);
@@ -64,6 +64,23 @@
       return;
     }
     location.reload();
+  }
+
+  // ?replay=ID, as the board's page links its runs: the board's recording of
+  // that run, from the server that serves this page, replayed as a dropped one.
+  const boardRun = query.get('replay');
+  if (!replay && boardRun !== null) {
+    if (!/^[0-9]{1,18}$/.test(boardRun)) {
+      say(`replay=${boardRun}: not a run's number`);
+    } else {
+      fetch(`/api/runs/${boardRun}.rec`)
+        .then((r) => (r.ok ? r.text() : Promise.reject(new Error(`status ${r.status}`))))
+        .then((text) => {
+          history.replaceState(null, '', location.pathname);
+          startReplay(`${boardRun}.rec`, text);
+        })
+        .catch((e) => say(`run ${boardRun}: not on this board (${e.message})`));
+    }
   }
 
   function readDropped(file) {
