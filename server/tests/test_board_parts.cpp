@@ -1,0 +1,93 @@
+// The board's parts that need no server: the calendar of its days, the day
+// made from a secret, handles and keys, the page's escaping, the rate limit,
+// and the worker program against the game's own headless replay.
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sstream>
+
+#include "board.h"
+#include "daily.h"
+#include "harness.h"
+#include "page.h"
+#include "ratelimit.h"
+
+namespace {
+
+TEST(BoardParts, Days) {
+    EXPECT_TRUE(daily::good_date("2028-02-29"));
+    for (const char* bad : {"2026-02-29", "2026-13-01", "2026-00-10", "2026-1-01", "20261201", "", "2026-12-3x"})
+        EXPECT_FALSE(daily::good_date(bad)) << bad;
+    EXPECT_EQ(daily::day_before("2027-01-01"), "2026-12-31");
+    EXPECT_EQ(daily::day_before("2028-03-01"), "2028-02-29");
+    EXPECT_EQ(daily::closes("2026-12-31"), "2027-01-01T00:00:00Z");
+    EXPECT_EQ(daily::date_of(86400 * 365), "1971-01-01");
+}
+
+TEST(BoardParts, TheDayComesFromTheSecretAndTheDate) {
+    daily::day a = daily::of("one secret of the board", "2026-12-21");
+    EXPECT_EQ(a.name.size(), 8u);
+    EXPECT_EQ(a.name.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789"), std::string::npos);
+    EXPECT_GE(a.seed, 1u);
+    EXPECT_LT(a.seed, 0x80000000u);
+    daily::day same = daily::of("one secret of the board", "2026-12-21");
+    EXPECT_EQ(same.name, a.name);
+    EXPECT_EQ(same.seed, a.seed);
+    EXPECT_NE(daily::of("another secret", "2026-12-21").name, a.name);
+    EXPECT_NE(daily::of("one secret of the board", "2026-12-22").name, a.name);
+    // SHA-256 of "abc", the standard's own example.
+    EXPECT_EQ(daily::sha256_hex("abc"), "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
+    EXPECT_TRUE(daily::same("abc", "abc"));
+    EXPECT_FALSE(daily::same("abc", "abd"));
+    EXPECT_FALSE(daily::same("abc", "abcd"));
+}
+
+TEST(BoardParts, HandlesKeysAndEscaping) {
+    for (const char* good : {"a", "alice_99", "x-y", "abcdefghijklmnop"}) EXPECT_TRUE(board::good_handle(good)) << good;
+    for (const char* bad : {"", "abcdefghijklmnopq", "Alice", "a b", "a'b", "<b>", "a;b", "a/b"})
+        EXPECT_FALSE(board::good_handle(bad)) << bad;
+    EXPECT_TRUE(board::good_key(std::string(64, 'f')));
+    EXPECT_FALSE(board::good_key(std::string(64, 'F')));
+    EXPECT_FALSE(board::good_key(std::string(65, 'a')));
+    EXPECT_EQ(page::escape("<a href=\"x\">'&'</a>"), "&lt;a href=&quot;x&quot;&gt;&#39;&amp;&#39;&lt;/a&gt;");
+}
+
+TEST(BoardParts, RateLimitRefillsEvenly) {
+    ratelimit::bucket_set* s = ratelimit::make(3);
+    for (int i = 0; i < 3; i++) EXPECT_EQ(ratelimit::take(s, "a"), 0);
+    int wait = ratelimit::take(s, "a");
+    EXPECT_GE(wait, 1);
+    EXPECT_LE(wait, 20);
+    EXPECT_EQ(ratelimit::take(s, "b"), 0);  // another key has its own
+    EXPECT_EQ(ratelimit::take(ratelimit::make(0), "a"), 0);
+}
+
+// The worker's answer for a committed recording made a day's: what
+// `cota --replay FILE --headless` says of it, in the worker's words.
+TEST(BoardParts, TheWorkerAgreesWithTheGamesHeadlessReplay) {
+    std::string dir = harness::make_folder("verify");
+    std::ifstream in(std::string(COTA_SOURCE_DIR) + "/tests/data/recordings/v2-early-death.rec");
+    std::ostringstream text;
+    int n = 0;
+    for (std::string line; std::getline(in, line);) {
+        text << line << "\n";
+        if (++n == 3) text << "daily 2026-12-21\n";
+    }
+    std::ofstream(dir + "/day.rec") << text.str();
+    auto verify = [&](const std::string& name, const std::string& seed) {
+        std::string cmd = "'" + harness::bin_dir() + "/cota-verify' 2026-12-21 " + name + " " + seed + " <'" + dir +
+                          "/day.rec'";
+        std::string out;
+        FILE* p = popen(cmd.c_str(), "r");
+        char buf[256];
+        while (p && fgets(buf, sizeof buf, p)) out += buf;
+        if (p) pclose(p);
+        return out;
+    };
+    // tests/data/recordings/expected.tsv: died floor 1 level 1 moves 30.
+    EXPECT_EQ(verify("doomed", "1766289013"), "ok died 1 1 30\n");
+    EXPECT_EQ(verify("doomed", "1766289014"), "refused another start\n");
+    EXPECT_EQ(verify("hero", "1766289013"), "refused another start\n");
+    harness::remove_folder(dir);
+}
+
+}  // namespace
