@@ -315,6 +315,8 @@ int run(const serveropts::settings& s) {
     pthread_kill(stopper.native_handle(), SIGTERM);
     stopper.join();
     store::close();
+    ratelimit::drop(per_address);
+    ratelimit::drop(per_handle);
     return 0;
 }
 

@@ -33,6 +33,8 @@ bucket_set* make(int per_minute) {
     return s;
 }
 
+void drop(bucket_set* set) { delete set; }
+
 int take(bucket_set* set, const std::string& key) {
     if (!set || set->per_minute <= 0) return 0;
     std::lock_guard<std::mutex> hold(set->lock);

@@ -58,7 +58,10 @@ TEST(BoardParts, RateLimitRefillsEvenly) {
     EXPECT_GE(wait, 1);
     EXPECT_LE(wait, 20);
     EXPECT_EQ(ratelimit::take(s, "b"), 0);  // another key has its own
-    EXPECT_EQ(ratelimit::take(ratelimit::make(0), "a"), 0);
+    ratelimit::drop(s);
+    ratelimit::bucket_set* none = ratelimit::make(0);
+    EXPECT_EQ(ratelimit::take(none, "a"), 0);
+    ratelimit::drop(none);
 }
 
 // The worker's answer for a committed recording made a day's: what
