@@ -41,21 +41,19 @@ bool parse_date(const std::string& date, struct tm* tm) {
 
 }  // namespace
 
-std::string date_of(time_t t) {
-    struct tm tm;
-    gmtime_r(&t, &tm);
-    char buf[16];
-    std::strftime(buf, sizeof buf, "%Y-%m-%d", &tm);
-    return buf;
-}
-
-std::string stamp(time_t t) {
+namespace {
+std::string utc(time_t t, const char* format) {
     struct tm tm;
     gmtime_r(&t, &tm);
     char buf[32];
-    std::strftime(buf, sizeof buf, "%Y-%m-%dT%H:%M:%SZ", &tm);
+    std::strftime(buf, sizeof buf, format, &tm);
     return buf;
 }
+}  // namespace
+
+std::string date_of(time_t t) { return utc(t, "%Y-%m-%d"); }
+
+std::string stamp(time_t t) { return utc(t, "%Y-%m-%dT%H:%M:%SZ"); }
 
 bool good_date(const std::string& date) {
     struct tm tm;

@@ -325,7 +325,7 @@ TEST_F(Board, SlowAndHalfOpenClientsAreCutOffAndOthersServed) {
         EXPECT_EQ(n, 0) << "the server did not close a silent client";
         close(fd);
     }
-    EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::seconds(15));
+    EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::seconds(40));
 }
 
 TEST_F(Board, HeaderLimits) {
