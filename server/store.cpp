@@ -11,6 +11,15 @@ namespace store {
 
 namespace {
 
+// A message of libpq's as one line.
+std::string one_line(std::string msg) {
+    while (!msg.empty() && (msg.back() == '\n' || msg.back() == ' ')) msg.pop_back();
+    for (size_t at; (at = msg.find("\n\t")) != std::string::npos;) msg.replace(at, 2, "; ");
+    for (char& c : msg)
+        if (c == '\n' || c == '\t') c = ' ';
+    return msg;
+}
+
 // A bound value: text, a whole number or bytes.
 struct value {
     enum kind_t { TEXT, INT, BLOB } kind = TEXT;
@@ -94,8 +103,7 @@ int exec_locked(const std::string& sql, const std::vector<value>& args, std::vec
                                  lengths.data(), formats.data(), 0);
     ExecStatusType s = PQresultStatus(res);
     if (s != PGRES_COMMAND_OK && s != PGRES_TUPLES_OK) {
-        std::string msg = PQresultErrorMessage(res);
-        while (!msg.empty() && msg.back() == '\n') msg.pop_back();
+        std::string msg = one_line(PQresultErrorMessage(res));
         std::fprintf(stderr, "cota-server: database: %s\n", msg.c_str());
         PQclear(res);
         return 1;
@@ -186,8 +194,7 @@ int open(const std::string& address) {
     if (address.compare(0, 13, "postgresql://") == 0 || address.compare(0, 11, "postgres://") == 0) {
         pg = PQconnectdb(address.c_str());
         if (PQstatus(pg) != CONNECTION_OK) {
-            std::string msg = PQerrorMessage(pg);
-            while (!msg.empty() && msg.back() == '\n') msg.pop_back();
+            std::string msg = one_line(PQerrorMessage(pg));
             std::fprintf(stderr, "cota-server: PostgreSQL: %s\n", msg.c_str());
             close();
             return 1;
