@@ -220,11 +220,11 @@ node_modules() {
 # The desktop build beside it, for the pictures and end lines the page is
 # held against: the same folder and options as scripts/test.sh.
 desktop() {
-    install_packages "${PLAY_PACKAGES[@]}" googletest libgtest-dev
+    install_packages "${PLAY_PACKAGES[@]}" "${SERVER_PACKAGES[@]}" googletest libgtest-dev
     if [ ! -f "$ROOT/build/CMakeCache.txt" ]; then
         cmake -S "$ROOT" -B "$ROOT/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCOTA_TESTS=ON -DCOTA_WERROR=ON >/dev/null
     fi
-    cmake --build "$ROOT/build" -j"$JOBS" --target cota route-pictures
+    cmake --build "$ROOT/build" -j"$JOBS" --target cota route-pictures cota-server make-daily
 }
 
 browser_packages() {
@@ -246,6 +246,10 @@ run_tests() {
     log "the page in headless Chromium (screenshots in $BUILD/screenshots)"
     COTA_WEB_SITE=$BUILD/site COTA_PICTURES=$pictures COTA_DESKTOP=$ROOT/build/bin/cota \
         COTA_SHOTS=$BUILD/screenshots node --no-experimental-fetch --test "$ROOT/web/test/page.test.js"
+    log "the page served by the board server, in headless Chromium"
+    COTA_WEB_SITE=$BUILD/site COTA_DESKTOP=$ROOT/build/bin/cota COTA_BOARD_SERVER=$ROOT/build/bin/cota-server \
+        COTA_MAKE_DAILY=$ROOT/build/bin/make-daily COTA_DATA_DIR=$ROOT/build COTA_SHOTS=$BUILD/screenshots \
+        node --no-experimental-fetch --test "$ROOT/web/test/board.test.js"
 }
 
 case "${1:-build}" in
