@@ -28,6 +28,7 @@ std::string secret;
 ratelimit::bucket_set* per_address = nullptr;
 ratelimit::bucket_set* per_handle = nullptr;
 bool site = false;
+bool behind_proxy = false;
 int retry_after = 5;
 
 // Headers a request may bring; a line of them is at most 8 kB (the HTTP
@@ -165,6 +166,17 @@ void get_page(const httplib::Request&, httplib::Response& res) {
     res.set_content(page::board(d, a, y, b, site), "text/html; charset=utf-8");
 }
 
+// The address a request's rate is counted by: behind a proxy, the last one
+// it added to X-Forwarded-For (the earlier ones are the client's to say).
+std::string address_of(const httplib::Request& req) {
+    if (!behind_proxy) return req.remote_addr;
+    std::string forwarded = req.get_header_value("X-Forwarded-For");
+    size_t comma = forwarded.rfind(',');
+    std::string last = comma == std::string::npos ? forwarded : forwarded.substr(comma + 1);
+    size_t from = last.find_first_not_of(' '), to = last.find_last_not_of(' ');
+    return from == std::string::npos ? req.remote_addr : last.substr(from, to - from + 1);
+}
+
 // Every handler answers; nothing a request holds ends the server.
 httplib::Server::Handler guarded(void (*handler)(const httplib::Request&, httplib::Response&)) {
     return [handler](const httplib::Request& req, httplib::Response& res) {
@@ -244,6 +256,7 @@ int run(const serveropts::settings& s) {
 #endif
     workers::configure(own_folder() + "/cota-verify", lim);
     per_address = ratelimit::make(s.rate);
+    behind_proxy = s.behind_proxy;
     per_handle = ratelimit::make(s.handle_rate);
 
     // The signals are taken by one thread; the workers get them back.
@@ -267,7 +280,7 @@ int run(const serveropts::settings& s) {
             return httplib::Server::HandlerResponse::Handled;
         }
         if (req.path.compare(0, 5, "/api/") == 0 || req.path == "/") {
-            if (int wait = ratelimit::take(per_address, req.remote_addr)) {
+            if (int wait = ratelimit::take(per_address, address_of(req))) {
                 too_many(res, wait);
                 return httplib::Server::HandlerResponse::Handled;
             }

@@ -11,7 +11,7 @@ namespace {
 const char* USAGE =
     "usage: cota-server [--listen HOST:PORT] [--db sqlite:PATH|postgresql://...] [--site DIR]\n"
     "                   [--workers N] [--secret-file FILE] [--queue N] [--rate N] [--handle-rate N]\n"
-    "                   [--verify-seconds N] [--verify-memory MB]\n";
+    "                   [--verify-seconds N] [--verify-memory MB] [--behind-proxy]\n";
 
 bool number(const std::string& text, int lo, int hi, int* out) {
     if (text.empty() || text.size() > 9 || text.find_first_not_of("0123456789") != std::string::npos) return false;
@@ -49,6 +49,8 @@ std::string help_text() {
            "  --handle-rate N      starts and uploads a minute for one handle (default 12)\n"
            "  --verify-seconds N   each replay's CPU and wall-clock time (default 30)\n"
            "  --verify-memory MB   each replay's memory (default 512)\n"
+           "  --behind-proxy       rate-limit by the address the proxy in front adds last\n"
+           "                       to X-Forwarded-For, not by the proxy's own\n"
            "  -h, --help           this text\n"
            "  --version            the version\n";
 }
@@ -64,6 +66,10 @@ int parse(int argc, char** argv, settings* out) {
         if (a == "--version") {
             std::cout << "cota-server " << COTA_VERSION << "\n";
             return 1;
+        }
+        if (a == "--behind-proxy") {
+            s.behind_proxy = true;
+            continue;
         }
         const char* valued[] = {"--listen", "--db", "--site", "--workers", "--secret-file", "--queue",
                                 "--rate", "--handle-rate", "--verify-seconds", "--verify-memory"};

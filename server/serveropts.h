@@ -16,6 +16,7 @@ struct settings {
     int handle_rate = 12;     // starts and uploads a minute for one handle (0: no limit)
     int verify_seconds = 30;  // each replay's CPU and wall-clock time
     int verify_memory = 512;  // each replay's memory, MB
+    bool behind_proxy = false;  // --behind-proxy: the address is the proxy's X-Forwarded-For
 };
 
 // 0 to go on; 1 after --help or --version printed their text; 2 after one

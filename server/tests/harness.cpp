@@ -159,11 +159,21 @@ httplib::Client client(int port) {
 
 reply get(int port, const std::string& path) { return answer(client(port).Get(path.c_str())); }
 
-reply post(int port, const std::string& path, const std::string& body,
-           const std::vector<std::pair<std::string, std::string>>& headers) {
+namespace {
+httplib::Headers headers_of(const std::vector<std::pair<std::string, std::string>>& headers) {
     httplib::Headers h;
     for (const auto& kv : headers) h.emplace(kv.first, kv.second);
-    return answer(client(port).Post(path.c_str(), h, body, "text/plain"));
+    return h;
+}
+}  // namespace
+
+reply get_with(int port, const std::string& path, const std::vector<std::pair<std::string, std::string>>& headers) {
+    return answer(client(port).Get(path.c_str(), headers_of(headers)));
+}
+
+reply post(int port, const std::string& path, const std::string& body,
+           const std::vector<std::pair<std::string, std::string>>& headers) {
+    return answer(client(port).Post(path.c_str(), headers_of(headers), body, "text/plain"));
 }
 
 reply upload(int port, const std::string& handle, const std::string& key, long long start, const std::string& text) {

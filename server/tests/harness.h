@@ -34,6 +34,7 @@ struct reply {
     std::string retry_after;
 };
 reply get(int port, const std::string& path);
+reply get_with(int port, const std::string& path, const std::vector<std::pair<std::string, std::string>>& headers);
 reply post(int port, const std::string& path, const std::string& body,
            const std::vector<std::pair<std::string, std::string>>& headers = {});
 // Uploads a recording as the client does.

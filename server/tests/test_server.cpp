@@ -387,6 +387,19 @@ TEST_F(Board, RateLimitsPerAddressAndPerHandle) {
     EXPECT_GT(limitedcount, 0);
     EXPECT_EQ(harness::stop(&limited), 0);
     harness::remove_folder(limited.home);
+
+    // Behind a proxy each client is counted by the address the proxy added.
+    harness::server proxied;
+    ASSERT_TRUE(harness::start(&proxied, with_db({"--rate", "2", "--behind-proxy"})));
+    auto from = [&](const std::string& address) {
+        return harness::get_with(proxied.port, "/api/daily", {{"X-Forwarded-For", "10.9.9.9, " + address}}).status;
+    };
+    EXPECT_EQ(from("192.0.2.1"), 200);
+    EXPECT_EQ(from("192.0.2.1"), 200);
+    EXPECT_EQ(from("192.0.2.1"), 429);
+    EXPECT_EQ(from("192.0.2.2"), 200);
+    EXPECT_EQ(harness::stop(&proxied), 0);
+    harness::remove_folder(proxied.home);
 }
 
 #ifndef COTA_SANITIZED
