@@ -11,7 +11,7 @@
 #include <thread>
 #include <unistd.h>
 
-#include "daily.h"
+#include "boardday.h"
 #include "page.h"
 #include "ratelimit.h"
 #include "runs/recording.h"
@@ -52,7 +52,7 @@ void too_many(httplib::Response& res, int wait) {
     refuse(res, 429, "too many requests");
 }
 
-std::string today() { return daily::date_of(time(nullptr)); }
+std::string today() { return boardday::date_of(time(nullptr)); }
 
 bool digits(const std::string& s, size_t most) {
     return !s.empty() && s.size() <= most && s.find_first_not_of("0123456789") == std::string::npos;
@@ -64,7 +64,7 @@ json start_body(const store::start& s) {
 
 void get_daily(const httplib::Request&, httplib::Response& res) {
     std::string d = today();
-    reply(res, 200, {{"date", d}, {"opens", daily::opens(d)}, {"closes", daily::closes(d)}});
+    reply(res, 200, {{"date", d}, {"opens", boardday::opens(d)}, {"closes", boardday::closes(d)}});
 }
 
 void post_start(const httplib::Request& req, httplib::Response& res) {
@@ -79,18 +79,18 @@ void post_start(const httplib::Request& req, httplib::Response& res) {
     if (!good_handle(handle)) return refuse(res, 400, "a handle is 1 to 16 of a-z 0-9 _ -");
     if (!good_key(key)) return refuse(res, 400, "a key is 64 lower-case hex digits");
     if (int wait = ratelimit::take(per_handle, handle)) return too_many(res, wait);
-    std::string hash = daily::sha256_hex(key), held;
+    std::string hash = boardday::sha256_hex(key), held;
     time_t now = time(nullptr);
-    if (store::claim(handle, hash, daily::stamp(now), &held)) return refuse(res, 500, "the board failed");
-    if (!daily::same(held, hash)) return refuse(res, 403, "the handle is another player's");
+    if (store::claim(handle, hash, boardday::stamp(now), &held)) return refuse(res, 500, "the board failed");
+    if (!boardday::same(held, hash)) return refuse(res, 403, "the handle is another player's");
     store::start want, got;
     want.handle = handle;
-    want.date = daily::date_of(now);
-    daily::day d = daily::of(secret, want.date);
+    want.date = boardday::date_of(now);
+    boardday::day d = boardday::of(secret, want.date);
     want.name = d.name;
     want.seed = d.seed;
     bool fresh = false;
-    if (store::make_start(want, daily::stamp(now), &got, &fresh)) return refuse(res, 500, "the board failed");
+    if (store::make_start(want, boardday::stamp(now), &got, &fresh)) return refuse(res, 500, "the board failed");
     reply(res, fresh ? 200 : 409, start_body(got));
 }
 
@@ -104,7 +104,7 @@ void post_run(const httplib::Request& req, httplib::Response& res) {
     if (int wait = ratelimit::take(per_handle, handle)) return too_many(res, wait);
     std::string held;
     if (store::held_key(handle, &held)) return refuse(res, 500, "the board failed");
-    if (!daily::same(held, daily::sha256_hex(key))) return refuse(res, 403, "the key is not the handle's");
+    if (!boardday::same(held, boardday::sha256_hex(key))) return refuse(res, 403, "the key is not the handle's");
     store::start s;
     bool found = false;
     if (store::find_start(std::stoll(start_id), &s, &found)) return refuse(res, 500, "the board failed");
@@ -125,7 +125,7 @@ void post_run(const httplib::Request& req, httplib::Response& res) {
     r.floor = a.run.floor;
     r.level = a.run.level;
     r.moves = a.run.moves;
-    r.when = daily::stamp(time(nullptr));
+    r.when = boardday::stamp(time(nullptr));
     int put = 0;
     if (store::put_run(s.id, s.date, r, req.body, &put)) return refuse(res, 500, "the board failed");
     if (put < 0) return refuse(res, 422, "does not extend the run sent before");
@@ -139,7 +139,7 @@ void post_run(const httplib::Request& req, httplib::Response& res) {
 
 void get_board(const httplib::Request& req, httplib::Response& res) {
     std::string date = req.has_param("date") ? req.get_param_value("date") : today();
-    if (!daily::good_date(date)) return refuse(res, 400, "date needs YYYY-MM-DD");
+    if (!boardday::good_date(date)) return refuse(res, 400, "date needs YYYY-MM-DD");
     std::vector<store::run> runs;
     if (store::board(date, &runs)) return refuse(res, 500, "the board failed");
     json list = json::array();
@@ -160,7 +160,7 @@ void get_recording(const httplib::Request& req, httplib::Response& res) {
 }
 
 void get_page(const httplib::Request&, httplib::Response& res) {
-    std::string d = today(), y = daily::day_before(d);
+    std::string d = today(), y = boardday::day_before(d);
     std::vector<store::run> a, b;
     if (store::board(d, &a) || store::board(y, &b)) return refuse(res, 500, "the board failed");
     res.set_content(page::board(d, a, y, b, site), "text/html; charset=utf-8");
@@ -239,7 +239,7 @@ int run(const serveropts::settings& s) {
             return 1;
         }
     }
-    if (daily::load_secret(s.secret_file.empty() ? dir + "/secret" : s.secret_file, s.secret_file.empty(),
+    if (boardday::load_secret(s.secret_file.empty() ? dir + "/secret" : s.secret_file, s.secret_file.empty(),
                            &secret))
         return 1;
     if (store::open(s.db.empty() ? "sqlite:" + dir + "/board.db" : s.db)) return 1;

@@ -6,7 +6,7 @@
 #include <sstream>
 
 #include "board.h"
-#include "daily.h"
+#include "boardday.h"
 #include "harness.h"
 #include "page.h"
 #include "ratelimit.h"
@@ -14,31 +14,31 @@
 namespace {
 
 TEST(BoardParts, Days) {
-    EXPECT_TRUE(daily::good_date("2028-02-29"));
+    EXPECT_TRUE(boardday::good_date("2028-02-29"));
     for (const char* bad : {"2026-02-29", "2026-13-01", "2026-00-10", "2026-1-01", "20261201", "", "2026-12-3x"})
-        EXPECT_FALSE(daily::good_date(bad)) << bad;
-    EXPECT_EQ(daily::day_before("2027-01-01"), "2026-12-31");
-    EXPECT_EQ(daily::day_before("2028-03-01"), "2028-02-29");
-    EXPECT_EQ(daily::closes("2026-12-31"), "2027-01-01T00:00:00Z");
-    EXPECT_EQ(daily::date_of(86400 * 365), "1971-01-01");
+        EXPECT_FALSE(boardday::good_date(bad)) << bad;
+    EXPECT_EQ(boardday::day_before("2027-01-01"), "2026-12-31");
+    EXPECT_EQ(boardday::day_before("2028-03-01"), "2028-02-29");
+    EXPECT_EQ(boardday::closes("2026-12-31"), "2027-01-01T00:00:00Z");
+    EXPECT_EQ(boardday::date_of(86400 * 365), "1971-01-01");
 }
 
 TEST(BoardParts, TheDayComesFromTheSecretAndTheDate) {
-    daily::day a = daily::of("one secret of the board", "2026-12-21");
+    boardday::day a = boardday::of("one secret of the board", "2026-12-21");
     EXPECT_EQ(a.name.size(), 8u);
     EXPECT_EQ(a.name.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789"), std::string::npos);
     EXPECT_GE(a.seed, 1u);
     EXPECT_LT(a.seed, 0x80000000u);
-    daily::day same = daily::of("one secret of the board", "2026-12-21");
+    boardday::day same = boardday::of("one secret of the board", "2026-12-21");
     EXPECT_EQ(same.name, a.name);
     EXPECT_EQ(same.seed, a.seed);
-    EXPECT_NE(daily::of("another secret", "2026-12-21").name, a.name);
-    EXPECT_NE(daily::of("one secret of the board", "2026-12-22").name, a.name);
+    EXPECT_NE(boardday::of("another secret", "2026-12-21").name, a.name);
+    EXPECT_NE(boardday::of("one secret of the board", "2026-12-22").name, a.name);
     // SHA-256 of "abc", the standard's own example.
-    EXPECT_EQ(daily::sha256_hex("abc"), "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
-    EXPECT_TRUE(daily::same("abc", "abc"));
-    EXPECT_FALSE(daily::same("abc", "abd"));
-    EXPECT_FALSE(daily::same("abc", "abcd"));
+    EXPECT_EQ(boardday::sha256_hex("abc"), "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
+    EXPECT_TRUE(boardday::same("abc", "abc"));
+    EXPECT_FALSE(boardday::same("abc", "abd"));
+    EXPECT_FALSE(boardday::same("abc", "abcd"));
 }
 
 TEST(BoardParts, HandlesKeysAndEscaping) {

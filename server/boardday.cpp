@@ -1,4 +1,4 @@
-#include "daily.h"
+#include "boardday.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -11,7 +11,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace daily {
+namespace boardday {
 
 namespace {
 
@@ -143,4 +143,4 @@ bool same(const std::string& a, const std::string& b) {
     return a.size() == b.size() && CRYPTO_memcmp(a.data(), b.data(), a.size()) == 0;
 }
 
-}  // namespace daily
+}  // namespace boardday

@@ -5,7 +5,7 @@
 #include <ctime>
 #include <string>
 
-namespace daily {
+namespace boardday {
 
 // The UTC date of `t` as YYYY-MM-DD.
 std::string date_of(time_t t);
@@ -36,4 +36,4 @@ std::string sha256_hex(const std::string& text);
 // Equal strings, in a time that depends on their length only.
 bool same(const std::string& a, const std::string& b);
 
-}  // namespace daily
+}  // namespace boardday
