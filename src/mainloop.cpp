@@ -89,7 +89,17 @@ int catch_up() {
     while (runtrack::resume_state() == 1 && pass(quiet) == 0) {
     }
     std::cout.rdbuf(console);
-    return runtrack::resume_state() == -1 ? 3 : 0;
+    if (runtrack::resume_state() == -1) return 3;
+    settle();
+    return 0;
+}
+
+void settle() {
+    // A fade is a second or two, far below this.
+    const int passes_max = 10000;
+    const pass_io quiet = {0, show_nothing, no_input, 0};
+    for (int i = 0; i < passes_max && !scenetable::wants_key(scene::current()); i++)
+        if (pass(quiet) != 0) break;
 }
 
 void continue_run(const std::string& path) {
