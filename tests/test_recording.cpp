@@ -729,7 +729,7 @@ TEST_F(Recording, EveryCutOfARealRecordingResumesAndReplaysToItsMove) {
         cuts.push_back(nl + 1);
     for (size_t b = header + 3; b < text.size(); b += 61) cuts.push_back(b);
     const std::string path = settings::recordings_dir() + "/cut.rec";
-    ASSERT_EQ(run_command("mkdir -p '" + settings::recordings_dir() + "'"), "");
+    ASSERT_EQ(datafolder::make(settings::recordings_dir()), 0);
     int said = 0;
     for (size_t cut : cuts) {
         const std::string part = text.substr(0, cut);
@@ -852,7 +852,7 @@ TEST_F(Recording, OneGameAtATimePlaysARecording) {
 
 TEST_F(Recording, RecordingsWithWindowsLineEndsReadAsWithUnixOnes) {
     const std::string recs = settings::recordings_dir();
-    ASSERT_EQ(run_command("mkdir -p '" + recs + "'"), "");
+    ASSERT_EQ(datafolder::make(recs), 0);
     for (const char* game : {"v2-rests", "rests"}) {
         std::string text = read_file(recordings() + "/" + game + ".rec"), crlf;
         for (char ch : text) crlf += ch == '\n' ? std::string("\r\n") : std::string(1, ch);
