@@ -89,9 +89,7 @@ int catch_up() {
     while (runtrack::resume_state() == 1 && pass(quiet) == 0) {
     }
     std::cout.rdbuf(console);
-    if (runtrack::resume_state() == -1) return 3;
-    settle();
-    return 0;
+    return runtrack::resume_state() == -1 ? 3 : 0;
 }
 
 void settle() {

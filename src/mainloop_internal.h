@@ -4,10 +4,9 @@
 #include "mainloop.h"
 
 int loopt();
-// A run that goes on live from a replay (continued or taken over) where it
-// was quit during a fade: passes without drawing or input until the top
-// scene reads keys, so the first keys pressed reach the run and its
-// recording, not the fade's end.
+// A replay taken over where its run was quit during a fade: passes without
+// drawing or input until the top scene reads keys, so the first keys
+// pressed reach the run and its recording, not the fade's end.
 void settle();  // passes until "^q" or another end of the game (controls::filter); always 0
 
 // How a pass shows its frame and where its input comes from: the window and

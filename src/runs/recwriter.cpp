@@ -86,6 +86,10 @@ void put(const std::string& text, bool is_entry = true) {
     lines++;
 }
 
+// False only when another game holds the lock: where the file system has
+// no locks (the browser's, some network ones) the game goes on without.
+bool lock(int fd) { return flock(fd, LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK; }
+
 // `fd`, locked, as the recording written from here on; false when it
 // cannot be (fd closed).
 bool write_through(int fd, const char* mode) {
@@ -124,7 +128,7 @@ int open(const std::string& dir, time_t started, const recording::record& head) 
     }
     // Locked before its header is there: until then no game takes it for a
     // recording.
-    if (locked < 0 || flock(locked, LOCK_EX | LOCK_NB) != 0 || !write_through(locked, "w")) {
+    if (locked < 0 || !lock(locked) || !write_through(locked, "w")) {
         datafolder::warn("cannot write a recording in " + dir);
         if (locked >= 0) std::remove(out_path.c_str());
         let_go();
@@ -145,10 +149,9 @@ int claim(const std::string& path) {
     if (fd < 0 && (errno == EACCES || errno == EROFS))
         fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) return 2;
-    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        int busy = errno == EWOULDBLOCK;
+    if (!lock(fd)) {
         ::close(fd);
-        return busy ? 1 : 2;
+        return 1;
     }
     locked = fd;
     locked_path = path;

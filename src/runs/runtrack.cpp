@@ -72,7 +72,7 @@ std::string resume_dir, resume_name;
 // The recording replayed, cut back to its last whole move: its lines and
 // entries, and what the cut took away.
 size_t kept_lines = 0;
-int kept_entries = 0, trimmed = 0;
+int kept_entries = 0;
 std::string cut_told;
 
 void forget();
@@ -318,12 +318,7 @@ const runlog::run& last_run() { return ended; }
 void start_replay(const recording::record& r, const std::string& file) {
     forget();
     replay_file = file;
-    // A cut recording replays to its last whole move.
-    recording::record whole = r;
-    trimmed = recording::trim_to_whole_move(&whole);
-    kept_lines = recording::line_count(whole);
-    kept_entries = static_cast<int>(whole.entries.size());
-    replayer::start(whole);
+    replayer::start(r);
     runfacts::start_as(start_of(r));
 }
 
@@ -349,7 +344,9 @@ void start_resume(const recording::record& r, const std::string& path) {
     size_t slash = path.rfind('/');
     resume_dir = slash == std::string::npos ? "." : path.substr(0, slash);
     resume_name = slash == std::string::npos ? path : path.substr(slash + 1);
-    if (trimmed > 0 || r.cut_last_line) {
+    kept_lines = recording::line_count(replayer::playing());
+    kept_entries = static_cast<int>(replayer::playing().entries.size());
+    if (replayer::trimmed() > 0 || r.cut_last_line) {
         int moves = 0, floor = 1, level = 1;
         recording::last_standing(replayer::playing(), &moves, &floor, &level);
         cut_told = path + ": the recording was cut in the middle of a move; the run goes on from move " +
@@ -405,7 +402,7 @@ void forget() {
     resume_dir.clear();
     resume_name.clear();
     kept_lines = 0;
-    kept_entries = trimmed = 0;
+    kept_entries = 0;
     cut_told.clear();
     quiet = end_told = sync_told = 0;
 }
