@@ -21,6 +21,7 @@ FILE* out = nullptr;
 // a copy, so a write that fails (and closes `out`) keeps the run's lock.
 int locked = -1;
 std::string locked_path;
+int locked_denied = 0;  // why it could not be opened to write (it was opened to read)
 std::string out_name;
 std::string out_path;
 int lines = 0;  // lines written past the header
@@ -40,6 +41,7 @@ void let_go() {
     if (locked >= 0) ::close(locked);
     locked = -1;
     locked_path.clear();
+    locked_denied = 0;
 }
 
 // Closes the file; one that holds not one line past its header would only
@@ -93,7 +95,8 @@ bool lock(int fd) { return flock(fd, LOCK_EX | LOCK_NB) == 0 || errno != EWOULDB
 // `fd`, locked, as the recording written from here on; false when it
 // cannot be (fd closed).
 bool write_through(int fd, const char* mode) {
-    int copy = fcntl(fd, F_DUPFD_CLOEXEC, 0);
+    int copy = dup(fd);
+    if (copy >= 0) fcntl(copy, F_SETFD, FD_CLOEXEC);  // no program the game starts keeps it
     out = copy >= 0 ? fdopen(copy, mode) : nullptr;
     if (!out && copy >= 0) ::close(copy);
     return out != nullptr;
@@ -146,8 +149,8 @@ int claim(const std::string& path) {
     reset();
     int fd = ::open(path.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     // A recording that cannot be written can still be continued unrecorded.
-    if (fd < 0 && (errno == EACCES || errno == EROFS))
-        fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    int denied = fd < 0 && (errno == EACCES || errno == EROFS) ? errno : 0;
+    if (denied) fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) return 2;
     if (!lock(fd)) {
         ::close(fd);
@@ -155,6 +158,7 @@ int claim(const std::string& path) {
     }
     locked = fd;
     locked_path = path;
+    locked_denied = denied;
     return 0;
 }
 
@@ -167,6 +171,12 @@ int reopen(const std::string& dir, const std::string& file, size_t keep_lines, i
             datafolder::warn("cannot write " + path);
             return 1;
         }
+    }
+    // The run goes on unrecorded, still this game's.
+    if (locked_denied) {
+        errno = locked_denied;
+        datafolder::warn("cannot write " + path);
+        return 1;
     }
     // Back to the end of the last line kept: a cut one would spoil the next.
     long long keep = 0;
@@ -181,7 +191,6 @@ int reopen(const std::string& dir, const std::string& file, size_t keep_lines, i
             }
     if (n < 0 || ftruncate(locked, keep) != 0 || lseek(locked, 0, SEEK_END) < 0 || !write_through(locked, "a")) {
         datafolder::warn("cannot write " + path);
-        let_go();
         return 1;
     }
     out_name = file;
