@@ -7,6 +7,7 @@
 #include <iostream>
 #include <nlohmann/json.hpp>
 #include <pthread.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -306,6 +307,14 @@ int run(const serveropts::settings& s) {
             return 1;
         }
     }
+    // The library listens with a backlog of 5, too few for a burst of
+    // players: the socket is taken as it is made and listens again deeper.
+    int listening = -1;
+    svr.set_socket_options([&listening](socket_t sock) {
+        int yes = 1;
+        setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+        listening = sock;
+    });
     int port = s.port;
     if (port == 0)
         port = svr.bind_to_any_port(s.host);
@@ -317,6 +326,7 @@ int run(const serveropts::settings& s) {
         store::close();
         return 1;
     }
+    if (listening >= 0) listen(listening, SOMAXCONN);
     std::thread stopper([&svr, stop] {
         int sig = 0;
         sigwait(&stop, &sig);
