@@ -122,16 +122,29 @@ window.cotaStorage = (function () {
     FS.mkdir(root);
     FS.mount(IDBFS, {}, root);
     watch();
-    let finished = false;
-    const finish = err => {
-      if (finished) return;
-      finished = true;
-      clearTimeout(deadline);
+    withDeadline('reading the kept files', finish => FS.syncfs(true, finish), err => {
       tracking = true;
       done(err);
+    });
+  }
+
+  // body(finish) starts the work; then(err) runs once, when finish is first
+  // called or DEADLINE_MS have passed (err a TimeoutError; late() first).
+  function withDeadline(what, body, then, late = () => {}) {
+    let over = false;
+    const finish = err => {
+      if (over) return;
+      over = true;
+      clearTimeout(timer);
+      then(err);
     };
-    const deadline = setTimeout(() => finish(new Error(`not read within ${DEADLINE_MS / 1000} s`)), DEADLINE_MS);
-    FS.syncfs(true, finish);
+    const timer = setTimeout(() => {
+      late();
+      const e = new Error(`${what} took longer than ${DEADLINE_MS / 1000} s`);
+      e.name = 'TimeoutError';
+      finish(e);
+    }, DEADLINE_MS);
+    body(finish);
   }
 
   function reason(err) {
@@ -175,11 +188,24 @@ window.cotaStorage = (function () {
     removed.clear();
     saving = new Promise(resolve => {
       let tx = null;
-      let over = false;
-      const finish = err => {
-        if (over) return;
-        over = true;
-        clearTimeout(deadline);
+      withDeadline('saving', finish => {
+        IDBFS.getDB(root, (err, db) => {
+          if (err) return finish(err);
+          try {
+            tx = db.transaction([IDBFS.DB_STORE_NAME], 'readwrite');
+            tx.oncomplete = () => finish(null);
+            tx.onabort = () => finish(tx.error || new Error('the save was cut short'));
+            const store = tx.objectStore(IDBFS.DB_STORE_NAME);
+            for (const p of [...put].sort()) {
+              const e = entry(p);
+              if (e) store.put(e, p);
+            }
+            for (const p of del) store.delete(p);
+          } catch (e) {
+            finish(e);
+          }
+        });
+      }, err => {
         saving = null;
         if (err) {
           for (const p of put) if (!removed.has(p)) changed.add(p);
@@ -195,30 +221,10 @@ window.cotaStorage = (function () {
           again = false;
           save();
         }
-      };
-      const deadline = setTimeout(() => {
+      }, () => {
         try {
           if (tx) tx.abort();
         } catch (e) { /* already over */ }
-        const late = new Error(`saving took longer than ${DEADLINE_MS / 1000} s`);
-        late.name = 'TimeoutError';
-        finish(late);
-      }, DEADLINE_MS);
-      IDBFS.getDB(root, (err, db) => {
-        if (err) return finish(err || new Error('IndexedDB cannot be opened'));
-        try {
-          tx = db.transaction([IDBFS.DB_STORE_NAME], 'readwrite');
-          tx.oncomplete = () => finish(null);
-          tx.onabort = () => finish(tx.error || new Error('the save was cut short'));
-          const store = tx.objectStore(IDBFS.DB_STORE_NAME);
-          for (const p of [...put].sort()) {
-            const e = entry(p);
-            if (e) store.put(e, p);
-          }
-          for (const p of del) store.delete(p);
-        } catch (e) {
-          finish(e);
-        }
       });
     });
     return saving;
@@ -522,5 +528,5 @@ window.cotaStorage = (function () {
     });
   }
 
-  return { FILE_LIMIT, saveAll, connect, IMPORT_LIMIT, mount, save, stop, hooks, askLasting, tooLarge, exportRuns, importRuns, untar };
+  return { mount, save, saveAll, stop, connect, tooLarge };
 })();

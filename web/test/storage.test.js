@@ -112,6 +112,13 @@ function movesOf(page) {
   });
 }
 
+// The tab shows that another one plays (polled by time: a tab in the
+// background draws no frames to poll by).
+function waitingTab(page) {
+  return page.waitForFunction(() => document.getElementById('elsewhere').hidden === false,
+    { timeout: 15000, polling: 100 });
+}
+
 async function visible(page, selector) {
   return page.$eval(selector, e => !e.hidden && e.getBoundingClientRect().height > 0);
 }
@@ -123,7 +130,7 @@ test('a second tab waits with "The game is open in another tab", erases nothing 
   await one.waitForFunction(() => window.cota.synced > 0, { timeout: 5000 });
   const two = await newPage(context);
   await two.goto(url(), { waitUntil: 'load' });
-  await two.waitForSelector('#elsewhere:not([hidden])', { timeout: 10000 });
+  await waitingTab(two);
   assert.strictEqual(await two.$eval('#elsewhere p', p => p.textContent), 'The game is open in another tab');
   // An idle second tab once erased the first tab's runs within five seconds.
   await sleep(6000);
@@ -132,27 +139,59 @@ test('a second tab waits with "The game is open in another tab", erases nothing 
   assert.strictEqual(saved.length, 1, `saved: ${saved}`);
   assert.match(saved[0], /-twotabs\.rec$/);
   await two.screenshot({ path: path.join(SHOTS, 'second-tab.png') });
-  // The first tab plays on, and its next steps are saved.
+  // The first tab plays on, and its next steps are saved, beside a file it never had.
   const before = (await savedFiles(one))[saved[0]];
+  await two.evaluate(() => new Promise((resolve, reject) => {
+    const req = indexedDB.open('/data');
+    req.onsuccess = () => {
+      const tx = req.result.transaction('FILE_DATA', 'readwrite');
+      tx.objectStore('FILE_DATA').put({ timestamp: new Date(), mode: 33206,
+        contents: new TextEncoder().encode('kept by another\n') }, '/data/cota/recordings/other.rec');
+      tx.oncomplete = () => resolve(req.result.close());
+      tx.onerror = () => reject(tx.error);
+    };
+  }));
   await one.bringToFront();
   await press(one, 'z', 2);
   await one.waitForFunction(n => window.cota.synced > n, { timeout: 5000 }, await one.evaluate(() => window.cota.synced));
   const after = (await savedFiles(one))[saved[0]];
   assert.ok(after.length > before.length && after.startsWith(before), 'the first tab saves its steps');
+  assert.strictEqual((await savedFiles(one))['cota/recordings/other.rec'], 'kept by another\n');
 
   // "Play here": the first tab saves, stops and waits; the second plays with its runs.
   await two.bringToFront();
   await two.click('#take-over');
   await two.waitForFunction(() => window.cota.firstFrame > 0, { timeout: 30000 });
-  await one.waitForSelector('#elsewhere:not([hidden])', { timeout: 15000 });
+  await waitingTab(one);
   assert.strictEqual(await one.evaluate(() => window.cota.firstFrame), 0, 'the first tab stopped its game');
   const kept = await keptFiles(two);
   assert.strictEqual(kept[saved[0]], after, 'the second tab has the first tab\'s recording');
+  assert.strictEqual(kept['cota/recordings/other.rec'], 'kept by another\n');
   await sleep(1500);
   await press(two, 'F3');
   await sleep(500);
   await two.screenshot({ path: path.join(SHOTS, 'second-tab-took-over-F3.png') });
   await one.screenshot({ path: path.join(SHOTS, 'first-tab-after-take-over.png') });
+  await context.close();
+});
+
+test('without Web Locks the tabs agree through a BroadcastChannel', async () => {
+  const context = await env.browser.createBrowserContext();
+  const tab = async () => {
+    const page = await newPage(context);
+    await page.evaluateOnNewDocument(() => { delete Navigator.prototype.locks; });
+    return page;
+  };
+  const one = await tab();
+  await open(one, url());
+  const two = await tab();
+  await two.goto(url(), { waitUntil: 'load' });
+  await waitingTab(two);
+  assert.strictEqual(await two.evaluate(() => navigator.locks), undefined);
+  await two.click('#take-over');
+  await two.waitForFunction(() => window.cota.firstFrame > 0, { timeout: 30000 });
+  await waitingTab(one);
+  assert.strictEqual(await one.evaluate(() => window.cota.firstFrame), 0, 'the first tab stopped its game');
   await context.close();
 });
 
