@@ -1,7 +1,8 @@
 // The runs kept in the browser, tried as they are lost: two tabs of the site,
 // a huge file chosen or dropped, a full disk (a tiny quota set through the
-// DevTools protocol), a reload a second into a run, lasting storage asked
-// and refused, and the runs exported to a tar file and imported elsewhere.
+// DevTools protocol), a save held up, a reload a second after a move,
+// lasting storage asked and refused, and the runs exported to a tar file and
+// imported elsewhere.
 // Run by scripts/web.sh test, which sets COTA_WEB_SITE (the built site) and
 // COTA_SHOTS (where screenshots go).
 'use strict';
@@ -245,6 +246,37 @@ test('a full disk is named on the page, and the next save after space came back 
   const names = recordingsOf(kept);
   assert.strictEqual(names.length, 1);
   assert.strictEqual(saved[names[0]], kept[names[0]]);
+  await context.close();
+});
+
+test('a save held up for more than 5 s is named on the page, and the next one saves', async () => {
+  const context = await env.browser.createBrowserContext();
+  const page = await newPage(context);
+  await beginRun(page, 'heldup', 1);
+  await page.waitForFunction(() => window.cota.synced > 0, { timeout: 5000 });
+  // Another connection keeps a transaction of the same store busy for 7 s:
+  // the page's saves queue behind it.
+  await page.evaluate(() => new Promise(resolve => {
+    const req = indexedDB.open('/data');
+    req.onsuccess = () => {
+      const store = req.result.transaction('FILE_DATA', 'readwrite').objectStore('FILE_DATA');
+      const until = Date.now() + 7000;
+      const spin = () => { if (Date.now() < until) store.get('-').onsuccess = spin; };
+      spin();
+      resolve();
+    };
+  }));
+  const start = Date.now();
+  await press(page, 'z');
+  await page.waitForFunction(() => !document.getElementById('saving').hidden, { timeout: 10000, polling: 100 });
+  assert.ok(Date.now() - start >= 4500, `named after ${Date.now() - start} ms`);
+  assert.strictEqual(await page.$eval('#saving', e => e.textContent),
+    'Your runs could not be saved: saving took longer than 5 s. The game tries again at the next move.');
+  await page.waitForFunction(() => document.getElementById('saving').hidden, { timeout: 15000, polling: 100 });
+  await sleep(500);
+  const kept = await keptFiles(page);
+  const name = recordingsOf(kept)[0];
+  assert.strictEqual((await savedFiles(page))[name], kept[name]);
   await context.close();
 });
 
