@@ -23,6 +23,7 @@ window.cotaStorage = (function () {
   let saving = null;
   let again = false;
   let timer = 0;
+  let retry = 0;  // after a failed save: a try again, should the game write nothing more
   const hooks = { problem() {}, saved() {} };
 
   function inside(p) { return typeof p === 'string' && p.startsWith(root + '/'); }
@@ -211,7 +212,11 @@ window.cotaStorage = (function () {
           for (const p of put) if (!removed.has(p)) changed.add(p);
           for (const p of del) if (!changed.has(p)) removed.add(p);
           hooks.problem(`Your runs could not be saved: ${reason(err)}. The game tries again at the next move.`);
-          soon(RETRY_MS);
+          clearTimeout(retry);
+          retry = setTimeout(() => {
+            retry = 0;
+            save();
+          }, RETRY_MS);
         } else {
           hooks.problem('');
           hooks.saved();
@@ -241,6 +246,7 @@ window.cotaStorage = (function () {
   function stop() {
     stopped = true;
     clearTimeout(timer);
+    clearTimeout(retry);
   }
 
   // The browser is asked to keep the folder for good; false when it would not.
