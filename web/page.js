@@ -22,6 +22,11 @@
   window.cota = { lines, firstFrame: 0, ended: null, synced: 0, replaying: '' };
 
   function say(text) { statusBox.textContent = text; }
+  // A word about a file the player chose, over the game until the next key.
+  function sayUntilKey(text) {
+    say(text);
+    canvas.addEventListener('keydown', () => { if (statusBox.textContent === text) say(''); }, { once: true });
+  }
   function note(text) { document.getElementById('note').textContent = text; }
 
   // Settings from the address become the settings file the game reads, one
@@ -70,10 +75,10 @@
     if (!file) return;
     const big = cotaStorage.tooLarge(file);
     if (big) {
-      say(big);
+      sayUntilKey(big);
       return;
     }
-    file.text().then(text => startReplay(file.name, text), () => say(`${file.name}: cannot be read`));
+    file.text().then(text => startReplay(file.name, text), () => sayUntilKey(`${file.name}: cannot be read`));
   }
 
   // The kept files go to IndexedDB soon after every change (web/storage.js),

@@ -218,6 +218,8 @@ test('a chosen or dropped file larger than 4 MB is refused by its size before it
   await page.waitForFunction(() => /past\.rec/.test(document.getElementById('status').textContent), { timeout: 5000 });
   assert.strictEqual(await page.$eval('#status', e => e.textContent), 'past.rec: larger than 4 MB (4.0 MB, 4194305 bytes)');
   await page.screenshot({ path: path.join(SHOTS, 'file-too-large.png') });
+  await press(page, 'Backspace');
+  assert.strictEqual(await page.$eval('#status', e => e.textContent), '', 'a key puts the word away');
   // At the limit the size is no reason to refuse.
   assert.strictEqual(await page.evaluate(n => cotaStorage.tooLarge({ name: 'at.rec', size: n }), LIMIT), '');
   assert.strictEqual(await page.evaluate(() => window.cota.ended), null, 'the game plays on');
