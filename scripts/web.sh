@@ -245,7 +245,8 @@ run_tests() {
     "$ROOT/build/bin/route-pictures" "$ROOT/web/test/route.txt" "$pictures"
     log "the page in headless Chromium (screenshots in $BUILD/screenshots)"
     COTA_WEB_SITE=$BUILD/site COTA_PICTURES=$pictures COTA_DESKTOP=$ROOT/build/bin/cota \
-        COTA_SHOTS=$BUILD/screenshots node --no-experimental-fetch --test "$ROOT/web/test/page.test.js"
+        COTA_SHOTS=$BUILD/screenshots node --no-experimental-fetch --test --test-concurrency=1 \
+        "$ROOT/web/test/page.test.js" "$ROOT/web/test/storage.test.js"
     log "the page served by the board server, in headless Chromium"
     COTA_WEB_SITE=$BUILD/site COTA_DESKTOP=$ROOT/build/bin/cota COTA_BOARD_SERVER=$ROOT/build/bin/cota-server \
         COTA_MAKE_DAILY=$ROOT/build/bin/make-daily COTA_DATA_DIR=$ROOT/build COTA_SHOTS=$BUILD/screenshots \
