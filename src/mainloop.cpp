@@ -82,13 +82,20 @@ void print_report(std::ostream& out) {
 }
 }  // namespace
 
-int catch_up() {
+int catch_up(const std::string& path) {
     // Its floors and seeds were printed when it was played.
     std::streambuf* console = std::cout.rdbuf(nullptr);
     const pass_io quiet = {0, show_nothing, no_input, 0};
-    while (runtrack::resume_state() == 1 && pass(quiet) == 0) {
+    const long long bound = replayer::pass_bound();
+    long long passes = 0;
+    while (runtrack::resume_state() == 1 && passes++ < bound && pass(quiet) == 0) {
     }
     std::cout.rdbuf(console);
+    if (runtrack::resume_state() == 1) {
+        notice = path + ": the run did not reach the end of its recording";
+        std::cerr << notice << std::endl;
+        return 3;
+    }
     return runtrack::resume_state() == -1 ? 3 : 0;
 }
 
@@ -107,9 +114,9 @@ void continue_run(const std::string& path) {
     snapshot::state before = snapshot::take();
     int keep = runtrack::enabled;
     runtrack::start_resume(r, path);
-    if (catch_up() == 0) return;
+    if (catch_up(path) == 0) return;
     // Back to the title as it was, the line shown.
-    notice = short_line(runtrack::sync_line(), path);
+    notice = short_line(runtrack::sync_line().empty() ? notice : runtrack::sync_line(), path);
     runtrack::reset();
     runtrack::enabled = keep;
     runfacts::take();
@@ -211,10 +218,10 @@ int run_game(int argc, char** argv) {
     int status = 0;
     if (options::resume) {
         runtrack::start_resume(rec, resuming);
-        status = catch_up();
+        status = catch_up(resuming);
     }
     text::use_cache(1);
-    if (status == 0) loopt();
+    if (status == 0) status = loopt();
     // A headless replay cut short by a signal says where it stopped, and
     // ends as a signal's end would.
     if (unseen && controls::signalled() && !runtrack::replay_done()) {
@@ -245,7 +252,15 @@ userinput read_window() {
 
 int loopt() {
     const pass_io window = {1, display::flip, read_window, 1};
-    while (pass(window) == 0) {
+    // A replay nobody watches ends by itself: one that goes on past what
+    // its recording can need is stuck, and stops.
+    const long long bound = unseen ? replayer::pass_bound() : -1;
+    for (long long passes = 0; pass(window) == 0; passes++) {
+        if (bound >= 0 && passes >= bound) {
+            std::cerr << "cota: the replay did not reach the end of its recording" << std::endl;
+            runtrack::stop_replay();
+            return 3;
+        }
     }
     return 0;
 }

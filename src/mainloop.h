@@ -20,5 +20,7 @@ void step_scene(const std::string& key);
 // goes to standard error and the foot of the screen.
 void continue_run(const std::string& path);
 // Passes without drawing or input while a continued run's recording is
-// replayed; 0 once play goes on live, 3 when the replay went out of sync.
-int catch_up();
+// replayed (`path` names it); 0 once play goes on live, 3 when the replay
+// went out of sync or did not reach the recording's end within
+// replayer::pass_bound() passes (then one line says so).
+int catch_up(const std::string& path);

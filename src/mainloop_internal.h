@@ -3,7 +3,9 @@
 #include <string>
 #include "mainloop.h"
 
-int loopt();  // passes until "^q" or another end of the game (controls::filter); always 0
+// Passes until "^q" or another end of the game (controls::filter): 0; 3 when
+// a headless replay went past replayer::pass_bound() passes and was stopped.
+int loopt();
 
 // How a pass shows its frame and where its input comes from: the window and
 // the keyboard, or a test's canvas and the input it hands in.
