@@ -10,7 +10,7 @@
 
 #include "input/controls.h"
 #include "draw/display.h"
-#include "draw/drawlist.h"
+#include "shell/drawlist.h"
 #include "draw/text.h"
 #include "shell/game.h"
 #include "input/gamepad.h"

@@ -1,7 +1,7 @@
 // The entry point's body, the main loop and the key tokens.
 #pragma once
 #include <string>
-#include "input/userinput.h"
+#include "base/userinput.h"
 
 // What the program entry runs: start-up, the main loop, shutdown.
 // 1 when start-up fails, 0 after a normal quit.

@@ -23,7 +23,7 @@
 #include "rules/deck.h"
 #include "shell/problems.h"
 #include "shell/settings.h"
-#include "rules/cards.h"
+#include "base/cards.h"
 #include "rules/deck.h"
 #include "support.h"
 #include "rules/world.h"

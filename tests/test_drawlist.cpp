@@ -14,7 +14,7 @@
 #include "../tools/floorcheck.h"
 #include "draw/display.h"
 #include "draw/display_internal.h"
-#include "draw/drawlist.h"
+#include "shell/drawlist.h"
 #include "draw/text.h"
 #include "shell/game.h"
 #include "rules/gamestate.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "fixture.h"
-#include "rules/cards.h"
+#include "base/cards.h"
 #include "rules/rulestate.h"
 
 namespace {

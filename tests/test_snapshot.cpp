@@ -13,7 +13,7 @@
 #include "playdriver.h"
 #include "rules/gamestate.h"
 #include "rules/rulestate.h"
-#include "rules/cards.h"
+#include "base/cards.h"
 #include "rules/runfacts.h"
 #include "runs/snapshot.h"
 #include "scenes/cardpicker_internal.h"

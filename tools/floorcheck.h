@@ -10,10 +10,10 @@
 #include <string>
 #include <utility>
 #include <vector>
-#include "rules/kinds.h"
+#include "base/kinds.h"
 #include "mapgen/boxmap.h"
 #include "rules/reach.h"
-#include "rules/tiles.h"
+#include "base/tiles.h"
 #include "rules/world.h"
 
 namespace floorcheck {

@@ -5,13 +5,13 @@
 #include <cstring>
 #include <iomanip>
 
-#include "rules/cards.h"
-#include "rules/directions.h"
-#include "draw/drawlist.h"
+#include "base/cards.h"
+#include "base/directions.h"
+#include "shell/drawlist.h"
 #include "draw/text.h"
 #include "shell/game.h"
 #include "rules/gamestate.h"
-#include "rules/kinds.h"
+#include "base/kinds.h"
 #include "scenes/castmenu.h"
 #include "scenes/scenes.h"
 #include "rules/deck.h"

@@ -2,7 +2,7 @@
 
 #include <signal.h>
 
-#include "draw/drawlist.h"
+#include "shell/drawlist.h"
 #include "shell/game.h"
 #include "input/gamepad.h"
 #include "input/keymap.h"

@@ -3,7 +3,7 @@
 #pragma once
 #include <SDL.h>
 #include <string>
-#include "input/userinput.h"
+#include "base/userinput.h"
 
 namespace controls {
 

@@ -7,7 +7,7 @@
 #include "draw/display.h"
 #include "input/keymap.h"
 #include "rules/deck.h"
-#include "rules/directions.h"
+#include "base/directions.h"
 #include "rules/gamestate.h"
 #include "rules/world.h"
 #include "scenes/cardpicker.h"

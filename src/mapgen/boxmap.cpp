@@ -4,10 +4,10 @@
 #include <cmath>
 #include <iostream>
 #include <utility>
-#include "rules/directions.h"
-#include "rules/kinds.h"
+#include "base/directions.h"
+#include "base/kinds.h"
 #include "mapgen/rng.h"
-#include "rules/tiles.h"
+#include "base/tiles.h"
 
 // A corridor kind other than h or v is a programming error: stop the
 // generator in every build.

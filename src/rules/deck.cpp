@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "rules/cards.h"
+#include "base/cards.h"
 #include "rules/gamestate.h"
 #include "rules/world.h"
 

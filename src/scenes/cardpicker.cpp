@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "rules/cards.h"
+#include "base/cards.h"
 #include "draw/display.h"
-#include "draw/drawlist.h"
+#include "shell/drawlist.h"
 #include "shell/game.h"
 #include "scenes/scenes.h"
 #include "rules/deck.h"

@@ -1,6 +1,6 @@
 // The card reward offered after lighting a brazier.
 #pragma once
-#include "input/userinput.h"
+#include "base/userinput.h"
 
 namespace cardpicker {
 // Offers two different random cards, the left one pointed at; no offer (and

@@ -1,8 +1,8 @@
 #include "scenes/castmenu.h"
 
 #include "rules/action.h"
-#include "rules/cards.h"
-#include "rules/directions.h"
+#include "base/cards.h"
+#include "base/directions.h"
 #include "scenes/scenes.h"
 
 namespace castmenu {

@@ -1,6 +1,6 @@
 // The direction chooser of the spade.
 #pragma once
-#include "input/userinput.h"
+#include "base/userinput.h"
 
 namespace castmenu {
 extern int dir;  // a DIRECTION; DIR_RIGHT at every opening

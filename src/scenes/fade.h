@@ -1,6 +1,6 @@
 // Fades to and from black, and the white flash of a rest.
 #pragma once
-#include "input/userinput.h"
+#include "base/userinput.h"
 
 namespace fadeblack {
 // dir -1 fades in from black, 1 fades out and then runs callback (may be

@@ -2,7 +2,7 @@
 // settings file, and what went wrong with the files, on parchment. Any key
 // closes it, Escape too.
 #pragma once
-#include "input/userinput.h"
+#include "base/userinput.h"
 
 namespace helpscreen {
 

@@ -2,7 +2,7 @@
 
 #include <SDL.h>
 
-#include "draw/drawlist.h"
+#include "shell/drawlist.h"
 #include "draw/text.h"
 #include "shell/game.h"
 #include "scenes/overlay.h"

@@ -1,6 +1,6 @@
 // Tab in the dungeon: the whole combat log, newest line at the bottom.
 #pragma once
-#include "input/userinput.h"
+#include "base/userinput.h"
 
 namespace loghistory {
 

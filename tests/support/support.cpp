@@ -1,6 +1,6 @@
 #include "support.h"
 #include "draw/display.h"
-#include "draw/drawlist.h"
+#include "shell/drawlist.h"
 #include "input/controls.h"
 #include "input/mouse.h"
 #include "shell/problems.h"
