@@ -25,7 +25,7 @@ int stringtoseed(std::string name);
 // Builds floor dungeon_floor into gmap/gmobs; flag 0 rebuilds it in place for
 // a rest (opened chests and lit braziers kept, fog and position kept).
 void reset_level(int flag);
-// Reseeds rand() from the clock, restores hit points, refills the hand.
+// Reseeds the random sequence (chance) from the clock, restores hit points, refills the hand.
 void player_rest();
 
 // Removes the dead monsters (hp 0 or less) with a log line each, awarding

@@ -1,30 +1,11 @@
 #include "rules/rulestate.h"
 
-#include <cstdlib>
-#include <cstring>
-
 #include "rules/gamestate.h"
 #include "rules/deck.h"
 
 namespace rulestate {
 
 namespace {
-
-// glibc keeps rand()'s table to itself; initstate() hands back the one in use
-// (with its place written into its first word), and setstate() switches to a
-// table and takes its place from that word.
-int32_t spare[32];      // a second table, to stand in while the live one is written
-char* live = nullptr;   // glibc's own table, found on first use
-
-char* live_table() {
-    if (!live) {
-        // The spare is seeded only so that it is a valid table; the switch
-        // straight back leaves the live one where it was.
-        live = initstate(1, reinterpret_cast<char*>(spare), sizeof spare);
-        setstate(live);
-    }
-    return live;
-}
 
 // The parts that are hashed, wherever they live.
 struct view {
@@ -36,7 +17,7 @@ struct view {
     const std::vector<int>& playdeck;
     const std::vector<int>& hand;
     int cursor, movecount, dungeon_floor, seed, log_colour, log_colour_move;
-    const randstate& rand;
+    const chance::state& rand;
 };
 
 // FNV-1a taken a 32-bit word at a time rather than a byte: a quarter of the
@@ -96,23 +77,6 @@ uint32_t hash_of(const view& v) {
 
 }  // namespace
 
-randstate save_rand() {
-    char* t = live_table();
-    setstate(t);  // writes the place into the first word, changes nothing else
-    randstate r;
-    std::memcpy(r.words, t, sizeof r.words);
-    return r;
-}
-
-void restore_rand(const randstate& r) {
-    char* t = live_table();
-    // Switching away first: a switch writes the place of the table it leaves,
-    // which would overwrite the one restored.
-    setstate(reinterpret_cast<char*>(spare));
-    std::memcpy(t, r.words, sizeof r.words);
-    setstate(t);
-}
-
 state capture() {
     state s;
     s.gmap = gmap;
@@ -132,7 +96,7 @@ state capture() {
     s.playdeck = cards::playdeck;
     s.hand = cards::hand;
     s.cursor = cards::cursorpos;
-    s.rand = save_rand();
+    s.rand = chance::live;
     return s;
 }
 
@@ -154,13 +118,12 @@ void apply(const state& s) {
     cards::playdeck = s.playdeck;
     cards::hand = s.hand;
     cards::cursorpos = s.cursor;
-    restore_rand(s.rand);
+    chance::live = s.rand;
 }
 
 uint32_t hash() {
-    randstate r = save_rand();
     return hash_of({gmap, fogofwar, playermob, gmobs, cards::deck, cards::playdeck, cards::hand,
-                    cards::cursorpos, movecount, dungeon_floor, seed, log_colour, log_colour_move, r});
+                    cards::cursorpos, movecount, dungeon_floor, seed, log_colour, log_colour_move, chance::live});
 }
 
 uint32_t hash(const state& s) {

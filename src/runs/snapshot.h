@@ -31,7 +31,7 @@ struct state {
 // read from their file each time the list opens; the run tracker keeps its
 // own place in a recording.
 state take();
-// Makes `s` the live state, rand()'s included; the steps from here on do
+// Makes `s` the live state, the random sequence's included; the steps from here on do
 // what they did after it was taken.
 void restore(const state& s);
 // "" when the two are equal in every part, else the name of the first part

@@ -2,7 +2,6 @@
 
 #include <SDL.h>
 #include <algorithm>
-#include <cstdlib>
 
 #include "base/cards.h"
 #include "draw/display.h"
@@ -21,10 +20,7 @@ int dir = 1;
 
 void reset() {
     if (cards::deck_full()) return;
-    card_1 = rand() % CARD_COUNT;
-    do {
-        card_2 = rand() % CARD_COUNT;
-    } while (card_2 == card_1);
+    cards::draw_offer(&card_1, &card_2);
     pos = 0;
     // The pulse carries on from the last offer.
     scene::add(scene::CARDPICKER);
