@@ -319,7 +319,6 @@ SDL_Point sheet_size() {
 }
 
 void fresh() {
-    camera = {0, 0, 10, 10};
     animstate = 0;
     animtt = 0;
     showmenu = 1;

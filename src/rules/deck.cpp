@@ -56,13 +56,6 @@ int deck_remaining() {
 
 int cursor_pos() { return cursorpos; }
 
-void fresh() {
-    deck.clear();
-    playdeck.clear();
-    hand.clear();
-    cursorpos = 0;
-}
-
 void remake_hand() {
     hand.clear();
     int n = std::min(static_cast<int>(playdeck.size()), HAND_SIZE_MAX);

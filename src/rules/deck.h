@@ -25,6 +25,5 @@ void draw_offer(int* first, int* second);
 int deck_full();       // 1 when the deck holds DECK_SIZE_MAX cards
 int deck_remaining();  // cards behind the hand, never below 0
 int cursor_pos();      // the selected hand slot
-void fresh();          // no cards anywhere, the cursor on slot 0, as a fresh program
 
 }  // namespace cards

@@ -22,15 +22,6 @@ int seed = 6000;
 int log_colour = 0;
 int log_colour_move = 0;
 
-void reset_gamestate() {
-    playermob = mob();
-    movecount = 0;
-    dungeon_floor = 1;
-    seed = 6000;
-    log_colour = 0;
-    log_colour_move = 0;
-}
-
 static const int COMBAT_LOG_MAX = 50;
 
 int stringtoseed(std::string name) {

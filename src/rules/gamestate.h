@@ -45,5 +45,3 @@ void reflowfog();  // demotes every visible cell to remembered
 // turn that logs (never reset, not even by a new game); the latest 50 kept.
 void combatlog(const std::string& text);
 
-// The player, the counters, the seed and the log colour of a fresh program.
-void reset_gamestate();

@@ -38,8 +38,6 @@ extern std::vector<gtext> gtexts;          // numbers until the next move
 extern std::vector<logentry> combat_log;   // oldest first, at most 50
 extern std::vector<std::string> cheats;    // every command-line word
 
-// Empties every container above, as a fresh program has them.
-void reset_world();
 
 // The shared string builder: ss(1) empties it (text and error state) first.
 std::stringstream& ss(int reset);

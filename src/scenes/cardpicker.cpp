@@ -67,12 +67,4 @@ void draw() {
     draw_card(card_2, cx + 12, y);
 }
 
-void fresh() {
-    card_1 = CARD_SPADE;
-    card_2 = CARD_CLUB;
-    pos = 0;
-    colormod = 0;
-    dir = 1;
-}
-
 }  // namespace cardpicker

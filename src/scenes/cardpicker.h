@@ -11,6 +11,5 @@ void reset();
 int step(const userinput& in);
 void draw();  // the two cards at twice their size over the pulsing highlight
 int pointed();  // the card pointed at: 0 left, 1 right
-void fresh();  // the state of a fresh program
 
 }  // namespace cardpicker

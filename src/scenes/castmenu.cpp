@@ -35,9 +35,4 @@ int step(const userinput& in) {
     return 0;
 }
 
-void fresh() {
-    dir = DIR_RIGHT;
-    callback = nullptr;
-}
-
 }  // namespace castmenu

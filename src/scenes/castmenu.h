@@ -12,6 +12,5 @@ extern void (*callback)(int confirmed);
 void reset(void (*callback)(int));
 // Step routine: the arrows aim, "z" casts, "x" backs out; always 0.
 int step(const userinput& in);
-void fresh();  // the state of a fresh program
 
 }  // namespace castmenu

@@ -72,6 +72,5 @@ void draw() {
     }
 }
 
-void fresh() { offset = 0; }
 
 }  // namespace loghistory

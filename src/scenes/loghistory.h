@@ -11,6 +11,5 @@ void reset();  // pushes LOGVIEW, scrolled to the newest line
 int step(const userinput& in);
 void draw();
 
-void fresh();  // the state of a fresh program
 
 }  // namespace loghistory

@@ -1,0 +1,53 @@
+// The rules' state, one row for each piece a run owns: included where a list
+// is made from the rows (the fields of rulestate::state, capture, apply, the
+// fresh program's values, the hash, the snapshot's difference), with RULE
+// defined to pick columns. A new piece of the rules' state is one row here.
+//
+// RULE(field, live, fresh, hashed)
+//   field   its name in rulestate::state and in a snapshot's difference
+//   live    the module variable that holds it (its type is the field's)
+//   fresh   its value in a fresh program
+//   hashed  HASHED: part of rulestate::hash, which a recording checks after
+//           every move, in the order of the rows (a new row changes every
+//           hash: only after a deliberate change to the rules); SHOWN: it
+//           follows from the rest or is only shown, and a reworded message
+//           must not invalidate a recording
+//
+// NOT_STATE(symbol, why): a module variable of rules/ that is not run state,
+// named as the symbol table has it (tests/test_runstate.cpp checks that every
+// module variable of rules/ and scenes/ is a row or one of these).
+#ifndef NOT_STATE
+#define NOT_STATE(symbol, why)
+#define COTA_NOT_STATE_HERE
+#endif
+
+RULE(gmap, gmap, {}, HASHED)
+RULE(fogofwar, fogofwar, {}, HASHED)
+RULE(player, playermob, mob(), HASHED)
+RULE(gmobs, gmobs, {}, HASHED)
+RULE(deck, cards::deck, {}, HASHED)
+RULE(playdeck, cards::playdeck, {}, HASHED)
+RULE(hand, cards::hand, {}, HASHED)
+RULE(cursor, cards::cursorpos, 0, HASHED)  // the spell menu's, kept from game to game
+RULE(movecount, movecount, 0, HASHED)
+RULE(dungeon_floor, dungeon_floor, 1, HASHED)
+RULE(seed, seed, 6000, HASHED)
+RULE(log_colour, log_colour, 0, HASHED)
+RULE(log_colour_move, log_colour_move, 0, HASHED)
+RULE(rand, chance::live, chance::seeded(1), HASHED)
+RULE(effects, effects, {}, SHOWN)
+RULE(gtexts, gtexts, {}, SHOWN)
+RULE(combat_log, combat_log, {}, SHOWN)
+RULE(cheats, cheats, {}, SHOWN)  // the words, which start the run
+
+NOT_STATE("runfacts::fixed_clock", "the run tracker's place keeps it, beside the snapshot")
+NOT_STATE("runfacts::seed_source", "installed by a replay for its whole run")
+NOT_STATE("runfacts::(anonymous namespace)::last_striker", "the run tracker's place keeps it")
+NOT_STATE("runfacts::(anonymous namespace)::pending", "news the loop takes after every step")
+NOT_STATE("DIR_KEY", "a constant table")
+NOT_STATE("CARDS", "a constant table")
+
+#ifdef COTA_NOT_STATE_HERE
+#undef NOT_STATE
+#undef COTA_NOT_STATE_HERE
+#endif
