@@ -21,9 +21,18 @@ std::vector<int> draws(int n) {
     return out;
 }
 
-const unsigned SEEDS[] = {1, 0, 2, 42, 1766289013u, 0x7fffffffu, 0x80000000u, 0xffffffffu};
+TEST(Chance, SeededWithOneItGivesGlibcsFirstNumbers) {
+    // What rand() gives a program that never called srand(), on glibc,
+    // whichever C library this build has.
+    chance::state s = chance::seeded(1);
+    const int want[] = {1804289383, 846930886, 1681692777, 1714636915, 1957747793,
+                        424238335,  719885386, 1649760492, 596516649,  1189641421};
+    for (int w : want) EXPECT_EQ(chance::draw(s), w);
+}
 
 #ifdef __GLIBC__
+const unsigned SEEDS[] = {1, 0, 2, 42, 1766289013u, 0x7fffffffu, 0x80000000u, 0xffffffffu};
+
 TEST(Chance, EachSeedGivesWhatGlibcsSrandAndRandGive) {
     for (unsigned seed : SEEDS) {
         std::srand(seed);

@@ -5,6 +5,7 @@
 
 #include "base/cards.h"
 #include "draw/display.h"
+#include "draw/layout.h"
 #include "shell/drawlist.h"
 #include "shell/game.h"
 #include "scenes/scenes.h"
@@ -58,13 +59,12 @@ static void draw_card(int card, int x, int y) {
 int pointed() { return pos; }
 
 void draw() {
-    int cx = game::width / 2;
-    int y = game::height / 2 - 18;
-    SDL_Rect glow = {pos == 0 ? cx - 48 : cx + 8, game::height / 2 - 22, 40, 44};
+    SDL_Rect glow = layout::reward_box(pos == 0 ? 0 : 1);
     drawlist::colour((150 + colormod) % 256, 0, 0, 180);
     drawlist::fill(glow);
-    draw_card(card_1, cx - 44, y);
-    draw_card(card_2, cx + 12, y);
+    const SDL_Point left = layout::reward_card(0), right = layout::reward_card(1);
+    draw_card(card_1, left.x, left.y);
+    draw_card(card_2, right.x, right.y);
 }
 
 }  // namespace cardpicker
