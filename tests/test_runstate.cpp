@@ -61,18 +61,36 @@ std::set<std::string> module_variables(const std::string& folder, std::string* e
     return out;
 }
 
+// The module variables of rules/ and scenes/ that are not the run's state,
+// as the symbol table names them, and why.
+const struct {
+    const char* symbol;
+    const char* why;
+} NOT_STATE[] = {
+    {"runfacts::fixed_clock", "the run tracker's place keeps it, beside the snapshot"},
+    {"runfacts::seed_source", "installed by a replay for its whole run"},
+    {"runfacts::(anonymous namespace)::last_striker", "the run tracker's place keeps it"},
+    {"runfacts::(anonymous namespace)::pending", "news the loop takes after every step"},
+    {"DIR_KEY", "a constant table"},
+    {"CARDS", "a constant table"},
+    {"helpscreen::replay_keys", "set by the replay viewer for its whole replay"},
+    {"resumelist::(anonymous namespace)::at", "F3's list over the title, read from the folder at each opening"},
+    {"resumelist::(anonymous namespace)::runs", "F3's list over the title, read from the folder at each opening"},
+    {"resumelist::(anonymous namespace)::shown", "F3's list over the title, read from the folder at each opening"},
+    {"resumelist::(anonymous namespace)::chosen", "F3's choice, taken by the loop in the same pass"},
+    {"runsview::(anonymous namespace)::shown", "F2's rows over the title, read from the runs file at each opening"},
+    {"scenetable::(anonymous namespace)::ROWS", "a constant table"},
+};
+
 TEST(RunState, EveryModuleVariableOfTheRulesAndScenesIsARowOrSaysWhyNot) {
-    std::map<std::string, std::string> listed;  // symbol -> the row's file
+    std::map<std::string, std::string> listed;  // symbol -> where it is named
 #define RULE(field, live, fresh, hashed) listed[#live] = "a row of rules/rulerows.h";
-#define NOT_STATE(symbol, why) listed[symbol] = "named in rules/rulerows.h: " why;
 #include "rules/rulerows.h"
-#undef NOT_STATE
 #undef RULE
 #define RUN(field, live, fresh) listed[#live] = "a row of runs/runrows.h";
-#define NOT_STATE(symbol, why) listed[symbol] = "named in runs/runrows.h: " why;
 #include "runs/runrows.h"
-#undef NOT_STATE
 #undef RUN
+    for (const auto& n : NOT_STATE) listed[n.symbol] = std::string("not run state: ") + n.why;
     std::set<std::string> seen;
     for (const char* folder : {"rules", "scenes"}) {
         std::string err;
@@ -82,8 +100,8 @@ TEST(RunState, EveryModuleVariableOfTheRulesAndScenesIsARowOrSaysWhyNot) {
         for (const std::string& v : vars) {
             seen.insert(v);
             EXPECT_TRUE(listed.count(v)) << "src/" << folder << "/ holds the module variable " << v
-                                         << ": a row of rules/rulerows.h or runs/runrows.h, or NOT_STATE "
-                                            "there with why it is not the run's";
+                                         << ": a row of rules/rulerows.h or runs/runrows.h, or a line of "
+                                            "NOT_STATE here with why it is not the run's";
         }
     }
     // No row names what is no longer there (rows of other folders aside).

@@ -13,14 +13,8 @@
 //           follows from the rest or is only shown, and a reworded message
 //           must not invalidate a recording
 //
-// NOT_STATE(symbol, why): a module variable of rules/ that is not run state,
-// named as the symbol table has it (tests/test_runstate.cpp checks that every
-// module variable of rules/ and scenes/ is a row or one of these).
-#ifndef NOT_STATE
-#define NOT_STATE(symbol, why)
-#define COTA_NOT_STATE_HERE
-#endif
-
+// A module variable of rules/ or scenes/ that is not run state is named, with
+// why, in tests/test_runstate.cpp, which fails on one that is in neither.
 RULE(gmap, gmap, {}, HASHED)
 RULE(fogofwar, fogofwar, {}, HASHED)
 RULE(player, playermob, mob(), HASHED)
@@ -39,15 +33,3 @@ RULE(effects, effects, {}, SHOWN)
 RULE(gtexts, gtexts, {}, SHOWN)
 RULE(combat_log, combat_log, {}, SHOWN)
 RULE(cheats, cheats, {}, SHOWN)  // the words, which start the run
-
-NOT_STATE("runfacts::fixed_clock", "the run tracker's place keeps it, beside the snapshot")
-NOT_STATE("runfacts::seed_source", "installed by a replay for its whole run")
-NOT_STATE("runfacts::(anonymous namespace)::last_striker", "the run tracker's place keeps it")
-NOT_STATE("runfacts::(anonymous namespace)::pending", "news the loop takes after every step")
-NOT_STATE("DIR_KEY", "a constant table")
-NOT_STATE("CARDS", "a constant table")
-
-#ifdef COTA_NOT_STATE_HERE
-#undef NOT_STATE
-#undef COTA_NOT_STATE_HERE
-#endif

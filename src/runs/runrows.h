@@ -10,13 +10,8 @@
 //   live    the module variable that holds it (its type is the field's)
 //   fresh   its value in a fresh program
 //
-// NOT_STATE(symbol, why): a module variable of scenes/ that is not run
-// state, as in rules/rulerows.h.
-#ifndef NOT_STATE
-#define NOT_STATE(symbol, why)
-#define COTA_NOT_STATE_HERE
-#endif
-
+// A module variable of scenes/ that is not run state is named, with why, in
+// tests/test_runstate.cpp.
 RUN(scenestack, scene::scenestack, {})
 // The card reward: the two offered, the one pointed at, the pulse.
 RUN(card_1, cardpicker::card_1, CARD_SPADE)
@@ -40,18 +35,3 @@ RUN(help_from, helpscreen::from, scene::TITLE)
 RUN(log_offset, loghistory::offset, 0)
 RUN(quit_confirmed, controls::ending, 0)
 RUN(camera, display::camera, (SDL_Rect{0, 0, 10, 10}))
-
-NOT_STATE("helpscreen::replay_keys", "set by the replay viewer for its whole replay")
-NOT_STATE("resumelist::(anonymous namespace)::at", "F3's list over the title, read from the folder at each opening")
-NOT_STATE("resumelist::(anonymous namespace)::runs", "F3's list over the title, read from the folder at each opening")
-NOT_STATE("resumelist::(anonymous namespace)::shown", "F3's list over the title, read from the folder at each opening")
-NOT_STATE("resumelist::(anonymous namespace)::chosen", "F3's choice, taken by the loop in the same pass")
-NOT_STATE("runsview::(anonymous namespace)::shown", "F2's rows over the title, read from the runs file at each opening")
-NOT_STATE("scenetable::(anonymous namespace)::ROWS", "a constant table")
-NOT_STATE("DIR_KEY", "a constant table")
-NOT_STATE("CARDS", "a constant table")
-
-#ifdef COTA_NOT_STATE_HERE
-#undef NOT_STATE
-#undef COTA_NOT_STATE_HERE
-#endif
