@@ -1,7 +1,18 @@
-// The main loop's parts, for its own source and its tests.
+// The main loop's parts, for its sources (mainloop.cpp: start-up and the
+// replay and resume entries; loop.cpp: the loop, its passes and events) and
+// its tests.
 #pragma once
 #include <string>
 #include "mainloop.h"
+
+// 1 in a headless replay or a report, whose frames nobody sees.
+extern int unseen;
+// A line shown at the foot of the screen: why a run could not be continued.
+// The next key takes it away.
+extern std::string notice;
+// `line` with the recording's `path` cut to its file name, as a line of the
+// screen has room for it.
+std::string short_line(const std::string& line, const std::string& path);
 
 // Passes until "^q" or another end of the game (controls::filter): 0; 3 when
 // a headless replay went past replayer::pass_bound() passes and was stopped.
