@@ -74,4 +74,29 @@ TEST(KeyList, TheReadmeAndTheManualNameEveryKey) {
     }
 }
 
+// The key as the page's script names it (KeyboardEvent.key).
+std::string browser_name(const std::string& name) { return arrow(name) ? "Arrow" + name : name; }
+
+TEST(KeyList, ThePageKeepsEveryKeyFromTheBrowserAndItsHelpNamesIt) {
+    const std::string page = read(source_dir() + "/web/page.js");
+    const std::string help = read(source_dir() + "/web/help.html");
+    size_t at = page.find("const GAME_KEYS = new Set([");
+    ASSERT_NE(at, std::string::npos) << "web/page.js has no GAME_KEYS";
+    const std::string held = page.substr(at, page.find("]);", at) - at);
+    std::vector<key> all = rows();
+    for (size_t i = 0; i < all.size(); i++) {
+        const key& k = all[i];
+        // A canvas does nothing with Return or Delete, and Escape stays the
+        // browser's (it leaves fullscreen); every other key would scroll,
+        // move the focus, go back or open the browser's own help or tools.
+        if (k.name != "Return" && k.name != "Delete" && k.name != "Escape") {
+            EXPECT_NE(held.find("'" + browser_name(k.name) + "'"), std::string::npos)
+                << "GAME_KEYS in web/page.js does not keep " << browser_name(k.name) << " from the browser";
+        }
+        if (k.name == "Delete") continue;  // Backspace's twin
+        std::string cell = arrow(k.name) ? "<tr><td>arrow keys</td>" : "<tr><td><kbd>" + k.name + "</kbd></td>";
+        EXPECT_NE(help.find(cell), std::string::npos) << "web/help.html has no row " << cell;
+    }
+}
+
 }  // namespace

@@ -1,7 +1,8 @@
 // Every key with a meaning of its own, one row each: included where a list is
 // made from the rows (the key tokens, the command keys, the keys of
 // `cota --help`), with TOKEN_KEY and COMMAND_KEY defined to pick columns.
-// A new key is one row here plus what it does. Letters and digits give
+// A new key is one row here plus what it does (tests/test_keylist.cpp names
+// the README, manual and page lines it still needs). Letters and digits give
 // themselves as tokens and have no row; the extra keys of the settings
 // (numpad_keys, vi_keys) are in input/keymap.cpp.
 //
