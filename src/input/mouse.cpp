@@ -82,7 +82,6 @@ void cell_of(int px, int py, int* x, int* y) {
     *y = display::camera.y + py / CELL;
 }
 
-
 // The hand slot drawn under a pixel of the status panel, or -1.
 int hand_slot(int px, int py) { return layout::hand_slot_at(px, py, static_cast<int>(cards::hand.size())); }
 
