@@ -168,6 +168,19 @@ TEST(Layers, EachFolderIncludesOnlyFoldersBelowIt) {
         }
 }
 
+TEST(Layers, OnlyThePlatformFolderAsksWhetherItIsTheBrowserBuild) {
+    const fs::path src = fs::path(source_dir()) / "src";
+    for (const fs::directory_entry& e : fs::recursive_directory_iterator(src)) {
+        if (!e.is_regular_file()) continue;
+        std::string rel = fs::relative(e.path(), src).generic_string();
+        if (group_of(rel) == "platform") continue;
+        std::ifstream in(e.path());
+        std::string line;
+        for (int n = 1; std::getline(in, line); n++)
+            EXPECT_EQ(line.find("__EMSCRIPTEN__"), std::string::npos) << rel << ":" << n << ": belongs in src/platform/";
+    }
+}
+
 TEST(Layers, NoHeadersIncludeEachOtherInALoop) {
     std::map<std::string, std::vector<std::string>> files = read_includes();
     // Depth-first, colouring each file: 1 on the path, 2 done.
