@@ -116,6 +116,87 @@ void continue_run(const std::string& path) {
     snapshot::restore(before);
 }
 
+namespace {
+
+// The program's start before its first frame: the signals, the console's
+// first line, the window and the sheets. 0; 1 when the game cannot start.
+int start_window(int argc, char** argv) {
+    // Before the first console line, which a closed output would end with.
+    controls::catch_signals();
+    game::wake_up = controls::signalled;
+    runlog::give_up = controls::signalled;
+    std::cout << "cota start" << std::endl;
+    cheats.assign(argv, argv + argc);
+    // Taps as left clicks, as SDL does by default; a phone has no mouse.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
+    // The window's name has an en dash: X converts it by the C library's
+    // character type, which must know UTF-8. Nothing else reads it.
+    setlocale(LC_CTYPE, "C.UTF-8");
+    if (game::init() != 0) return 1;
+
+    // Nothing can be drawn without the sheets: a missing one, or one smaller
+    // than the rectangles drawn from it, ends the start-up (each check says
+    // which) rather than drawing from null or past the edge.
+    texture::Texture* images = texture::get("images");
+    texture::Texture* crown = texture::get("crown");
+    SDL_Point sheet = display::sheet_size();
+    if (!images || !crown || texture::covers(*images, sheet.x, sheet.y) != 0 ||
+        texture::covers(*crown, display::crown.x + display::crown.w, display::crown.y + display::crown.h) != 0) {
+        game::quit();
+        return 1;
+    }
+    display::sprites = images->tex;
+    display::crownsprite = crown->tex;
+    window::set_icon(game::win, crown->path);
+
+    display::camera.w = static_cast<int>(std::ceil(game::width / 12.0));
+    display::camera.h = static_cast<int>(std::ceil(game::height / 12.0));
+    return 0;
+}
+
+// What the first frames play: a replay (in the window with its viewer, or
+// headless), a report's replay, or the title with runs recorded.
+void start_mode(const recording::record& rec, std::ostream& endout, std::ostream& nowhere) {
+    titlemenu::reset();
+    if (!options::replay.empty()) {
+        runtrack::start_replay(rec, options::replay);
+        runtrack::end_line_to(&endout);
+        // A run keyed by what it consumed has no pauses of its own to keep.
+        runtrack::replay_pace = options::headless ? 0 : REPLAY_PACE;
+        game::frames_per_slot = options::headless ? 0 : options::speed;
+        // Every pass steps: a replay has no keys to wake it from a sleep.
+        sleep_when_quiet = 0;
+        if (!options::headless) replayview::open(options::speed);
+    } else if (!options::report.empty()) {
+        runtrack::start_replay(rec, options::report);
+        runtrack::end_line_to(&nowhere);
+        game::frames_per_slot = 0;
+        sleep_when_quiet = 0;
+    } else {
+        runtrack::enabled = settings::record_runs;
+    }
+}
+
+// After the loop: a headless replay cut short by a signal says where it
+// stopped, the run still going ends, the window closes. The program's status.
+int shut_down(int status, std::ostream& endout) {
+    if (unseen && controls::signalled() && !runtrack::replay_done()) {
+        runtrack::stop_replay();
+        status = 128 + controls::signalled();
+    }
+    runtrack::finish();
+    gamepad::close_all();
+    text::drop_cache();
+    drawlist::forget();
+    game::quit();
+    // A replay that left its recording has said where, on standard error.
+    if (unseen && runtrack::out_of_sync_at() >= 0) return 3;
+    if (!options::report.empty() && status == 0) print_report(endout);
+    return status;
+}
+
+}  // namespace
+
 int run_game(int argc, char** argv) {
     int opt = options::parse(argc, argv);
     if (opt == 1) return 0;  // --help or --version said its piece
@@ -159,55 +240,8 @@ int run_game(int argc, char** argv) {
         std::cout.rdbuf(nullptr);  // every write then fails quietly
     }
 
-    // Before the first console line, which a closed output would end with.
-    controls::catch_signals();
-    game::wake_up = controls::signalled;
-    runlog::give_up = controls::signalled;
-    std::cout << "cota start" << std::endl;
-    cheats.assign(argv, argv + argc);
-    // Taps as left clicks, as SDL does by default; a phone has no mouse.
-    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
-    // The window's name has an en dash: X converts it by the C library's
-    // character type, which must know UTF-8. Nothing else reads it.
-    setlocale(LC_CTYPE, "C.UTF-8");
-    if (game::init() != 0) return 1;
-
-    // Nothing can be drawn without the sheets: a missing one, or one smaller
-    // than the rectangles drawn from it, ends the start-up (each check says
-    // which) rather than drawing from null or past the edge.
-    texture::Texture* images = texture::get("images");
-    texture::Texture* crown = texture::get("crown");
-    SDL_Point sheet = display::sheet_size();
-    if (!images || !crown || texture::covers(*images, sheet.x, sheet.y) != 0 ||
-        texture::covers(*crown, display::crown.x + display::crown.w, display::crown.y + display::crown.h) != 0) {
-        game::quit();
-        return 1;
-    }
-    display::sprites = images->tex;
-    display::crownsprite = crown->tex;
-    window::set_icon(game::win, crown->path);
-
-    display::camera.w = static_cast<int>(std::ceil(game::width / 12.0));
-    display::camera.h = static_cast<int>(std::ceil(game::height / 12.0));
-
-    titlemenu::reset();
-    if (!options::replay.empty()) {
-        runtrack::start_replay(rec, options::replay);
-        runtrack::end_line_to(&endout);
-        // A run keyed by what it consumed has no pauses of its own to keep.
-        runtrack::replay_pace = options::headless ? 0 : REPLAY_PACE;
-        game::frames_per_slot = options::headless ? 0 : options::speed;
-        // Every pass steps: a replay has no keys to wake it from a sleep.
-        sleep_when_quiet = 0;
-        if (!options::headless) replayview::open(options::speed);
-    } else if (!options::report.empty()) {
-        runtrack::start_replay(rec, options::report);
-        runtrack::end_line_to(&nowhere);
-        game::frames_per_slot = 0;
-        sleep_when_quiet = 0;
-    } else {
-        runtrack::enabled = settings::record_runs;
-    }
+    if (start_window(argc, argv) != 0) return 1;
+    start_mode(rec, endout, nowhere);
     int status = 0;
     if (options::resume) {
         runtrack::start_resume(rec, resuming);
@@ -215,19 +249,5 @@ int run_game(int argc, char** argv) {
     }
     text::use_cache(1);
     if (status == 0) status = loopt();
-    // A headless replay cut short by a signal says where it stopped, and
-    // ends as a signal's end would.
-    if (unseen && controls::signalled() && !runtrack::replay_done()) {
-        runtrack::stop_replay();
-        status = 128 + controls::signalled();
-    }
-    runtrack::finish();
-    gamepad::close_all();
-    text::drop_cache();
-    drawlist::forget();
-    game::quit();
-    // A replay that left its recording has said where, on standard error.
-    if (unseen && runtrack::out_of_sync_at() >= 0) return 3;
-    if (!options::report.empty() && status == 0) print_report(endout);
-    return status;
+    return shut_down(status, endout);
 }
