@@ -73,6 +73,8 @@ const struct {
     {"runfacts::(anonymous namespace)::pending", "news the loop takes after every step"},
     {"DIR_KEY", "a constant table"},
     {"CARDS", "a constant table"},
+    {"leaveask::(anonymous namespace)::QUESTION", "a constant"},
+    {"quitask::(anonymous namespace)::QUESTION", "a constant"},
     {"helpscreen::replay_keys", "set by the replay viewer for its whole replay"},
     {"resumelist::(anonymous namespace)::at", "F3's list over the title, read from the folder at each opening"},
     {"resumelist::(anonymous namespace)::runs", "F3's list over the title, read from the folder at each opening"},
@@ -104,10 +106,12 @@ TEST(RunState, EveryModuleVariableOfTheRulesAndScenesIsARowOrSaysWhyNot) {
                                             "NOT_STATE here with why it is not the run's";
         }
     }
-    // No row names what is no longer there (rows of other folders aside).
+    // No row names what is no longer there (rows of other folders aside, and
+    // constants, which an optimised build may fold away).
     for (const auto& l : listed) {
         const std::string& name = l.first;
-        bool elsewhere = name.rfind("controls::", 0) == 0 || name.rfind("display::", 0) == 0;
+        bool elsewhere = name.rfind("controls::", 0) == 0 || name.rfind("display::", 0) == 0 ||
+                         l.second.find(": a constant") != std::string::npos;
         if (!elsewhere) {
             EXPECT_TRUE(seen.count(name)) << name << " is " << l.second << ", but no such variable";
         }
