@@ -17,6 +17,10 @@ std::string short_line(const std::string& line, const std::string& path);
 // Passes until "^q" or another end of the game (controls::filter): 0; 3 when
 // a headless replay went past replayer::pass_bound() passes and was stopped.
 int loopt();
+// A replay taken over where its run was quit during a fade: passes without
+// drawing or input until the top scene reads keys, so the first keys
+// pressed reach the run and its recording, not the fade's end.
+void settle();
 
 // How a pass shows its frame and where its input comes from: the window and
 // the keyboard, or a test's canvas and the input it hands in.
