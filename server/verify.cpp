@@ -7,6 +7,7 @@
 #include "input/controls.h"
 #include "mainloop_internal.h"
 #include "runs/recording.h"
+#include "runs/replayer.h"
 #include "runs/runtrack.h"
 #include "scenes/scenes.h"
 #include "scenes/titlemenu.h"
@@ -85,9 +86,8 @@ result run(const std::string& text, const expect& want) {
     runtrack::start_replay(rec, "recording");
     runtrack::end_line_to(&nowhere);
     const pass_io quiet = {0, show_nothing, no_input, 0};
-    // Every entry takes a handful of passes (a fade a few dozen): far past
-    // that the replay is stuck, and the limits end it anyway.
-    long long limit = 64LL * static_cast<long long>(rec.entries.size()) + 100000;
+    // Past the passes its recording can need, a replay is stuck, not slow.
+    const long long limit = replayer::pass_bound();
     for (long long i = 0; i < limit && !runtrack::replay_done(); i++)
         if (pass(quiet)) break;
     std::string end = runtrack::replay_done() ? runtrack::end_line() : "";
