@@ -442,7 +442,10 @@ reading scan_start(const std::string& path, size_t count) {
 int scan_more(scanning& s, long long bytes) {
     for (long long taken = 0; !s.done && taken < bytes;) {
         char* buf = s.buf.get();
-        ssize_t got = ::read(s.fd, buf + s.have, BLOCK - s.have);
+        // A whole block at a time, less when the slice asks for less.
+        long long want = std::max(bytes - taken, static_cast<long long>(MAX_LINE) + 1);
+        size_t room = std::min(BLOCK - s.have, static_cast<size_t>(std::min<long long>(want, BLOCK)));
+        ssize_t got = ::read(s.fd, buf + s.have, room);
         if (got < 0 && errno == EINTR) continue;
         if (got < 0) {
             std::cerr << keptfile::shown_path(s.path) << ":" << s.lineno + 1 << ": " << std::strerror(errno)

@@ -80,8 +80,8 @@ struct scan_deleter {
 };
 using reading = std::unique_ptr<scanning, scan_deleter>;
 reading scan_start(const std::string& path, size_t count = 10);
-// Reads on through at most about `bytes` more of the file (whole blocks):
-// 1 when the reading is done, 0 when more is left.
+// Reads on through about `bytes` more of the file (at least a line's
+// limit, at most what is left): 1 when the reading is done, 0 when more is left.
 int scan_more(scanning& s, long long bytes);
 int scan_end(scanning& s, table* out);
 // Every good record of the file, in file order, with the warnings of scan
