@@ -106,7 +106,7 @@ void continue_run(const std::string& path) {
     }
     snapshot::state before = snapshot::take();
     int keep = runtrack::enabled;
-    runtrack::start_resume(r, path);
+    runtrack::start_resume(std::move(r), path);
     if (catch_up() == 0) return;
     // Back to the title as it was, the line shown.
     notice = short_line(runtrack::sync_line(), path);
@@ -192,7 +192,7 @@ int run_game(int argc, char** argv) {
 
     titlemenu::reset();
     if (!options::replay.empty()) {
-        runtrack::start_replay(rec, options::replay);
+        runtrack::start_replay(std::move(rec), options::replay);
         runtrack::end_line_to(&endout);
         // A run keyed by what it consumed has no pauses of its own to keep.
         runtrack::replay_pace = options::headless ? 0 : REPLAY_PACE;
@@ -201,7 +201,7 @@ int run_game(int argc, char** argv) {
         sleep_when_quiet = 0;
         if (!options::headless) replayview::open(options::speed);
     } else if (!options::report.empty()) {
-        runtrack::start_replay(rec, options::report);
+        runtrack::start_replay(std::move(rec), options::report);
         runtrack::end_line_to(&nowhere);
         game::frames_per_slot = 0;
         sleep_when_quiet = 0;
@@ -210,11 +210,19 @@ int run_game(int argc, char** argv) {
     }
     int status = 0;
     if (options::resume) {
-        runtrack::start_resume(rec, resuming);
+        runtrack::start_resume(std::move(rec), resuming);
         status = catch_up();
     }
     text::use_cache(1);
-    if (status == 0) loopt();
+    if (status == 0 && unseen) {
+        // Nobody sees it and no key can reach it: no event is read (a signal
+        // still ends it), nothing is shown, only the clock ticks.
+        const pass_io headless = {0, display::advance_anim, no_input, 0};
+        while (pass(headless) == 0) {
+        }
+    } else if (status == 0) {
+        loopt();
+    }
     // A headless replay cut short by a signal says where it stopped, and
     // ends as a signal's end would.
     if (unseen && controls::signalled() && !runtrack::replay_done()) {
@@ -271,7 +279,7 @@ int pass(const pass_io& io) {
                         ? quiet_passes()
                         : 0;
         replayview::step(in);
-        window::set_name(game::win, window_name());
+        if (io.draws) window::set_name(game::win, window_name());
         if (unseen && runtrack::replay_done()) return 1;
         if (quiet == 0) return 0;
         // Those passes would only wait, redraw this picture (not presented)

@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "rules/gamestate.h"
 #include "rules/deck.h"
@@ -78,10 +80,45 @@ struct fnv {
     }
 };
 
+// The map's and the fog's rows are most of what is hashed, and few of them
+// change from one move to the next: the value after each row is kept with
+// a copy of the row, and hashing starts again only at the first row that
+// differs. What comes out is the same as hashing every row.
+struct kept_row {
+    std::string row;
+    uint32_t after;
+};
+std::vector<kept_row> kept;
+size_t kept_map_rows = 0, kept_fog_rows = 0;
+
+void map_and_fog(fnv& f, const std::vector<std::string>& map, const std::vector<std::string>& fog) {
+    if (map.size() != kept_map_rows || fog.size() != kept_fog_rows) {
+        kept.clear();
+        kept_map_rows = map.size();
+        kept_fog_rows = fog.size();
+    }
+    kept.resize(map.size() + fog.size());
+    bool same = true;  // every row so far as kept
+    f.num(static_cast<int32_t>(map.size()));
+    for (size_t i = 0; i < kept.size(); i++) {
+        if (i == map.size()) f.num(static_cast<int32_t>(fog.size()));
+        const std::string& row = i < map.size() ? map[i] : fog[i - map.size()];
+        kept_row& k = kept[i];
+        if (same && k.row.size() == row.size() && !k.row.empty() && k.row == row) {
+            f.h = k.after;
+            continue;
+        }
+        same = false;
+        f.text(row);
+        k.row = row;
+        k.after = f.h;
+    }
+    if (fog.empty()) f.num(0);
+}
+
 uint32_t hash_of(const view& v) {
     fnv f;
-    f.rows(v.gmap);
-    f.rows(v.fogofwar);
+    map_and_fog(f, v.gmap, v.fogofwar);
     f.creature(v.player);
     f.num(static_cast<int32_t>(v.gmobs.size()));
     for (const mob& m : v.gmobs) f.creature(m);

@@ -2,6 +2,7 @@
 
 #include <ctime>
 #include <iostream>
+#include <utility>
 
 #include "platform/keptfiles.h"
 #include "rules/gamestate.h"
@@ -307,11 +308,11 @@ int run_frame() { return active ? rel() : -1; }
 
 const runlog::run& last_run() { return ended; }
 
-void start_replay(const recording::record& r, const std::string& file) {
+void start_replay(recording::record r, const std::string& file) {
     reset();
     replay_file = file;
-    replayer::start(r);
     runfacts::start_as(start_of(r));
+    replayer::start(std::move(r));  // a long run's entries are not copied
 }
 
 std::string cannot_resume(const recording::record& r, const std::string& path) {
@@ -321,9 +322,9 @@ std::string cannot_resume(const recording::record& r, const std::string& path) {
     return "";
 }
 
-void start_resume(const recording::record& r, const std::string& path) {
+void start_resume(recording::record r, const std::string& path) {
     int keep = enabled;
-    start_replay(r, path);
+    start_replay(std::move(r), path);
     enabled = keep;
     resuming = 1;
     size_t slash = path.rfind('/');

@@ -46,7 +46,7 @@ const runlog::run& last_run();
 // Replays `r` (read from `file`, which names it in messages) from the
 // title: its words go into cheats, its run starts, its tokens go to the
 // steps and its seeds to srand.
-void start_replay(const recording::record& r, const std::string& file = "");
+void start_replay(recording::record r, const std::string& file = "");
 int replay_done();   // 1 once the replayed run ended, went out of sync or ran out
 // The move a version-2 replay left its recording at, -1 while in step; and
 // "FILE: out of sync at move N" then ("" before). The replay hands no more
@@ -60,7 +60,7 @@ std::string cannot_resume(const recording::record& r, const std::string& path);
 // Continues the run of `r`, read from `path` (which cannot_resume allows):
 // its recording is replayed up to its end, then play goes on live and the
 // same recording is appended (when enabled), after a "resume" line.
-void start_resume(const recording::record& r, const std::string& path);
+void start_resume(recording::record r, const std::string& path);
 // 0 no resume; 1 while replaying up to the end; 2 once play went on live;
 // -1 when the replay went out of sync (the line was written).
 int resume_state();
