@@ -3,13 +3,14 @@
 // temporary folder: a seek to a random move, a seek to the move before a
 // snapshot (the most replaying a seek does), and reading the whole recording
 // ahead once, as the viewer does when the run starts; and over one of
-// 100,000 moves, the read-ahead and a headless replay.
+// 100,000 moves, the read-ahead, a headless replay and a resume's catching up.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
 #include <map>
 #include <random>
 #include <string>
+#include <utility>
 
 #include "../tools/floorcheck.h"
 #include "mainloop.h"
@@ -206,5 +207,33 @@ void BM_HeadlessReplay100000(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * LONG_MOVES);
 }
 BENCHMARK(BM_HeadlessReplay100000)->Unit(benchmark::kMillisecond);
+
+// `cota --resume FILE` over the same run: its recording replayed without
+// drawing up to where it was left, until play would go on live.
+void BM_ResumeCatchUp100000(benchmark::State& state) {
+    floorcheck::nullbuf sink;
+    floorcheck::coutto quiet(&sink);
+    std::string file = long_recording(LONG_MOVES);
+    recording::record r;
+    if (file.empty() || recording::load(file, &r) != 0) {
+        state.SkipWithError("no recording of 100,000 moves");
+        return;
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        reset_game_state();
+        titlemenu::reset();
+        recording::record copy = r;
+        state.ResumeTiming();
+        runtrack::start_resume(std::move(copy), file);
+        if (catch_up() != 0 || runtrack::resume_state() != 2) {
+            state.SkipWithError("the run was not caught up with");
+            break;
+        }
+    }
+    runtrack::reset();
+    state.SetItemsProcessed(state.iterations() * LONG_MOVES);
+}
+BENCHMARK(BM_ResumeCatchUp100000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

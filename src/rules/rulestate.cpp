@@ -1,5 +1,6 @@
 #include "rules/rulestate.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -91,6 +92,23 @@ struct kept_row {
 std::vector<kept_row> kept;
 size_t kept_map_rows = 0, kept_fog_rows = 0;
 
+// Two rows of the same size alike, eight bytes at a time: a map row is a
+// few dozen bytes, too few for a call to memcmp to pay.
+bool same_bytes(const std::string& a, const std::string& b) {
+    const char* p = a.data();
+    const char* q = b.data();
+    size_t n = a.size(), i = 0;
+    uint64_t differ = 0;
+    for (; i + 8 <= n; i += 8) {
+        uint64_t x, y;
+        std::memcpy(&x, p + i, 8);
+        std::memcpy(&y, q + i, 8);
+        differ |= x ^ y;
+    }
+    for (; i < n; i++) differ |= static_cast<unsigned char>(p[i] ^ q[i]);
+    return differ == 0;
+}
+
 void map_and_fog(fnv& f, const std::vector<std::string>& map, const std::vector<std::string>& fog) {
     if (map.size() != kept_map_rows || fog.size() != kept_fog_rows) {
         kept.clear();
@@ -104,7 +122,7 @@ void map_and_fog(fnv& f, const std::vector<std::string>& map, const std::vector<
         if (i == map.size()) f.num(static_cast<int32_t>(fog.size()));
         const std::string& row = i < map.size() ? map[i] : fog[i - map.size()];
         kept_row& k = kept[i];
-        if (same && k.row.size() == row.size() && !k.row.empty() && k.row == row) {
+        if (same && k.row.size() == row.size() && !k.row.empty() && same_bytes(k.row, row)) {
             f.h = k.after;
             continue;
         }

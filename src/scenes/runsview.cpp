@@ -51,9 +51,9 @@ void read_on() {
 }
 }  // namespace
 
-// Some 170,000 runs: tens of milliseconds, so that the window never stops
+// Some 85,000 runs, a few dozen milliseconds, so that the window never stops
 // for long over a file of a million runs.
-long long slice_bytes = 16LL * 1024 * 1024;
+long long slice_bytes = 8LL * 1024 * 1024;
 
 void reset() {
     shown = {"Reading..."};
