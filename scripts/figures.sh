@@ -69,7 +69,10 @@ RUNS=$REPS "$ROOT/scripts/first-picture.sh" "$BUILD" >"$WORK/picture" 2>"$WORK/p
 pic() { awk -v d="$1" -v f="$2" '$1 == d { print $f }' "$WORK/picture"; }
 
 echo "the CPU use waiting for a key" >&2
-| { cat "$WORK/idle.err" >&2; exit 1; }|| { cat "$WORK/idle.err" >&2; exit 1; }
+# A window mapped while the window manager starts is now and then never
+# shown: once more then.
+"$ROOT/scripts/idle-cpu.sh" "$BUILD" >"$WORK/idle" 2>"$WORK/idle.err" ||
+    "$ROOT/scripts/idle-cpu.sh" "$BUILD" >"$WORK/idle" 2>"$WORK/idle.err" || { cat "$WORK/idle.err" >&2; exit 1; }
 idle() { awk -v d="$1" '$1 == d && $2 == "this" { printf "%s / %s / %s %%", $4, $6, $8 }' "$WORK/idle"; }
 # What auto chose here.
 auto_is="software: no GPU"
