@@ -92,20 +92,20 @@ Measured with \`scripts/figures.sh\` on $(date -u +%Y-%m-%d), $(nproc) cores ($(
 | start-up to the first presented frame, dummy video driver (\`BM_StartupToFirstFrame\`) | $(bench BM_StartupToFirstFrame) ms | |
 | floor generation, floors 1 to 12 (\`BM_buildmap_floors1to12\`) | $(commas "$(bench BM_buildmap_floors1to12 real_time 1 %.0f | awk '{ printf "%.0f", 1e9 / $1 }')") floors a second | 20,000 |
 | \`cota --replay tests/data/recordings/rests.rec --headless\`, start-up to end line (\`BM_HeadlessReplay\`) | $(bench BM_HeadlessReplay) ms | |
-| a headless replay of 100,000 moves, start-up and the file's reading included (\`BM_HeadlessReplay100000\`) | $(bench BM_HeadlessReplay100000 real_time 1 %.0f) ms, $(bench BM_HeadlessReplay100000 real_time 10 %.1f) µs a move | 400 ms, 4 µs |
+| a headless replay of 100,000 moves, start-up and the file's reading included (\`BM_HeadlessReplay100000\`) | $(bench BM_HeadlessReplay100000 real_time 1 %.0f) ms, $(bench BM_HeadlessReplay100000 real_time 0.01 %.1f) µs a move | 400 ms, 4 µs |
 | the same as a program, \`cota --replay FILE --headless\` ($long_kb kB) | $(ms "$long_s" | awk '{ printf "%.0f", $1 }') ms, peak $(mb "$long_peak") MB ($(mb "$short_peak") MB for 281 moves) | |
-| a resume catching up with the same run, up to where play goes on (\`BM_ResumeCatchUp100000\`) | $(bench BM_ResumeCatchUp100000 real_time 1 %.0f) ms, $(bench BM_ResumeCatchUp100000 real_time 10 %.1f) µs a move | 4 µs |
+| a resume catching up with the same run, up to where play goes on (\`BM_ResumeCatchUp100000\`) | $(bench BM_ResumeCatchUp100000 real_time 1 %.0f) ms, $(bench BM_ResumeCatchUp100000 real_time 0.01 %.1f) µs a move | 4 µs |
 | the replay viewer reading that run ahead when it starts (\`BM_OpenAndReadAhead100000\`) | $(bench BM_OpenAndReadAhead100000 real_time 1 %.0f) ms | 150 ms |
 | the same over 10,000 moves (\`BM_OpenAndReadAhead\`) | $(bench BM_OpenAndReadAhead real_time 1 %.1f) ms | |
 | a viewer's seek to any move of a 10,000-move recording (the move before a snapshot, the longest) | $(bench BM_SeekToAnyMove real_time 1 %.3f) ms ($(bench BM_SeekToTheMoveBeforeASnapshot real_time 1 %.3f) ms) | 20 ms |
-| \`cota --runs\` over one million records ($runs_size MB) as a program (\`BM_RunsOfAMillion\` in the program) | $(ms "$runs_s" | awk '{ printf "%.0f", $1 }') ms ($(bench BM_RunsOfAMillion real_time 1 %.0f) ms), peak $(mb "$runs_kb") MB | 250 ms |
+| \`cota --runs\` over one million records ($runs_size MB), the whole program (the reading alone, \`BM_RunsOfAMillion\`) | $(ms "$runs_s" | awk '{ printf "%.0f", $1 }') ms ($(bench BM_RunsOfAMillion real_time 1 %.0f) ms), peak $(mb "$runs_kb") MB | 250 ms |
 | F2 over the same file: the longest frame (\`BM_BestRunsOverFrames\`) | $(bench BM_BestRunsOverFrames longest_frame_ms 1 %.0f) ms, read over $(bench BM_BestRunsOverFrames frames 1 %.0f) frames | 100 ms |
 | start to the first picture that is not black under Xvfb: auto (here $auto_is) / software / OpenGL (\`scripts/first-picture.sh\`) | $(pic auto 4) / $(pic software 4) / $(pic opengl 4) ms | |
 | start to the window shown, the same three | $(pic auto 2) / $(pic software 2) / $(pic opengl 2) ms | |
 | peak memory once the title is up, the same three | $(pic auto 6) / $(pic software 6) / $(pic opengl 6) MB | 20 MB |
 | threads, the same three | $(pic auto 8) / $(pic software 8) / $(pic opengl 8) | |
 | CPU use waiting for a key, 10 s under Xvfb, title / game scene / minimised: auto (\`scripts/idle-cpu.sh\`) | $(idle auto) | 0.2 % |
-| the same with SDL's software renderer named / with OpenGL on Mesa's software rasteriser | $(idle software) / $(idle opengl) | |
+| the same with SDL's software renderer named; with OpenGL on Mesa's software rasteriser | $(idle software); $(idle opengl) | |
 TABLE
 }
 
