@@ -17,7 +17,7 @@
 #include <sstream>
 #include <string>
 
-#include "input/userinput.h"
+#include "base/userinput.h"
 #include "runs/runlog.h"
 #include "scenes/runsview.h"
 #include "scenes/scenes.h"

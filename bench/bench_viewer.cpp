@@ -226,7 +226,7 @@ void BM_ResumeCatchUp100000(benchmark::State& state) {
         recording::record copy = r;
         state.ResumeTiming();
         runtrack::start_resume(std::move(copy), file);
-        if (catch_up() != 0 || runtrack::resume_state() != 2) {
+        if (catch_up(file) != 0 || runtrack::resume_state() != 2) {
             state.SkipWithError("the run was not caught up with");
             break;
         }

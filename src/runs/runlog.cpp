@@ -17,7 +17,7 @@
 #include <string_view>
 #include <memory>
 
-#include "rules/kinds.h"
+#include "base/kinds.h"
 #include "runs/recording.h"
 #include "shell/filetext.h"
 #include "shell/keptfile.h"
