@@ -9,10 +9,11 @@ PACKAGE_PACKAGES=("${PLAY_PACKAGES[@]}" dpkg-dev file lintian)
 # The board server, cota-server, and the PostgreSQL its tests start.
 SERVER_PACKAGES=(libcpp-httplib-dev nlohmann-json3-dev libsqlite3-dev libpq-dev libssl-dev postgresql)
 TEST_PACKAGES=("${PACKAGE_PACKAGES[@]}" "${SERVER_PACKAGES[@]}" man-db googletest libgtest-dev libbenchmark-dev
-    xvfb xdotool imagemagick appstream desktop-file-utils x11-utils time openbox)
+    xvfb xdotool imagemagick appstream desktop-file-utils x11-utils time openbox libegl-mesa0 libgl1-mesa-dri)
 # For scripts/idle-cpu.sh, which minimises the window under a window manager
-# (openbox, which the window test runs under too).
-MEASURE_PACKAGES=("${TEST_PACKAGES[@]}")
+# (openbox, which the window test runs under too), and first-picture.sh,
+# which looks at the window's pixels with xwd.
+MEASURE_PACKAGES=("${TEST_PACKAGES[@]}" x11-apps)
 # Only for fuzzing the application-file reader with libFuzzer.
 FUZZ_PACKAGES=(clang libclang-rt-14-dev)
 
