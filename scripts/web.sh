@@ -2,7 +2,7 @@
 # The game for web browsers, built with Debian's emscripten into a static site.
 #
 #   scripts/web.sh                 builds the site into build-web/site/
-#   scripts/web.sh serve [PORT]    builds it, then serves it on 127.0.0.1 (default port 8000)
+#   scripts/web.sh serve [PORT]    builds only the site, then serves it on 127.0.0.1 (default port 8000)
 #   scripts/web.sh test            builds it, runs the rules tests and the golden floors under
 #                                  node, then plays the page in headless Chromium
 #   scripts/web.sh measure         the transferred size and the time from page load to the title
@@ -16,7 +16,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 BUILD=${COTA_WEB_BUILD:-$ROOT/build-web}
 DEPS=$BUILD/deps
 PREFIX=$DEPS/root
-WEB_PACKAGES=(emscripten cmake make pkg-config dpkg-dev googletest)
+WEB_PACKAGES=(emscripten cmake make pkg-config dpkg-dev googletest brotli)
 # The page's test drives Chromium through this package from the npm registry.
 PUPPETEER=puppeteer-core@24.10.0
 
@@ -190,7 +190,23 @@ build_deps() {
     built gtest "googletest $(dpkg-query -W -f='${Version}' googletest)"
 }
 
-# The game, its tools and tests for WebAssembly, and the site.
+# Each file of the site gzipped (and with Debian's brotli, brotli'd) beside
+# it, for a server that sends them to browsers that take them (serve.js does).
+compress_site() {
+    local site=$BUILD/site f
+    local brotli=
+    command -v brotli >/dev/null && brotli=brotli
+    for f in "$site"/*; do
+        case $f in *.gz | *.br) continue ;; esac
+        [ -f "$f" ] || continue
+        if [ ! "$f.gz" -nt "$f" ]; then gzip -9 -n -c "$f" >"$f.gz.new" && mv "$f.gz.new" "$f.gz"; fi
+        if [ -n "$brotli" ] && [ ! "$f.br" -nt "$f" ]; then brotli -q 11 -f -o "$f.br" "$f"; fi
+    done
+    [ -n "$brotli" ] || log "no brotli here: only .gz files written"
+}
+
+# The game, its tools and tests for WebAssembly, and the site; with an
+# argument, only that target (serve needs the site alone).
 build_site() {
     build_deps
     local node
@@ -201,7 +217,8 @@ build_site() {
             -DCOTA_BENCH=OFF -DCMAKE_FIND_ROOT_PATH="$PREFIX" -DCMAKE_PREFIX_PATH="$PREFIX" \
             -DCMAKE_CROSSCOMPILING_EMULATOR="$node;--no-experimental-fetch" >/dev/null
     fi
-    cmake --build "$BUILD" -j"$JOBS"
+    cmake --build "$BUILD" -j"$JOBS" ${1:+--target "$1"}
+    compress_site
     log "the site is in $BUILD/site"
 }
 
@@ -252,7 +269,7 @@ case "${1:-build}" in
 deps) build_deps ;;
 build) build_site ;;
 serve)
-    build_site
+    build_site site
     exec node "$ROOT/web/serve.js" "$BUILD/site" "${2:-8000}"
     ;;
 test) run_tests ;;

@@ -15,6 +15,7 @@
 #include "shell/game.h"
 #include "input/gamepad.h"
 #include "input/mouse.h"
+#include "platform/page.h"
 #include "replayview.h"
 #include "rules/gamestate.h"
 #include "shell/options.h"
@@ -272,6 +273,7 @@ int pass(const pass_io& io) {
                         : 0;
         replayview::step(in);
         window::set_name(game::win, window_name());
+        page::top_scene(scene::current());
         if (unseen && runtrack::replay_done()) return 1;
         if (quiet == 0) return 0;
         // Those passes would only wait, redraw this picture (not presented)

@@ -5,6 +5,7 @@
 #include "draw/text.h"
 #include "shell/game.h"
 #include "input/gamepad.h"
+#include "platform/page.h"
 #include "rules/gamestate.h"
 #include "rules/reach.h"
 #include "scenes/overlay.h"
@@ -155,7 +156,7 @@ std::vector<line> lines(int kind, int room) {
     if (!path.empty()) {
         add(tail, 0, "");
         add(tail, 1, "Settings file");
-        wrap(tail, path);
+        wrap(tail, page::shown_path(path));
     }
     if (!problems::all().empty()) {
         add(tail, 0, "");

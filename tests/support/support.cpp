@@ -17,6 +17,7 @@
 #include "mapgen/rng.h"
 #include "rules/runfacts.h"
 #include "replayview.h"
+#include "restart.h"
 #include "runs/runtrack.h"
 #include "scenes/castmenu.h"
 #include "scenes/scenes.h"
@@ -61,32 +62,7 @@ std::string run_command(const std::string& command, int* status) {
     return out;
 }
 
-void reset_game_state() {
-    reset_world();
-    reset_gamestate();
-    scene::reset();
-    cards::fresh();
-    cardpicker::fresh();
-    castmenu::fresh();
-    fadeblack::fresh();
-    fadewhite::fresh();
-    helpscreen::fresh();
-    loghistory::fresh();
-    runsview::fresh();
-    resumelist::fresh();
-    controls::reset();
-    mouse::reset();
-    problems::reset();
-    settings::reset();
-    display::fresh();
-    drawlist::forget();
-    game::fresh();
-    boxmap::fresh();
-    rng::fresh();
-    runtrack::reset();
-    replayview::reset();
-    runfacts::fresh();
-}
+void reset_game_state() { restart::fresh(); }
 
 std::vector<std::string> walled_room(int w, int h) {
     std::vector<std::string> rows(h, std::string(w, TILE_FLOOR));
