@@ -5,7 +5,9 @@
 #   scripts/web.sh serve [PORT]    builds only the site, then serves it on 127.0.0.1 (default port 8000)
 #   scripts/web.sh test            builds it, runs the rules tests and the golden floors under
 #                                  node, then plays the page in headless Chromium
-#   scripts/web.sh measure         the transferred size and the time from page load to the title
+#   scripts/web.sh measure         the time a first serve takes once the libraries are built, the
+#                                  transferred size, the time from page load to the title and the
+#                                  idle page's cost
 #
 # SDL2, SDL2_image, libpng, zlib, TinyXML and GoogleTest come from Debian's
 # source packages, built once into build-web/deps/ (COTA_WEB_BUILD moves the
@@ -262,7 +264,8 @@ run_tests() {
     "$ROOT/build/bin/route-pictures" "$ROOT/web/test/route.txt" "$pictures"
     log "the page in headless Chromium (screenshots in $BUILD/screenshots)"
     COTA_WEB_SITE=$BUILD/site COTA_PICTURES=$pictures COTA_DESKTOP=$ROOT/build/bin/cota \
-        COTA_SHOTS=$BUILD/screenshots node --no-experimental-fetch --test "$ROOT/web/test/page.test.js"
+        COTA_SHOTS=$BUILD/screenshots node --no-experimental-fetch --test "$ROOT/web/test/page.test.js" \
+        "$ROOT/web/test/phone.test.js"
 }
 
 case "${1:-build}" in
@@ -277,6 +280,13 @@ measure)
     browser_packages
     build_site
     node_modules
+    # What a first serve costs once the libraries are there: the site alone,
+    # from an empty build folder.
+    fresh=$(mktemp -d)
+    trap 'rm -rf "$fresh"' EXIT
+    started=$SECONDS
+    (BUILD=$fresh build_site site >/dev/null)
+    log "the site alone from an empty build folder, the libraries already built: $((SECONDS - started)) s with $JOBS jobs"
     node --no-experimental-fetch "$ROOT/web/test/measure.js" "$BUILD/site"
     ;;
 *)

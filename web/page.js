@@ -161,7 +161,13 @@
     window.cota.firstFrame = lastPicture;
     say('');
     typeName();
-    saver = setInterval(sync, SAVE_EVERY_MS);
+    // Only after input: without it the game writes nothing.
+    let savedAt = 0;
+    saver = setInterval(() => {
+      if (window.cota.inputs === savedAt) return;
+      savedAt = window.cota.inputs;
+      sync();
+    }, SAVE_EVERY_MS);
     canvas.focus();
   };
 

@@ -24,7 +24,9 @@
   // for) settles. The event's handler in SDL runs first, so the game finds
   // the event in its queue when it wakes.
   let wakeUp = null;
+  state.inputs = 0;
   function wake() {
+    state.inputs++;
     if (!wakeUp) return;
     const w = wakeUp;
     wakeUp = null;
@@ -166,10 +168,18 @@
     }
   };
 
-  // The site kept for play offline, on a page served over http(s).
-  if ('serviceWorker' in navigator && location.protocol.startsWith('http'))
+  // The site kept for play offline, on a page served over http(s); once the
+  // title shows, so that its copy does not slow the first load.
+  function keepOffline() {
+    if (!('serviceWorker' in navigator) || !location.protocol.startsWith('http')) return;
     navigator.serviceWorker.register('sw.js').then(() => { state.offline = true; },
       e => console.warn('this browser keeps no copy of the game for offline play:', e.message));
+  }
+  listeners.push(function first(what) {
+    if (what !== 'scene') return;
+    listeners.splice(listeners.indexOf(first), 1);
+    keepOffline();
+  });
 
   window.cotaSession = { replay, wake, listen: f => listeners.push(f) };
 })();

@@ -25,8 +25,9 @@ int ending();
 // The command line of the next game in the page: none for the title, or the
 // replay the page asked for.
 std::vector<std::string> next_arguments();
-// A file's path as the player knows it: the page names the settings it
-// made from its address "page address".
+// A file's path as the lines about its problems name it (standard error, the
+// help's Problems): the settings the page made from its address are "page
+// address" there.
 std::string shown_path(const std::string& path);
 // The game ended with `status`; the page is told (a replay's buttons).
 void ended(int status);

@@ -5,7 +5,6 @@
 #include "draw/text.h"
 #include "shell/game.h"
 #include "input/gamepad.h"
-#include "platform/page.h"
 #include "rules/gamestate.h"
 #include "rules/reach.h"
 #include "scenes/overlay.h"
@@ -156,7 +155,7 @@ std::vector<line> lines(int kind, int room) {
     if (!path.empty()) {
         add(tail, 0, "");
         add(tail, 1, "Settings file");
-        wrap(tail, page::shown_path(path));
+        wrap(tail, path);
     }
     if (!problems::all().empty()) {
         add(tail, 0, "");

@@ -13,8 +13,7 @@ const fs = require('fs');
 const os = require('os');
 const path = require('path');
 const { execFileSync } = require('child_process');
-const puppeteer = require('puppeteer-core');
-const { serve } = require('../serve.js');
+const { start } = require('./browser.js');
 
 const ROOT = path.resolve(__dirname, '../..');
 const SITE = process.env.COTA_WEB_SITE;
@@ -29,34 +28,19 @@ const KEYS = { Return: 'Enter', Up: 'ArrowUp', Down: 'ArrowDown', Left: 'ArrowLe
 const KEY_GAP_MS = 80;  // several frames: the game takes one key a frame
 const SETTLE_MS = 4000;  // the longest a fade or a phase takes to come round
 
-let server;
+let site;
 let base;
 let browser;
-let profile;
 
 test.before(async () => {
   for (const [name, value] of Object.entries({ COTA_WEB_SITE: SITE, COTA_PICTURES: PICTURES, COTA_DESKTOP: DESKTOP }))
     assert.ok(value && fs.existsSync(value), `${name} must name what scripts/web.sh test builds`);
   fs.mkdirSync(SHOTS, { recursive: true });
-  await new Promise(resolve => {
-    server = serve(SITE, 0, (s, url) => {
-      base = url;
-      resolve();
-    });
-  });
-  profile = fs.mkdtempSync(path.join(os.tmpdir(), 'cota-chromium-'));
-  const args = ['--headless', '--disable-gpu', '--disable-background-networking', '--disable-component-update',
-    '--disable-sync', '--no-first-run', `--user-data-dir=${profile}`, '--hide-scrollbars', '--mute-audio'];
-  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
-  browser = await puppeteer.launch({ executablePath: process.env.COTA_CHROMIUM || '/usr/bin/chromium', args,
-    ignoreDefaultArgs: true, pipe: true, timeout: 60000 });
+  site = await start(SITE);
+  ({ base, browser } = site);
 });
 
-test.after(async () => {
-  if (browser) await browser.close();
-  if (server) server.close();
-  if (profile) fs.rmSync(profile, { recursive: true, force: true });
-});
+test.after(async () => { if (site) await site.close(); });
 
 // A page of its own browser context (its own IndexedDB), with its console kept.
 async function newPage(width = 1280, height = 720) {
@@ -211,7 +195,7 @@ test('a name typed, Return, a walk, the spell menu, F1 and a death draw the desk
   // The kept recording replays on the page to the desktop's end line.
   const kept = path.join(os.tmpdir(), `cota-kept-${process.pid}.rec`);
   fs.writeFileSync(kept, await page.evaluate(n => new TextDecoder().decode(Module.FS.readFile('/data/cota/recordings/' + n)), listed[0]));
-  await Promise.all([page.waitForNavigation({ waitUntil: 'load' }), page.click('#recordings li a:not([download])')]);
+  await page.click('#recordings li a:not([download])');
   assert.strictEqual(await replayEnd(page), desktopEndLine(kept));
   fs.rmSync(kept);
   await page.browserContext().close();
@@ -239,10 +223,12 @@ test('settings come from the address; a bad one is named in the console and skip
   await press(page, 'x');
   await new Promise(r => setTimeout(r, 300));
   assert.strictEqual(await page.evaluate(() => window.cota.ended), null, 'the game is still running');
+  // Yes to it: the game ends, and the title of a new one comes back.
   await press(page, 'Escape');
   await press(page, 'z');
-  await page.waitForFunction(() => window.cota.ended !== null, { timeout: 10000 });
-  assert.strictEqual(await page.evaluate(() => window.cota.ended), 0);
+  await page.waitForFunction(() => window.cota.games === 1, { timeout: 10000 });
+  assert.strictEqual(await page.evaluate(() => window.cota.ended), null);
+  await expectPicture(page, 'start', 'start-after-quit');
   await page.browserContext().close();
 });
 
@@ -251,12 +237,12 @@ test('a committed recording dropped on the page ends with the end line of cota -
   const page = await newPage();
   await open(page);
   const text = fs.readFileSync(file, 'utf8');
-  await Promise.all([page.waitForNavigation({ waitUntil: 'load' }), page.evaluate((name, body) => {
+  await page.evaluate((name, body) => {
     const dt = new DataTransfer();
     dt.items.add(new File([body], name, { type: 'text/plain' }));
     for (const type of ['dragenter', 'dragover', 'drop'])
       document.body.dispatchEvent(new DragEvent(type, { dataTransfer: dt, bubbles: true, cancelable: true }));
-  }, path.basename(file), text)]);
+  }, path.basename(file), text);
   assert.strictEqual(await replayEnd(page), desktopEndLine(file));
   await saveCanvas(page, 'replay-dropped.png');
   await page.browserContext().close();
@@ -268,7 +254,7 @@ test('recordings chosen with the file button replay too: a victory, and chests, 
     const page = await newPage();
     await open(page);
     const input = await page.$('#pick');
-    await Promise.all([page.waitForNavigation({ waitUntil: 'load' }), input.uploadFile(file)]);
+    await input.uploadFile(file);
     assert.strictEqual(await replayEnd(page), desktopEndLine(file), name);
     await saveCanvas(page, `replay-${path.basename(name, '.rec')}.png`);
     await page.browserContext().close();
