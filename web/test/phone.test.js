@@ -258,6 +258,27 @@ test('a replay starts without a reload and ends on the page with Play and Replay
   });
 });
 
+test('a replay that leaves its recording says where on the page, with Replay again', async () => {
+  // The second move turned: its check no longer matches the game's.
+  const text = fs.readFileSync(path.join(RECORDINGS, 'v2-early-death.rec'), 'utf8');
+  const at = text.indexOf('k ^r\n');
+  const edited = path.join(os.tmpdir(), `cota-edited-${process.pid}.rec`);
+  fs.writeFileSync(edited, text.slice(0, at) + 'k ^d\n' + text.slice(at + 5));
+  try {
+    await withPage({ width: 1280, height: 720 }, async page => {
+      await open(page);
+      await (await page.$('#pick')).uploadFile(edited);
+      await page.waitForFunction(() => window.cota.replayEnd, { timeout: 60000 });
+      assert.strictEqual(await page.evaluate(() => window.cota.replayEnd), 'out of sync at move 2');
+      const note = await page.$eval('#note', n => n.textContent);
+      assert.match(note, /out of sync at move 2.*Replay again/);
+      await page.screenshot({ path: path.join(SHOTS, 'replay-out-of-sync.png') });
+    });
+  } finally {
+    fs.rmSync(edited, { force: true });
+  }
+});
+
 test('whole device pixels: ?scale=3, a screen of 1.5 device pixels, and fullscreen', async () => {
   // The largest whole multiple that the room beside the page's bars holds.
   const largest = page => page.evaluate(() => {
