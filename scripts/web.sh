@@ -280,6 +280,11 @@ measure)
     browser_packages
     build_site
     node_modules
+    # The libraries' one build, from its own files: the source lists read,
+    # then each library's stamp.
+    first=$(stat -c %Y "$DEPS/apt/updated")
+    last=$(stat -c %Y "$PREFIX"/.built-* | sort -n | tail -n 1)
+    log "the libraries took $(((last - first) / 60)) min $(((last - first) % 60)) s when they were built (sources fetched too)"
     # What a first serve costs once the libraries are there: the site alone,
     # from an empty build folder.
     fresh=$(mktemp -d)
