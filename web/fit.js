@@ -10,6 +10,7 @@
   const PICTURE_W = 320;
   const PICTURE_H = 240;
   const MARGIN = 8;  // CSS px either side on a narrow screen
+  const PAD = 8;  // CSS px above the game on a narrow screen (style.css)
 
   // The picture's own size: the canvas holds it at the game's scale.
   function picture() {
@@ -39,7 +40,7 @@
   function fit() {
     const full = document.fullscreenElement === stage;
     const narrow = document.body.classList.contains('touch');
-    const bar = height('touchbar');
+    const bar = height('touchbar') + height('name-form') + (narrow ? PAD : 0);
     const ratio = window.devicePixelRatio || 1;
     let w;
     let h;
