@@ -24,9 +24,7 @@
   // for) settles. The event's handler in SDL runs first, so the game finds
   // the event in its queue when it wakes.
   let wakeUp = null;
-  state.inputs = 0;
   function wake() {
-    state.inputs++;
     if (!wakeUp) return;
     const w = wakeUp;
     wakeUp = null;
