@@ -219,6 +219,7 @@ test('Escape on the title and yes to the quit question bring back the title as a
     await page.keyboard.press('Enter');
     await scene(page, SCENE.GAME, 'a new game after the quit');
     await page.keyboard.press('Escape');
+    await scene(page, SCENE.QUITASK, 'Escape in the run asks');
     await page.keyboard.press('z');
     await page.waitForFunction(() => window.cota.games === 2, { timeout: 10000 });
     await scene(page, SCENE.TITLE, 'after quitting a run');
