@@ -84,11 +84,12 @@
     bar.dataset.scene = scene;
     if (window.cotaFit) window.cotaFit();
   }
-  // A press on the button, not a click: a click comes after the finger lifts
-  // and a moment later on some phones.
+  // The keyboard's keys go on to the game after a button was pressed.
   bar.addEventListener('click', e => {
     const b = e.target.closest('button');
-    if (b && b.dataset.key) press(b.dataset.key);
+    if (!b || !b.dataset.key) return;
+    press(b.dataset.key);
+    canvas.focus();
   });
 
   // The name field types into the game's name: what changed since the last
