@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "draw/display.h"
-#include "draw/drawlist.h"
 #include "input/controls.h"
 #include "input/mouse.h"
 #include "mainloop_internal.h"
@@ -12,19 +11,13 @@
 #include "mapgen/rng.h"
 #include "platform/page.h"
 #include "replayview.h"
-#include "rules/deck.h"
-#include "rules/gamestate.h"
 #include "rules/runfacts.h"
-#include "rules/world.h"
 #include "runs/runtrack.h"
-#include "scenes/cardpicker.h"
-#include "scenes/castmenu.h"
-#include "scenes/fade.h"
+#include "runs/snapshot.h"
 #include "scenes/helpscreen.h"
-#include "scenes/loghistory.h"
 #include "scenes/resumelist.h"
 #include "scenes/runsview.h"
-#include "scenes/scenes.h"
+#include "shell/drawlist.h"
 #include "shell/game.h"
 #include "shell/problems.h"
 #include "shell/settings.h"
@@ -32,16 +25,9 @@
 namespace restart {
 
 void fresh() {
-    reset_world();
-    reset_gamestate();
-    scene::reset();
-    cards::fresh();
-    cardpicker::fresh();
-    castmenu::fresh();
-    fadeblack::fresh();
-    fadewhite::fresh();
+    // Every row of the run's state (rules/rulerows.h, runs/runrows.h).
+    snapshot::fresh();
     helpscreen::fresh();
-    loghistory::fresh();
     runsview::fresh();
     resumelist::fresh();
     controls::reset();
@@ -51,6 +37,7 @@ void fresh() {
     display::fresh();
     drawlist::forget();
     game::fresh();
+    // What a replay's start-up set.
     game::frames_per_slot = 1;
     sleep_when_quiet = 1;
     boxmap::fresh();

@@ -2,8 +2,8 @@
 
 #include <iostream>
 
-#include "draw/drawlist.h"
 #include "platform/page.h"
+#include "shell/drawlist.h"
 #include "shell/texture.h"
 #include "shell/window.h"
 #include "shell/xmlapp.h"
