@@ -8,6 +8,7 @@
 #include <iostream>
 #include <sstream>
 
+#include "dailyrun.h"
 #include "input/controls.h"
 #include "draw/display.h"
 #include "draw/drawlist.h"
@@ -207,6 +208,8 @@ int run_game(int argc, char** argv) {
         sleep_when_quiet = 0;
     } else {
         runtrack::enabled = settings::record_runs;
+        dailyrun::begin_session();
+        if (options::daily) dailyrun::play_today();
     }
     int status = 0;
     if (options::resume) {
@@ -327,6 +330,9 @@ int step_top(const userinput& in) {
     runtrack::after_step(runfacts::take(), scenetable::aside(scene::current()));
     std::string chosen = resumelist::take_choice();
     if (!chosen.empty()) continue_run(settings::recordings_dir() + "/" + chosen);
+    if (titlemenu::take_daily()) dailyrun::play_today();
+    std::string said = dailyrun::take_notice();
+    if (!said.empty()) notice = said;
     if (result == scenetable::END_GAME) controls::ending = 1;
     if (result == scenetable::LEAVE_RUN) {
         // Ended as the program's end would end it; the world stays as it is

@@ -67,6 +67,7 @@ std::string keytoken(int sym) {
     if (sym == SDLK_UP) return "^u";
     if (sym == SDLK_F2) return "^f2";
     if (sym == SDLK_F3) return "^f3";
+    if (sym == SDLK_F6) return "^f6";
     std::cout << "k " << sym << std::endl;
     return "";
 }

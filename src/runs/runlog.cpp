@@ -16,6 +16,7 @@
 #include <memory>
 
 #include "rules/kinds.h"
+#include "runs/daily.h"
 #include "runs/recording.h"
 #include "shell/filetext.h"
 #include "shell/keptfile.h"
@@ -232,10 +233,34 @@ bool better(const run& a, const run& b) {
 // A game left before its first move is no run to rank.
 bool ranked(const run& r) { return !(r.outcome == "quit" && r.moves == 0); }
 
-int words_of(const std::string& dir, const run& r) {
+// From the run's recording: its words (the result) and its day into r.daily.
+int words_of(const std::string& dir, run& r) {
     std::vector<std::string> args;
-    if (r.recording == "-" || recording::args_of(dir + "/" + r.recording, &args) != 0) return 0;
+    r.daily.clear();
+    if (r.recording == "-" || recording::args_of(dir + "/" + r.recording, &args, &r.daily) != 0) return 0;
     return options::words_of(args).empty() ? 0 : 1;
+}
+
+// The best daily runs of the week, each recording once: a daily run starts
+// on its own day, so only a run started this week is looked up.
+void keep_daily(const std::string& dir, const std::vector<std::string>& week, const run& line,
+                std::vector<run>* daily, size_t count) {
+    bool recent = false;
+    for (const std::string& d : week) recent = recent || line.date.compare(0, d.size(), d) == 0;
+    if (!recent) return;
+    run r = line;
+    r.words = words_of(dir, r);
+    if (line.recording != "-")
+        for (size_t i = 0; i < daily->size(); i++)
+            if ((*daily)[i].recording == line.recording) {
+                daily->erase(daily->begin() + static_cast<long>(i));
+                break;
+            }
+    if (r.daily.empty() || !daily::in_week(r.daily, week[0]) || !ranked(r)) return;
+    size_t at = daily->size();
+    while (at > 0 && better(r, (*daily)[at - 1])) at--;
+    if (at < count + SUPERSEDED_ROOM) daily->insert(daily->begin() + static_cast<long>(at), r);
+    if (daily->size() > count + SUPERSEDED_ROOM) daily->pop_back();
 }
 
 }  // namespace
@@ -245,10 +270,14 @@ std::string recordings_dir(const std::string& path) {
     return (slash == std::string::npos ? "" : path.substr(0, slash + 1)) + "recordings";
 }
 
-int scan(const std::string& path, table* out, size_t count) {
+int scan(const std::string& path, table* out, size_t count, const std::string& today) {
     *out = table();
     table t;
     const std::string dir = recordings_dir(path);
+    // Today and the six days before it.
+    std::vector<std::string> week;
+    time_t noon = today.empty() ? std::time(nullptr) : daily::day_number(today) * 86400L + 43200;
+    for (int i = 0; i < 7; i++) week.push_back(daily::date_of(noon - i * 86400L));
     // The last `count` runs and one spare that each line is parsed into: a
     // good one takes the oldest's place (or that of its recording's earlier
     // line), which becomes the spare. No run is copied but the few that
@@ -264,6 +293,7 @@ int scan(const std::string& path, table* out, size_t count) {
         [&](run& r) {
             t.runs++;
             if (count == 0) return;
+            keep_daily(dir, week, r, &t.daily, count);
             if (r.recording != "-")
                 for (size_t i = 0; i < t.best.size(); i++)
                     if (t.best[i].recording == r.recording) {
@@ -279,6 +309,7 @@ int scan(const std::string& path, table* out, size_t count) {
                 return at;
             };
             r.words = 0;
+            r.daily.clear();
             size_t at = ranked(r) ? place() : room;
             if (at < room && (r.words = words_of(dir, r))) at = place();
             if (at < room) {
@@ -306,6 +337,7 @@ int scan(const std::string& path, table* out, size_t count) {
         });
     if (status != 0) return status;
     if (t.best.size() > count) t.best.resize(count);
+    if (t.daily.size() > count) t.daily.resize(count);
     for (size_t i = ring.size(); i-- > 0;) t.last.push_back(slot[ring[i]]);
     for (run& r : t.last) r.words = words_of(dir, r);
     *out = std::move(t);
@@ -351,7 +383,8 @@ void print_table(std::ostream& out, const std::vector<run>& runs) {
     // Words to the left, numbers to the right.
     const bool number[] = {false, false, false, true, true, true, false, true, false};
     for (const run& r : runs)
-        rows.push_back({filetext::printable(r.date), filetext::printable(r.name) + (r.words ? "*" : ""), r.outcome,
+        rows.push_back({filetext::printable(r.date), filetext::printable(r.name) + (r.words ? "*" : "") + (r.daily.empty() ? "" : "+"),
+                        r.outcome,
                         std::to_string(r.floor), std::to_string(r.level), std::to_string(r.moves),
                         filetext::printable(shown_kind(r.killer)), std::to_string(r.cards),
                         filetext::printable(r.recording)});
@@ -380,11 +413,19 @@ int print_runs(std::ostream& out, const std::string& path) {
     print_table(out, t.best);
     out << "\nLast runs\n";
     print_table(out, t.last);
-    bool marked = false;
-    for (const std::vector<run>* list : {&t.best, &t.last})
-        for (const run& r : *list) marked = marked || r.words;
+    if (!t.daily.empty()) {
+        out << "\nDaily runs of the last 7 days\n";
+        print_table(out, t.daily);
+    }
+    bool marked = false, daily = false;
+    for (const std::vector<run>* list : {&t.best, &t.last, &t.daily})
+        for (const run& r : *list) {
+            marked = marked || r.words;
+            daily = daily || !r.daily.empty();
+        }
     out << "\n";
     if (marked) out << "* started with words (power5, level5, ...): listed after the runs without them\n";
+    if (daily) out << "+ a daily run: that day's dungeon, the same for every player (cota --daily)\n";
     const std::string dir = keptfile::shown_path(recordings_dir(path));
     out << "The recordings are in " << dir << "/; play one again with: cota --replay " << dir << "/FILE\n"
         << std::flush;
