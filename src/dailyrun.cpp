@@ -59,28 +59,28 @@ bool same_unsent(const boardclient::line& a, const boardclient::line& b) {
 // as unsent when the board cannot take it now. The status of the send.
 int send_one(const boardclient::line& u, std::vector<boardclient::line>* all) {
     std::string key, why;
-    int status = boardclient::NOT_NOW;
+    int status = boardclient::TRY_LATER;
     std::string bytes = bytes_of(settings::recordings_dir() + "/" + u.file);
     boardclient::verdict v;
     if (bytes.empty()) {
-        status = boardclient::REFUSED;
+        status = boardclient::TURNED_DOWN;
         why = "its recording " + u.file + " cannot be read";
     } else if (boardclient::key(settings::data_dir(), &key, &why) != 0) {
-        status = boardclient::NOT_NOW;
+        status = boardclient::TRY_LATER;
     } else {
         status = boardclient::send(u.server, u.handle, key, u.id, bytes, &v, &why);
     }
     std::vector<boardclient::line> rest;
     for (const boardclient::line& l : *all)
         if (!same_unsent(l, u)) rest.push_back(l);
-    if (status == boardclient::NOT_NOW) rest.push_back(u);
+    if (status == boardclient::TRY_LATER) rest.push_back(u);
     *all = rest;
     if (status == boardclient::SENT) {
         said = "On the board: " + v.outcome + ", floor " + std::to_string(v.floor) + ", rank " +
                std::to_string(v.rank);
         std::cout << named(u.server) << ": " << u.file << " sent: " << v.outcome << " floor " << v.floor
                   << " level " << v.level << " moves " << v.moves << " rank " << v.rank << std::endl;
-    } else if (status == boardclient::REFUSED) {
+    } else if (status == boardclient::TURNED_DOWN) {
         problems::report(named(u.server) + ": " + u.file + " was refused: " + why);
         said = "The board refused the run: " + why;
     } else {
@@ -100,7 +100,7 @@ void send_unsent(const std::string& server) {
         if (l.kind == "unsent" && l.server == server) todo.push_back(l);
     if (todo.empty()) return;
     for (const boardclient::line& u : todo)
-        if (send_one(u, &all) == boardclient::NOT_NOW) break;
+        if (send_one(u, &all) == boardclient::TRY_LATER) break;
     keep_lines(all);
 }
 

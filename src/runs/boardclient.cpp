@@ -214,7 +214,7 @@ int send(const std::string& server, const std::string& handle, const std::string
     httplib::Result res = c->Post((base_path(server) + "/api/runs").c_str(), headers, bytes, "text/plain");
     if (!res) {
         *why = failed(res);
-        return NOT_NOW;
+        return TRY_LATER;
     }
     if (res->status == 200) {
         nlohmann::json j = nlohmann::json::parse(res->body, nullptr, false);
@@ -231,10 +231,10 @@ int send(const std::string& server, const std::string& handle, const std::string
     }
     if (res->status == 429 || res->status == 503 || res->status >= 500) {
         *why = res->status == 429 ? "the board asks to wait (too many requests)" : "the board is busy";
-        return NOT_NOW;
+        return TRY_LATER;
     }
     *why = res->status == 413 ? "the recording is too large for the board" : error_of(*res);
-    return REFUSED;
+    return TURNED_DOWN;
 }
 #else
 int ask_start(const std::string&, const std::string&, const std::string&, start* out, std::string* why) {
@@ -247,7 +247,7 @@ int send(const std::string&, const std::string&, const std::string&, long long, 
          std::string* why) {
     *out = verdict();
     *why = "the page talks to the board";
-    return REFUSED;
+    return TURNED_DOWN;
 }
 #endif
 

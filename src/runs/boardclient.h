@@ -34,10 +34,10 @@ struct verdict {
     std::string outcome;
     int floor = 0, level = 0, moves = 0, rank = 0;
 };
-enum { SENT = 0, REFUSED = 1, NOT_NOW = 2 };
-// POST /api/runs with the recording's bytes. SENT with *out; REFUSED when the
+enum { SENT = 0, TURNED_DOWN = 1, TRY_LATER = 2 };
+// POST /api/runs with the recording's bytes. SENT with *out; TURNED_DOWN when the
 // server will never take it (it does not verify, is too large, another
-// key...), *why its word; NOT_NOW when it could not be reached or asked to
+// key...), *why its word; TRY_LATER when it could not be reached or asked to
 // come back later (busy, too many requests): the run is to be sent again.
 int send(const std::string& server, const std::string& handle, const std::string& key, long long start_id,
          const std::string& bytes, verdict* out, std::string* why);

@@ -31,8 +31,8 @@ std::string name_of(const std::string& date) {
         h *= 16777619u;
     }
     const char* digits = "0123456789abcdefghijklmnopqrstuvwxyz";
-    std::string name(7, '0');
-    for (int i = 6; i >= 0; i--) {
+    std::string name(6, '0');
+    for (int i = 5; i >= 0; i--) {
         name[static_cast<size_t>(i)] = digits[h % 36];
         h /= 36;
     }

@@ -2,7 +2,7 @@
 // plays on the same day (UTC). Offline the day's name and clock seeds come
 // from the date alone, by a rule anyone can follow:
 //   the name is FNV-1a (32 bits) of the date's ten characters "YYYY-MM-DD",
-//   written in base 36 (0-9 then a-z) as seven characters, leading zeros kept;
+//   its last six digits in base 36 (0-9 then a-z), leading zeros kept;
 //   the clock's seeds are the day's first second (seconds since 1970-01-01
 //   00:00 UTC), then one more each time the clock is asked.
 // A board server gives its own name and first seed instead.

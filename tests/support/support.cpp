@@ -17,6 +17,7 @@
 #include "mapgen/rng.h"
 #include "rules/runfacts.h"
 #include "replayview.h"
+#include "dailyrun.h"
 #include "runs/runtrack.h"
 #include "scenes/castmenu.h"
 #include "scenes/scenes.h"
@@ -86,6 +87,7 @@ void reset_game_state() {
     runtrack::reset();
     replayview::reset();
     runfacts::fresh();
+    dailyrun::reset();
 }
 
 std::vector<std::string> walled_room(int w, int h) {
