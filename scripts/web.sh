@@ -16,7 +16,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 BUILD=${COTA_WEB_BUILD:-$ROOT/build-web}
 DEPS=$BUILD/deps
 PREFIX=$DEPS/root
-WEB_PACKAGES=(emscripten cmake make pkg-config dpkg-dev googletest)
+WEB_PACKAGES=(emscripten cmake make pkg-config dpkg-dev googletest nlohmann-json3-dev)
 # The page's test drives Chromium through this package from the npm registry.
 PUPPETEER=puppeteer-core@24.10.0
 
@@ -245,7 +245,8 @@ run_tests() {
     "$ROOT/build/bin/route-pictures" "$ROOT/web/test/route.txt" "$pictures"
     log "the page in headless Chromium (screenshots in $BUILD/screenshots)"
     COTA_WEB_SITE=$BUILD/site COTA_PICTURES=$pictures COTA_DESKTOP=$ROOT/build/bin/cota \
-        COTA_SHOTS=$BUILD/screenshots node --no-experimental-fetch --test "$ROOT/web/test/page.test.js"
+        COTA_SHOTS=$BUILD/screenshots node --no-experimental-fetch --test "$ROOT/web/test/page.test.js" \
+        "$ROOT/web/test/board.test.js"
 }
 
 case "${1:-build}" in

@@ -4,7 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#ifndef __EMSCRIPTEN__
 #include <httplib.h>
+#endif
 
 #include <fstream>
 #include <sstream>
@@ -273,6 +275,24 @@ TEST_F(Daily, TheWeeksDailyRunsAreMarkedListedByRunsAndOnF2sSecondPage) {
     EXPECT_EQ(scene::scenestack, std::vector<int>{scene::TITLE});
 }
 
+TEST_F(Daily, TheKeyIsMadeOnceAndKeptForThePlayerAlone) {
+    std::string key, again, why;
+    ASSERT_EQ(boardclient::key(dir + "/cota", &key, &why), 0) << why;
+    EXPECT_EQ(key.size(), 64u);
+    EXPECT_EQ(key.find_first_not_of("0123456789abcdef"), std::string::npos);
+    struct stat st;
+    ASSERT_EQ(stat((dir + "/cota/board.key").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    ASSERT_EQ(boardclient::key(dir + "/cota", &again, &why), 0);
+    EXPECT_EQ(again, key);
+    std::ofstream(dir + "/cota/board.key") << "not a key\n";
+    EXPECT_EQ(boardclient::key(dir + "/cota", &again, &why), 1);
+    EXPECT_NE(why.find("not a key"), std::string::npos);
+}
+
+#ifndef __EMSCRIPTEN__
+// The browser build's requests go through the page's fetch, which the
+// page's own tests drive.
 // A board on 127.0.0.1 that answers as it is told and keeps what it got.
 struct FakeBoard {
     httplib::Server server;
@@ -311,21 +331,6 @@ struct FakeBoard {
     }
     std::string url() const { return "http://127.0.0.1:" + std::to_string(port); }
 };
-
-TEST_F(Daily, TheKeyIsMadeOnceAndKeptForThePlayerAlone) {
-    std::string key, again, why;
-    ASSERT_EQ(boardclient::key(dir + "/cota", &key, &why), 0) << why;
-    EXPECT_EQ(key.size(), 64u);
-    EXPECT_EQ(key.find_first_not_of("0123456789abcdef"), std::string::npos);
-    struct stat st;
-    ASSERT_EQ(stat((dir + "/cota/board.key").c_str(), &st), 0);
-    EXPECT_EQ(st.st_mode & 0777, 0600u);
-    ASSERT_EQ(boardclient::key(dir + "/cota", &again, &why), 0);
-    EXPECT_EQ(again, key);
-    std::ofstream(dir + "/cota/board.key") << "not a key\n";
-    EXPECT_EQ(boardclient::key(dir + "/cota", &again, &why), 1);
-    EXPECT_NE(why.find("not a key"), std::string::npos);
-}
 
 TEST_F(Daily, TheClientAsksForTodaysStartAndReadsWhatTheBoardSays) {
     FakeBoard board;
@@ -446,6 +451,8 @@ TEST_F(Daily, ABoardsDailyIsPlayedSentWhenLeftKeptWhenTheBoardIsDownAndSentAtThe
     EXPECT_EQ(board.got[0], read_file(recs() + "/" + only_recording()));
     EXPECT_EQ(read_file(dir + "/cota/board.tsv").find("unsent"), std::string::npos);
 }
+
+#endif
 
 TEST_F(Daily, WithoutAServerNamedNothingIsSentAndTheOfflineDayIsPlayed) {
     // A start kept from an earlier game with a server: without it named now,

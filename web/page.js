@@ -153,10 +153,23 @@
     FS.mkdir(DATA);
     FS.mount(FS.filesystems.IDBFS, {}, DATA);
     Module.addRunDependency('kept-files');
+    let filesLoaded = null;
+    const loaded = new Promise(resolve => { filesLoaded = resolve; });
     FS.syncfs(true, err => {
       if (err) console.warn('this browser keeps no files for the game; runs last until the page is left:', err);
       listRecordings();
+      filesLoaded();
       Module.removeRunDependency('kept-files');
+    });
+    // A board serving the page adds its settings (web/board.js).
+    Module.addRunDependency('board');
+    window.cotaBoard.prepare(loaded, KEPT).then(extra => {
+      if (extra.length) {
+        settingLines.push(...extra);
+        FS.mkdirTree(CONFIG + '/cota');
+        FS.writeFile(SETTINGS, settingLines.map(([k, v]) => `${k} = ${v}\n`).join(''));
+      }
+      Module.removeRunDependency('board');
     });
     if (settingLines.length) {
       FS.mkdirTree(CONFIG + '/cota');
@@ -223,7 +236,7 @@
     const full = document.fullscreenElement === stage;
     const bar = document.getElementById('bar').offsetHeight;
     const keys = document.getElementById('keys').offsetHeight;
-    const w = full ? window.innerWidth : document.documentElement.clientWidth;
+    const w = full ? window.innerWidth : document.documentElement.clientWidth - window.cotaBoard.width();
     const h = full ? window.innerHeight : Math.max(window.innerHeight - bar - keys, 120);
     const ratio = window.devicePixelRatio || 1;
     const cw = canvas.width;
@@ -247,7 +260,7 @@
   // function keys (F3 finds, F1 opens a help) and Tab stay out of the way
   // while the game has the focus.
   const GAME_KEYS = new Set(['ArrowUp', 'ArrowDown', 'ArrowLeft', 'ArrowRight', ' ', 'PageUp', 'PageDown',
-    'Home', 'End', 'Tab', 'Backspace', 'F1', 'F2', 'F3', 'F4', 'F11']);
+    'Home', 'End', 'Tab', 'Backspace', 'F1', 'F2', 'F3', 'F4', 'F6', 'F11']);
   const SCROLL_KEYS = new Set(['ArrowUp', 'ArrowDown', 'ArrowLeft', 'ArrowRight', ' ', 'PageUp', 'PageDown']);
   canvas.addEventListener('keydown', e => { if (GAME_KEYS.has(e.key)) e.preventDefault(); });
   window.addEventListener('keydown', e => {
@@ -289,6 +302,7 @@
     print(text) {
       lines.push(text);
       console.log(text);
+      window.cotaBoard.line(text);
       if (replay && END_LINE.test(text)) {
         window.cota.replayEnd = text;
         note(`${replay.name}: ${text}; Escape leaves the replay`);
@@ -298,6 +312,7 @@
       text = fromAddress(text);
       lines.push(text);
       console.warn(text);
+      window.cotaBoard.line(text);
     },
     setStatus(text) { if (!window.cota.firstFrame && text) say(text.replace(/\(.*\)/, '').trim() || 'Loading…'); },
     onExit(status) {
@@ -309,6 +324,11 @@
       if (replay) note('');
     },
     cotaSync: sync,
+  };
+  // The board's button: today's run, as F6 on the title.
+  window.cota.pressF6 = () => {
+    canvas.focus();
+    press('F6', 'F6', 117);
   };
   if (replay) {
     window.cota.replaying = replay.name;

@@ -11,9 +11,12 @@
 #include <memory>
 #include <sstream>
 
-#ifndef __EMSCRIPTEN__
-#include <httplib.h>
 #include <nlohmann/json.hpp>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#include <cstdlib>
+#else
+#include <httplib.h>
 #endif
 
 #include "runs/datafolder.h"
@@ -61,19 +64,12 @@ bool plain(const std::string& s) {
     return true;
 }
 
-#ifndef __EMSCRIPTEN__
-std::unique_ptr<httplib::Client> client_of(const std::string& server) {
-    std::unique_ptr<httplib::Client> c(new httplib::Client(server));
-    c->set_connection_timeout(TIMEOUT_S, 0);
-    c->set_read_timeout(TIMEOUT_S, 0);
-    c->set_write_timeout(TIMEOUT_S, 0);
-    c->set_keep_alive(false);
-    c->set_follow_location(false);
-#ifdef CPPHTTPLIB_OPENSSL_SUPPORT
-    c->enable_server_certificate_verification(true);
-#endif
-    return c;
-}
+// What came back from a request: the status and body, or status 0 and why
+// the board could not be reached.
+struct reply {
+    int status = 0;
+    std::string body, error;
+};
 
 // The server's path prefix: a board may live under a folder of its host.
 std::string base_path(const std::string& server) {
@@ -90,16 +86,76 @@ std::string host_of(const std::string& server) {
     return slash == std::string::npos ? server : server.substr(0, slash);
 }
 
-std::string failed(const httplib::Result& res) {
-    return "cannot reach the board (" + httplib::to_string(res.error()) + ")";
+#ifndef __EMSCRIPTEN__
+reply post(const std::string& server, const std::string& path, const httplib::Headers& headers,
+           const std::string& body, const char* type) {
+    httplib::Client c(host_of(server));
+    c.set_connection_timeout(TIMEOUT_S, 0);
+    c.set_read_timeout(TIMEOUT_S, 0);
+    c.set_write_timeout(TIMEOUT_S, 0);
+    c.set_keep_alive(false);
+    c.set_follow_location(false);
+    c.enable_server_certificate_verification(true);
+    httplib::Result res = c.Post((base_path(server) + path).c_str(), headers, body, type);
+    reply out;
+    if (!res) {
+        out.error = httplib::to_string(res.error());
+        return out;
+    }
+    out.status = res->status;
+    out.body = res->body;
+    return out;
 }
+#else
+// The page's fetch, waited for as the game's sleeps are; the status, or 0
+// with the reason in the text. (The preprocessor reads this body: its
+// strings are in double quotes.)
+EM_ASYNC_JS(char*, board_fetch, (const char* url, const char* headers, const char* body, int length, int seconds,
+                                 int* status), {
+    let text = "";
+    try {
+        const stop = new AbortController();
+        const timer = setTimeout(() => stop.abort(), seconds * 1000);
+        const res = await fetch(UTF8ToString(url), {
+            method: "POST", headers: JSON.parse(UTF8ToString(headers)), signal: stop.signal,
+            body: HEAPU8.slice(body, body + length), credentials: "same-origin", redirect: "error"});
+        text = await res.text();
+        clearTimeout(timer);
+        HEAP32[status >> 2] = res.status;
+    } catch (e) {
+        text = e && e.name === 'AbortError' ? 'timed out' : String(e && e.message || e);
+        HEAP32[status >> 2] = 0;
+    }
+    const size = lengthBytesUTF8(text) + 1;
+    const out = _malloc(size);
+    stringToUTF8(text, out, size);
+    return out;
+});
 
-std::string error_of(const httplib::Response& res) {
+using headers_t = std::vector<std::pair<std::string, std::string>>;
+reply post(const std::string& server, const std::string& path, const headers_t& headers, const std::string& body,
+           const char* type) {
+    nlohmann::json h = nlohmann::json::object();
+    h["Content-Type"] = type;
+    for (const auto& kv : headers) h[kv.first] = kv.second;
+    int status = 0;
+    char* text = board_fetch((host_of(server) + base_path(server) + path).c_str(), h.dump().c_str(), body.data(),
+                             static_cast<int>(body.size()), TIMEOUT_S, &status);
+    reply out;
+    out.status = status;
+    (status ? out.body : out.error) = text ? text : "";
+    std::free(text);
+    return out;
+}
+#endif
+
+std::string error_of(const reply& res) {
     nlohmann::json j = nlohmann::json::parse(res.body, nullptr, false);
     if (j.is_object() && j.contains("error") && j["error"].is_string()) return j["error"].get<std::string>();
     return "the board answered " + std::to_string(res.status);
 }
-#endif
+
+std::string unreached(const reply& res) { return "cannot reach the board (" + res.error + ")"; }
 
 }  // namespace
 
@@ -134,15 +190,10 @@ int key(const std::string& data_dir, std::string* key, std::string* why) {
         return 1;
     }
     unsigned char bytes[KEY_BYTES];
-    size_t have = 0;
-    while (have < KEY_BYTES) {
-        ssize_t n = getrandom(bytes + have, KEY_BYTES - have, 0);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            *why = std::string("no random bytes: ") + std::strerror(errno);
-            return 1;
-        }
-        have += static_cast<size_t>(n);
+    // The system's (the browser's) strong random bytes.
+    if (getentropy(bytes, sizeof bytes) != 0) {
+        *why = std::string("no random bytes: ") + std::strerror(errno);
+        return 1;
     }
     std::string text;
     char hex[3];
@@ -170,22 +221,20 @@ int key(const std::string& data_dir, std::string* key, std::string* why) {
     return 0;
 }
 
-#ifndef __EMSCRIPTEN__
 int ask_start(const std::string& server, const std::string& handle, const std::string& key, start* out,
               std::string* why) {
     *out = start();
     nlohmann::json body = {{"handle", handle}, {"key", key}};
-    auto c = client_of(host_of(server));
-    httplib::Result res = c->Post((base_path(server) + "/api/starts").c_str(), body.dump(), "application/json");
-    if (!res) {
-        *why = failed(res);
+    reply res = post(server, "/api/starts", {}, body.dump(), "application/json");
+    if (!res.status) {
+        *why = unreached(res);
         return 1;
     }
-    if (res->status != 200 && res->status != 201 && res->status != 409) {
-        *why = res->status == 403 ? "the board holds another key for the handle '" + handle + "'" : error_of(*res);
+    if (res.status != 200 && res.status != 201 && res.status != 409) {
+        *why = res.status == 403 ? "the board holds another key for the handle '" + handle + "'" : error_of(res);
         return 1;
     }
-    nlohmann::json j = nlohmann::json::parse(res->body, nullptr, false);
+    nlohmann::json j = nlohmann::json::parse(res.body, nullptr, false);
     bool good = j.is_object() && j.contains("start") && j["start"].is_number_integer() && j.contains("date") &&
                 j["date"].is_string() && j.contains("name") && j["name"].is_string() && j.contains("seed") &&
                 j["seed"].is_number_unsigned() && j["seed"].get<unsigned long long>() <= 0xffffffffULL;
@@ -208,16 +257,15 @@ int ask_start(const std::string& server, const std::string& handle, const std::s
 int send(const std::string& server, const std::string& handle, const std::string& key, long long start_id,
          const std::string& bytes, verdict* out, std::string* why) {
     *out = verdict();
-    auto c = client_of(host_of(server));
-    httplib::Headers headers = {
-        {"X-Cota-Handle", handle}, {"X-Cota-Key", key}, {"X-Cota-Start", std::to_string(start_id)}};
-    httplib::Result res = c->Post((base_path(server) + "/api/runs").c_str(), headers, bytes, "text/plain");
-    if (!res) {
-        *why = failed(res);
+    reply res = post(server, "/api/runs",
+                     {{"X-Cota-Handle", handle}, {"X-Cota-Key", key}, {"X-Cota-Start", std::to_string(start_id)}},
+                     bytes, "text/plain");
+    if (!res.status) {
+        *why = unreached(res);
         return TRY_LATER;
     }
-    if (res->status == 200) {
-        nlohmann::json j = nlohmann::json::parse(res->body, nullptr, false);
+    if (res.status == 200) {
+        nlohmann::json j = nlohmann::json::parse(res.body, nullptr, false);
         auto number = [&](const char* k) {
             return j.is_object() && j.contains(k) && j[k].is_number_integer() ? j[k].get<int>() : 0;
         };
@@ -229,27 +277,13 @@ int send(const std::string& server, const std::string& handle, const std::string
         out->rank = number("rank");
         return SENT;
     }
-    if (res->status == 429 || res->status == 503 || res->status >= 500) {
-        *why = res->status == 429 ? "the board asks to wait (too many requests)" : "the board is busy";
+    if (res.status == 429 || res.status >= 500) {
+        *why = res.status == 429 ? "the board asks to wait (too many requests)" : "the board is busy";
         return TRY_LATER;
     }
-    *why = res->status == 413 ? "the recording is too large for the board" : error_of(*res);
+    *why = res.status == 413 ? "the recording is too large for the board" : error_of(res);
     return TURNED_DOWN;
 }
-#else
-int ask_start(const std::string&, const std::string&, const std::string&, start* out, std::string* why) {
-    *out = start();
-    *why = "the page talks to the board";
-    return 1;
-}
-
-int send(const std::string&, const std::string&, const std::string&, long long, const std::string&, verdict* out,
-         std::string* why) {
-    *out = verdict();
-    *why = "the page talks to the board";
-    return TURNED_DOWN;
-}
-#endif
 
 std::vector<line> lines(const std::string& path) {
     std::vector<line> out;

@@ -1,8 +1,9 @@
 // The game as a board server's client: asking for today's start, sending a
 // run's recording, the player's key and the runs not sent yet. Every call
 // waits at most a few seconds (see TIMEOUT_S); nothing here runs unless a
-// server was named. The desktop build only: the browser's page talks to the
-// board itself.
+// server was named. On the desktop the requests go through cpp-httplib, in
+// the browser through the page's fetch (the game waits for it as it waits
+// in its sleeps).
 #pragma once
 #include <string>
 #include <vector>
