@@ -8,6 +8,7 @@
 #include <httplib.h>
 #endif
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <mutex>
@@ -26,6 +27,7 @@
 #include "runs/runtrack.h"
 #include "scenes/runsview.h"
 #include "scenes/scenes.h"
+#include "scenes/titlemenu.h"
 #include "shell/options.h"
 #include "shell/problems.h"
 #include "shell/settings.h"
@@ -57,14 +59,27 @@ protected:
         dailyrun::reset();
         options::server.clear();
         reset_game_state();
-        run_command("rm -rf '" + dir + "'");
+        std::filesystem::remove_all(dir);
         setenv("XDG_DATA_HOME", "/nonexistent/cota-tests/data", 1);
     }
     std::string recs() const { return dir + "/cota/recordings"; }
-    // The only recording there is.
+    // The only recording there is (the first, when there are more).
     std::string only_recording() const {
-        std::string out = run_command("ls '" + recs() + "'");
-        return out.empty() ? "" : out.substr(0, out.find('\n'));
+        std::error_code e;
+        for (const auto& f : std::filesystem::directory_iterator(recs(), e)) return f.path().filename().string();
+        return "";
+    }
+    // Today's run asked for on the title, as F6 asks, with the runs kept;
+    // true once it is in play.
+    static bool play_today() {
+        runtrack::enabled = 1;
+        dailyrun::begin_session();
+        scene::scenestack = {scene::TITLE};
+        testing::internal::CaptureStdout();
+        dailyrun::play_today();
+        bool in = into_game();
+        testing::internal::GetCapturedStdout();
+        return in;
     }
     // Frames on the title and in the game until the run is in play.
     static bool into_game() {
@@ -86,7 +101,10 @@ TEST(DailyRule, TheNameAndTheClockComeFromTheDateAlone) {
         EXPECT_EQ(daily::name_of(r.date), r.name) << r.date;
         EXPECT_EQ(daily::day_number(r.date), r.day) << r.date;
         EXPECT_EQ(daily::seed_of(r.date), static_cast<unsigned>(r.day * 86400)) << r.date;
-        EXPECT_EQ(daily::date_of(static_cast<time_t>(r.day * 86400 + 86399)), r.date);
+        // The browser's time_t ends in 2038.
+        if (sizeof(time_t) > 4 || r.day < 24000) {
+            EXPECT_EQ(daily::date_of(static_cast<time_t>(r.day * 86400LL + 86399)), r.date);
+        }
     }
     for (const char* bad : {"2023-02-29", "2026-13-01", "2026-00-10", "2026-04-31", "2026-1-01", "2026/01/01",
                             "1969-12-31", "", "2026-01-01x"}) {
@@ -135,6 +153,106 @@ TEST(DailyRecording, BothVersionsReadTheDailyLineAndAnOrdinaryRunHasNone) {
         EXPECT_EQ(recording::parse(b.text, "bad", &r), 2) << b.text;
         EXPECT_EQ(testing::internal::GetCapturedStderr(), b.line);
     }
+}
+
+TEST(DailyOptions, TheServerAndHandleSettingsAndTheOptionsAreCheckedLikeTheOthers) {
+    struct setting_row {
+        const char* text;
+        const char* server;
+        const char* handle;
+        const char* said;
+    };
+    const setting_row settings_rows[] = {
+        {"server = http://127.0.0.1:8080\nhandle = ann_1-x\n", "http://127.0.0.1:8080", "ann_1-x", ""},
+        {"server = https://board.example.org/cota\n", "https://board.example.org/cota", "", ""},
+        {"server = ftp://x\n", "", "", "PATH:1: bad value 'ftp://x' for server (http://HOST[:PORT] or https://...)\n"},
+        {"server = http://a b\n", "", "", "PATH:1: bad value 'http://a b' for server (http://HOST[:PORT] or https://...)\n"},
+        {"server = http://x/?q=1\n", "", "", "PATH:1: bad value 'http://x/?q=1' for server (http://HOST[:PORT] or https://...)\n"},
+        {"handle = Ann\n", "", "", "PATH:1: bad value 'Ann' for handle (1 to 16 of a-z 0-9 _ -)\n"},
+        {"handle = a'; DROP TABLE runs\n", "", "",
+         "PATH:1: bad value 'a'; DROP TABLE runs' for handle (1 to 16 of a-z 0-9 _ -)\n"},
+        {"handle = abcdefghijklmnopq\n", "", "",
+         "PATH:1: bad value 'abcdefghijklmnopq' for handle (1 to 16 of a-z 0-9 _ -)\n"},
+    };
+    char tmpl[] = "/tmp/cota-daily-settings-XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    std::string path = std::string(tmpl) + "/settings.ini";
+    for (const setting_row& r : settings_rows) {
+        settings::reset();
+        std::ofstream(path) << r.text;
+        testing::internal::CaptureStderr();
+        settings::load(path);
+        std::string said = testing::internal::GetCapturedStderr();
+        for (size_t at; (at = said.find(path)) != std::string::npos;) said.replace(at, path.size(), "PATH");
+        EXPECT_EQ(said, r.said) << r.text;
+        EXPECT_EQ(settings::server, r.server) << r.text;
+        EXPECT_EQ(settings::handle, r.handle) << r.text;
+    }
+    settings::reset();
+    problems::reset();
+    std::filesystem::remove_all(tmpl);
+
+    struct option_row {
+        std::vector<const char*> words;
+        int rc;
+        const char* first;
+    };
+    const option_row option_rows[] = {
+        {{"--daily"}, 0, ""},
+        {{"--daily", "--server", "http://127.0.0.1:8080"}, 0, ""},
+        {{"--server", "http://127.0.0.1:8080"}, 2, "cota: --server needs --daily"},
+        {{"--daily", "--server"}, 2, "cota: --server needs an address"},
+        {{"--daily", "--server", "127.0.0.1"}, 2, "cota: --server needs an address http://HOST[:PORT] or https://..."},
+        {{"--daily", "--replay", "a.rec"}, 2, "cota: --daily goes without --replay, --resume, --report and --runs"},
+        {{"--daily", "--runs"}, 2, "cota: --daily goes without --replay, --resume, --report and --runs"},
+    };
+    for (const option_row& r : option_rows) {
+        std::vector<char*> argv = {const_cast<char*>("cota")};
+        for (const char* w : r.words) argv.push_back(const_cast<char*>(w));
+        testing::internal::CaptureStderr();
+        int rc = options::parse(static_cast<int>(argv.size()), argv.data());
+        std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(rc, r.rc) << r.words.back();
+        EXPECT_EQ(err.substr(0, err.find('\n')), r.first) << r.words.back();
+    }
+    std::vector<std::string> daily_args = {"cota", "--daily", "--server", "http://x:1", "power5"};
+    EXPECT_EQ(options::words_of(daily_args), std::vector<std::string>{"power5"});
+    options::parse(1, std::vector<char*>{const_cast<char*>("cota")}.data());
+}
+
+TEST_F(Daily, AReplayPlaysTheDayItsRecordingNamesWithTheDaysClock) {
+    // A daily run of another day, recorded as the game records it.
+    runtrack::enabled = 1;
+    scene::scenestack = {scene::TITLE};
+    testing::internal::CaptureStdout();
+    runfacts::play_day("2026-01-05", daily::seed_of("2026-01-05"));
+    titlemenu::start_run(daily::name_of("2026-01-05"));
+    ASSERT_TRUE(into_game());
+    for (const char* k : {"^r", "^r", "^d", "z", "^l"}) step_scene(k);
+    runtrack::finish();
+    testing::internal::GetCapturedStdout();
+    std::string file = only_recording();
+    recording::record r;
+    ASSERT_EQ(recording::load(recs() + "/" + file, &r), 0);
+    ASSERT_EQ(r.daily, "2026-01-05");
+    std::string end = "quit floor 1 level 1 moves " + std::to_string(movecount);
+
+    reset_game_state();
+    setenv("XDG_DATA_HOME", dir.c_str(), 1);
+    std::ostringstream said;
+    runtrack::end_line_to(&said);
+    runtrack::start_replay(r, recs() + "/" + file);
+    scene::scenestack = {scene::TITLE};
+    testing::internal::CaptureStdout();
+    for (int i = 0; i < 400 && !runtrack::replay_done(); i++) step_scene("");
+    testing::internal::GetCapturedStdout();
+    runtrack::end_line_to(nullptr);
+    EXPECT_EQ(said.str(), end + "\n");
+    EXPECT_EQ(runfacts::day, "2026-01-05") << "the recorded day, not today";
+    // The day's clock went on with the run: the next seed is the day's next.
+    unsigned drawn = 0;
+    for (const recording::entry& e : r.entries) drawn += e.kind == 's';
+    EXPECT_EQ(runfacts::fixed_clock, daily::seed_of("2026-01-05") + drawn);
 }
 
 TEST_F(Daily, ADailyRunDrawsTheDaysSeedsAndTheNextOrdinaryRunTheClocks) {
@@ -218,7 +336,7 @@ void add_run(const std::string& data, const std::string& date, const std::string
     r.moves = moves;
     r.killer = "-";
     r.recording = date.substr(0, 4) + date.substr(5, 2) + date.substr(8, 2) + "-100000-" + name + ".rec";
-    run_command("mkdir -p '" + data + "/recordings'");
+    std::filesystem::create_directories(data + "/recordings");
     std::ofstream(data + "/recordings/" + r.recording)
         << "cota-recording 2\nargs cota\nname " << name << "\n" << (day.empty() ? "" : "daily " + day + "\n")
         << "cursor 0\nlog 0 0\n";
@@ -252,7 +370,7 @@ TEST_F(Daily, TheWeeksDailyRunsAreMarkedListedByRunsAndOnF2sSecondPage) {
 
     // F2: the best runs, then F2 again the week's daily runs (today's date is
     // the clock's: the runs are moved to this week).
-    run_command("rm -rf '" + data + "'");
+    std::filesystem::remove_all(data);
     std::string today = daily::date_of(std::time(nullptr));
     std::string yesterday = daily::date_of(std::time(nullptr) - 86400);
     add_run(data, today, "kal7hd", today, "died", 3, 120);
@@ -387,13 +505,9 @@ TEST_F(Daily, ABoardsDailyIsPlayedSentWhenLeftKeptWhenTheBoardIsDownAndSentAtThe
         url = board.url();
         settings::server = url;
         settings::handle = "ann";
-        runtrack::enabled = 1;
-        dailyrun::begin_session();
-        scene::scenestack = {scene::TITLE};
-        testing::internal::CaptureStdout();
-        dailyrun::play_today();
-        ASSERT_TRUE(into_game());
+        ASSERT_TRUE(play_today());
         EXPECT_EQ(playermob.name, "abcdefgh");
+        testing::internal::CaptureStdout();
         step_scene("^r");
         runtrack::finish();  // left: sent at once
         std::string said = testing::internal::GetCapturedStdout();
@@ -458,15 +572,9 @@ TEST_F(Daily, WithoutAServerNamedNothingIsSentAndTheOfflineDayIsPlayed) {
     // A start kept from an earlier game with a server: without it named now,
     // the run ends without a word to the network.
     std::string today = daily::date_of(std::time(nullptr));
-    run_command("mkdir -p '" + dir + "/cota'");
+    std::filesystem::create_directories(dir + "/cota");
     std::ofstream(dir + "/cota/board.tsv") << "start\thttp://127.0.0.1:9\tann\t7\t" << today << "\tabcdefgh\n";
-    runtrack::enabled = 1;
-    dailyrun::begin_session();
-    scene::scenestack = {scene::TITLE};
-    testing::internal::CaptureStdout();
-    dailyrun::play_today();
-    ASSERT_TRUE(into_game());
-    testing::internal::GetCapturedStdout();
+    ASSERT_TRUE(play_today());
     EXPECT_EQ(playermob.name, daily::name_of(today));
     runtrack::finish();
     EXPECT_EQ(read_file(dir + "/cota/board.tsv").find("unsent"), std::string::npos);

@@ -3,25 +3,51 @@
 #include <dirent.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 
 namespace daily {
 
-std::string date_of(time_t t) {
-    struct tm parts;
-    gmtime_r(&t, &parts);
-    char buf[16];
-    std::strftime(buf, sizeof buf, "%Y-%m-%d", &parts);
+namespace {
+
+// Days since 1970-01-01 of a civil date, and back, in whole numbers: the C
+// library's time_t is 32 bits in the browser, and dates run past 2038.
+long long days_from_civil(long long y, unsigned m, unsigned d) {
+    y -= m <= 2;
+    const long long era = (y >= 0 ? y : y - 399) / 400;
+    const unsigned yoe = static_cast<unsigned>(y - era * 400);
+    const unsigned doy = (153 * (m > 2 ? m - 3 : m + 9) + 2) / 5 + d - 1;
+    const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + static_cast<long long>(doe) - 719468;
+}
+
+std::string civil_from_days(long long z) {
+    z += 719468;
+    const long long era = (z >= 0 ? z : z - 146096) / 146097;
+    const unsigned doe = static_cast<unsigned>(z - era * 146097);
+    const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const unsigned mp = (5 * doy + 2) / 153;
+    const unsigned d = doy - (153 * mp + 2) / 5 + 1;
+    const unsigned m = mp < 10 ? mp + 3 : mp - 9;
+    const long long y = static_cast<long long>(yoe) + era * 400 + (m <= 2);
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%04lld-%02u-%02u", y, m, d);
     return buf;
+}
+
+}  // namespace
+
+std::string date_of(time_t t) {
+    long long s = static_cast<long long>(t);
+    return civil_from_days((s >= 0 ? s : s - 86399) / 86400);
 }
 
 long day_number(const std::string& date) {
     if (!recording::good_date(date)) return -1;
-    struct tm parts = {};
-    parts.tm_year = std::atoi(date.substr(0, 4).c_str()) - 1900;
-    parts.tm_mon = std::atoi(date.substr(5, 2).c_str()) - 1;
-    parts.tm_mday = std::atoi(date.substr(8, 2).c_str());
-    return static_cast<long>(timegm(&parts) / 86400);
+    return static_cast<long>(days_from_civil(std::atoi(date.substr(0, 4).c_str()),
+                                             static_cast<unsigned>(std::atoi(date.substr(5, 2).c_str())),
+                                             static_cast<unsigned>(std::atoi(date.substr(8, 2).c_str()))));
 }
 
 std::string name_of(const std::string& date) {
@@ -41,7 +67,7 @@ std::string name_of(const std::string& date) {
 
 unsigned seed_of(const std::string& date) {
     long d = day_number(date);
-    return d < 0 ? 0 : static_cast<unsigned>(d * 86400L);
+    return d < 0 ? 0 : static_cast<unsigned>(static_cast<unsigned long long>(d) * 86400ULL);
 }
 
 unsigned clock_of(const recording::record& r) {

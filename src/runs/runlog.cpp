@@ -276,7 +276,7 @@ int scan(const std::string& path, table* out, size_t count, const std::string& t
     const std::string dir = recordings_dir(path);
     // Today and the six days before it.
     std::vector<std::string> week;
-    time_t noon = today.empty() ? std::time(nullptr) : daily::day_number(today) * 86400L + 43200;
+    time_t noon = today.empty() ? std::time(nullptr) : static_cast<time_t>(daily::day_number(today) * 86400LL + 43200);
     for (int i = 0; i < 7; i++) week.push_back(daily::date_of(noon - i * 86400L));
     // The last `count` runs and one spare that each line is parsed into: a
     // good one takes the oldest's place (or that of its recording's earlier
