@@ -199,7 +199,8 @@ void ended(const runlog::run& r) {
         bool kept = false;
         for (const boardclient::line& l : all) kept = kept || same_unsent(l, u);
         if (!kept) all.push_back(u);
-        problems::report(named(u.server) + ": " + u.file + " not sent yet; it is sent at the next start with that server");
+        problems::report(named(u.server) + ": " + u.file +
+                         " not sent yet; it is sent at the next start with that server");
     } else {
         send_one(u, &all);
     }

@@ -155,6 +155,7 @@ TEST(DailyRecording, BothVersionsReadTheDailyLineAndAnOrdinaryRunHasNone) {
     }
 }
 
+#define SERVER_FORM " (http://HOST[:PORT] or https://...)\n"
 TEST(DailyOptions, TheServerAndHandleSettingsAndTheOptionsAreCheckedLikeTheOthers) {
     struct setting_row {
         const char* text;
@@ -165,9 +166,9 @@ TEST(DailyOptions, TheServerAndHandleSettingsAndTheOptionsAreCheckedLikeTheOther
     const setting_row settings_rows[] = {
         {"server = http://127.0.0.1:8080\nhandle = ann_1-x\n", "http://127.0.0.1:8080", "ann_1-x", ""},
         {"server = https://board.example.org/cota\n", "https://board.example.org/cota", "", ""},
-        {"server = ftp://x\n", "", "", "PATH:1: bad value 'ftp://x' for server (http://HOST[:PORT] or https://...)\n"},
-        {"server = http://a b\n", "", "", "PATH:1: bad value 'http://a b' for server (http://HOST[:PORT] or https://...)\n"},
-        {"server = http://x/?q=1\n", "", "", "PATH:1: bad value 'http://x/?q=1' for server (http://HOST[:PORT] or https://...)\n"},
+        {"server = ftp://x\n", "", "", "PATH:1: bad value 'ftp://x' for server" SERVER_FORM},
+        {"server = http://a b\n", "", "", "PATH:1: bad value 'http://a b' for server" SERVER_FORM},
+        {"server = http://x/?q=1\n", "", "", "PATH:1: bad value 'http://x/?q=1' for server" SERVER_FORM},
         {"handle = Ann\n", "", "", "PATH:1: bad value 'Ann' for handle (1 to 16 of a-z 0-9 _ -)\n"},
         {"handle = a'; DROP TABLE runs\n", "", "",
          "PATH:1: bad value 'a'; DROP TABLE runs' for handle (1 to 16 of a-z 0-9 _ -)\n"},

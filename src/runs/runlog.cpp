@@ -382,12 +382,13 @@ void print_table(std::ostream& out, const std::vector<run>& runs) {
         {"date", "name", "outcome", "floor", "level", "moves", "killer", "cards", "recording"}};
     // Words to the left, numbers to the right.
     const bool number[] = {false, false, false, true, true, true, false, true, false};
-    for (const run& r : runs)
-        rows.push_back({filetext::printable(r.date), filetext::printable(r.name) + (r.words ? "*" : "") + (r.daily.empty() ? "" : "+"),
-                        r.outcome,
+    for (const run& r : runs) {
+        std::string marks = std::string(r.words ? "*" : "") + (r.daily.empty() ? "" : "+");
+        rows.push_back({filetext::printable(r.date), filetext::printable(r.name) + marks, r.outcome,
                         std::to_string(r.floor), std::to_string(r.level), std::to_string(r.moves),
                         filetext::printable(shown_kind(r.killer)), std::to_string(r.cards),
                         filetext::printable(r.recording)});
+    }
     std::vector<size_t> width(rows[0].size(), 0);
     for (const auto& row : rows)
         for (size_t i = 0; i < row.size(); i++) width[i] = std::max(width[i], row[i].size());

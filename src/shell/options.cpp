@@ -89,17 +89,21 @@ bool takes_optional(const char* next) { return next && *next && !is_option(next)
 // "  name = V  words" for every setting, the words in one column: V is N for
 // a range, and for a switch the value that changes something.
 std::string settings_list() {
-    std::vector<std::string> left;
-    size_t column = 0;
+    std::vector<std::string> left, right;
     for (int i = 0; i < settings::COUNT; i++) {
         const settings::setting& k = settings::TABLE[i];
         bool is_switch = k.lo == 0 && k.hi == 1;
         left.push_back(std::string(k.name) + " = " + (is_switch ? std::to_string(1 - k.fallback) : "N"));
-        column = std::max(column, left.back().size() + 1);
+        right.push_back(k.help);
     }
+    left.insert(left.end(), {"server = URL", "handle = NAME"});
+    right.insert(right.end(), {"the board for today's run (http://HOST:PORT)",
+                               "your name on the board (1 to 16 of a-z 0-9 _ -)"});
+    size_t column = 0;
+    for (const std::string& l : left) column = std::max(column, l.size() + 1);
     std::string out;
-    for (int i = 0; i < settings::COUNT; i++)
-        out += "  " + left[i] + std::string(column - left[i].size(), ' ') + settings::TABLE[i].help + "\n";
+    for (size_t i = 0; i < left.size(); i++)
+        out += "  " + left[i] + std::string(column - left[i].size(), ' ') + right[i] + "\n";
     return out;
 }
 
@@ -146,9 +150,7 @@ std::string help_text() {
            "\n"
            "Settings file: " + (path.empty() ? "$XDG_CONFIG_HOME/cota/settings.ini" : path) + "\n"
            "  key = value lines, # comments; the command line wins over the file.\n" +
-           settings_list() +
-           "  server = URL     the board for today's run (http://HOST:PORT)\n"
-           "  handle = NAME    your name on the board (1 to 16 of a-z 0-9 _ -)\n";
+           settings_list();
 }
 
 int parse(int argc, char** argv) {
@@ -190,7 +192,8 @@ int parse(int argc, char** argv) {
             break;
         case TEXT:
             if (!next || !*next)
-                return usage_error(std::string(o->name) + (o->text == &server ? " needs an address" : " needs a file name"));
+                return usage_error(std::string(o->name) +
+                                   (o->text == &server ? " needs an address" : " needs a file name"));
             *o->text = next;
             i++;
             break;
