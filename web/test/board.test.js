@@ -78,10 +78,10 @@ async function ready(page) {
   await page.waitForFunction(() => window.cota && window.cota.firstFrame > 0, { timeout: 30000 });
 }
 
-async function until(what, test, ms = 15000) {
+async function until(what, test, ms = 15000, lines = []) {
   const end = Date.now() + ms;
   while (!(await test())) {
-    if (Date.now() > end) assert.fail(`timed out waiting for ${what}`);
+    if (Date.now() > end) assert.fail(`timed out waiting for ${what}; the console:\n${lines.join('\n')}`);
     await new Promise(r => setTimeout(r, 50));
   }
 }
@@ -104,8 +104,14 @@ test('served by a board, the page plays its daily run and sends the run when it 
   await page.type('#board-handle', 'ann');
   await Promise.all([page.waitForNavigation({ waitUntil: 'load' }), page.click('#board-form button')]);
   await ready(page);
-  await page.click('#board-play');
-  await until('the board\'s start', async () => got.starts.length === 1);
+  // The title's fade in takes no keys: the button again until the title
+  // takes its F6.
+  for (let i = 0; i < 20 && got.starts.length === 0; i++) {
+    await page.click('#board-play');
+    const end = Date.now() + 1000;
+    while (got.starts.length === 0 && Date.now() < end) await new Promise(r => setTimeout(r, 50));
+  }
+  await until('the board\'s start', async () => got.starts.length === 1, 1000, lines);
   const key = await page.evaluate(() => localStorage.getItem('cota-board-key'));
   assert.match(key, /^[0-9a-f]{64}$/);
   assert.deepStrictEqual(got.starts[0], { handle: 'ann', key });
