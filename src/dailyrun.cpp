@@ -105,7 +105,7 @@ void send_unsent(const std::string& server) {
 }
 
 // Today's daily run: the server's when one is named and answers, else the
-// date's own. *start_id 0 offline.
+// date's own (and the foot of the screen says why).
 void today(std::string* date, std::string* name, unsigned* seed) {
     *date = daily::date_of(std::time(nullptr));
     *name = daily::name_of(*date);
@@ -114,17 +114,14 @@ void today(std::string* date, std::string* name, unsigned* seed) {
     if (url.empty()) return;
     const std::string offline = "; today's run is played offline";
     std::string key, why;
-    if (settings::handle.empty()) {
-        problems::report(named(url) + ": no handle: 'handle = NAME' in " + settings::config_path() + offline);
-        return;
-    }
-    if (boardclient::key(settings::data_dir(), &key, &why) != 0) {
-        problems::report(named(url) + ": " + why + offline);
-        return;
-    }
     boardclient::start s;
-    if (boardclient::ask_start(url, settings::handle, key, &s, &why) != 0) {
+    if (settings::handle.empty())
+        why = "no handle: 'handle = NAME' in " + settings::config_path();
+    else if (boardclient::key(settings::data_dir(), &key, &why) == 0)
+        boardclient::ask_start(url, settings::handle, key, &s, &why);
+    if (!s.id) {
         problems::report(named(url) + ": " + why + offline);
+        said = "Played offline: " + why;
         return;
     }
     *date = s.date;
@@ -156,7 +153,6 @@ void begin_session() {
 void play_today() {
     std::string date, name;
     unsigned seed = 0;
-    if (!server().empty()) send_unsent(server());
     today(&date, &name, &seed);
     daily::found f = daily::find(settings::recordings_dir(), date, name);
     if (!f.file.empty() && !f.outcome.empty()) {
@@ -201,10 +197,18 @@ void ended(const runlog::run& r) {
         if (!kept) all.push_back(u);
         problems::report(named(u.server) + ": " + u.file +
                          " not sent yet; it is sent at the next start with that server");
-    } else {
-        send_one(u, &all);
+        keep_lines(all);
+        return;
     }
+    int sent = send_one(u, &all);
     keep_lines(all);
+    // The board answers again: what it could not take before goes too (the
+    // foot of the screen still tells of this run).
+    if (sent == boardclient::SENT) {
+        std::string told = said;
+        send_unsent(u.server);
+        said = told;
+    }
 }
 
 std::string take_notice() {
