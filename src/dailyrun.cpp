@@ -10,6 +10,7 @@
 #include "rules/runfacts.h"
 #include "runs/boardclient.h"
 #include "runs/daily.h"
+#include "runs/recording.h"
 #include "runs/runtrack.h"
 #include "scenes/titlemenu.h"
 #include "shell/keptfile.h"
@@ -190,6 +191,9 @@ void ended(const runlog::run& r) {
         return;
     }
     u.file = r.recording;
+    // A run taken over from a replay is the player's own, no board's.
+    recording::record rec;
+    if (recording::load(settings::recordings_dir() + "/" + u.file, &rec) == 0 && !rec.from.empty()) return;
     // Never a word to the network without a server named this time.
     if (u.server != server()) {
         bool kept = false;

@@ -567,6 +567,25 @@ TEST_F(Daily, ABoardsDailyIsPlayedSentWhenLeftKeptWhenTheBoardIsDownAndSentAtThe
     EXPECT_EQ(read_file(dir + "/cota/board.tsv").find("unsent"), std::string::npos);
 }
 
+TEST_F(Daily, ARunTakenOverFromAReplayIsNotSent) {
+    FakeBoard board;
+    settings::server = board.url();
+    settings::handle = "ann";
+    std::string today = daily::date_of(std::time(nullptr));
+    std::filesystem::create_directories(recs());
+    std::ofstream(dir + "/cota/board.tsv") << "start\t" << board.url() << "\tann\t7\t" << today << "\tabcdefgh\n";
+    std::ofstream(recs() + "/20261221-100000-abcdefgh.rec")
+        << "cota-recording 2\nargs cota\nname abcdefgh\ndaily " << today
+        << "\ncursor 0\nlog 0 0\nfrom 20261221-090000-abcdefgh.rec\ns 1234\nend quit 0 00000000\n";
+    runfacts::day = today;
+    runlog::run r;
+    r.name = "abcdefgh";
+    r.recording = "20261221-100000-abcdefgh.rec";
+    dailyrun::ended(r);
+    EXPECT_TRUE(board.got.empty());
+    EXPECT_TRUE(problems::all().empty());
+}
+
 #endif
 
 TEST_F(Daily, WithoutAServerNamedNothingIsSentAndTheOfflineDayIsPlayed) {
