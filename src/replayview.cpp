@@ -84,6 +84,7 @@ void take_over() {
     helpscreen::replay_keys = 0;
     game::frames_per_slot = 1;
     sleep_when_quiet = 1;
+    settle();
 }
 
 void act() {

@@ -125,6 +125,10 @@ TEST(DailyRecording, BothVersionsReadTheDailyLineAndAnOrdinaryRunHasNone) {
     EXPECT_EQ(r.from, "20261221-000000-kal7hd.rec");
     EXPECT_EQ(recording::header(r), v2.substr(0, v2.find("s 1797811200")));
     EXPECT_EQ(daily::clock_of(r), 1797811200u);
+    std::string crlf = v2;
+    for (size_t at = 0; (at = crlf.find('\n', at)) != std::string::npos; at += 2) crlf.insert(at, "\r");
+    ASSERT_EQ(recording::parse(crlf, "crlf", &r), 0);
+    EXPECT_EQ(r.daily, "2026-12-21");
     const std::string v1 = "cota-recording 1\nargs cota\nname kal7hd\ndaily 2026-12-21\ncursor 0\nlog 0 0\n"
                            "s 0 1797811200\nk 1 ^r\n";
     ASSERT_EQ(recording::parse(v1, "v1", &r), 0);
