@@ -12,13 +12,8 @@
 #include <sstream>
 
 #include <nlohmann/json.hpp>
-#ifdef __EMSCRIPTEN__
-#include <emscripten.h>
-#include <cstdlib>
-#else
-#include <httplib.h>
-#endif
 
+#include "platform/boardpost.h"
 #include "runs/datafolder.h"
 #include "runs/recording.h"
 #include "shell/keptfile.h"
@@ -64,13 +59,6 @@ bool plain(const std::string& s) {
     return true;
 }
 
-// What came back from a request: the status and body, or status 0 and why
-// the board could not be reached.
-struct reply {
-    int status = 0;
-    std::string body, error;
-};
-
 // The server's path prefix: a board may live under a folder of its host.
 std::string base_path(const std::string& server) {
     size_t host = server.find("://");
@@ -86,68 +74,13 @@ std::string host_of(const std::string& server) {
     return slash == std::string::npos ? server : server.substr(0, slash);
 }
 
-#ifndef __EMSCRIPTEN__
-reply post(const std::string& server, const std::string& path, const httplib::Headers& headers,
-           const std::string& body, const char* type) {
-    httplib::Client c(host_of(server));
-    c.set_connection_timeout(TIMEOUT_S, 0);
-    c.set_read_timeout(TIMEOUT_S, 0);
-    c.set_write_timeout(TIMEOUT_S, 0);
-    c.set_keep_alive(false);
-    c.set_follow_location(false);
-    c.enable_server_certificate_verification(true);
-    httplib::Result res = c.Post((base_path(server) + path).c_str(), headers, body, type);
-    reply out;
-    if (!res) {
-        out.error = httplib::to_string(res.error());
-        return out;
-    }
-    out.status = res->status;
-    out.body = res->body;
-    return out;
-}
-#else
-// The page's fetch, waited for as the game's sleeps are; the status, or 0
-// with the reason in the text. (The preprocessor reads this body: its
-// strings are in double quotes.)
-EM_ASYNC_JS(char*, board_fetch, (const char* url, const char* headers, const char* body, int length, int seconds,
-                                 int* status), {
-    let text = "";
-    try {
-        const stop = new AbortController();
-        const timer = setTimeout(() => stop.abort(), seconds * 1000);
-        const res = await fetch(UTF8ToString(url), {
-            method: "POST", headers: JSON.parse(UTF8ToString(headers)), signal: stop.signal,
-            body: HEAPU8.slice(body, body + length), credentials: "same-origin", redirect: "error"});
-        text = await res.text();
-        clearTimeout(timer);
-        HEAP32[status >> 2] = res.status;
-    } catch (e) {
-        text = e && e.name === 'AbortError' ? 'timed out' : String(e && e.message || e);
-        HEAP32[status >> 2] = 0;
-    }
-    const size = lengthBytesUTF8(text) + 1;
-    const out = _malloc(size);
-    stringToUTF8(text, out, size);
-    return out;
-});
+using reply = boardpost::reply;
 
-using headers_t = std::vector<std::pair<std::string, std::string>>;
-reply post(const std::string& server, const std::string& path, const headers_t& headers, const std::string& body,
-           const char* type) {
-    nlohmann::json h = nlohmann::json::object();
-    h["Content-Type"] = type;
-    for (const auto& kv : headers) h[kv.first] = kv.second;
-    int status = 0;
-    char* text = board_fetch((host_of(server) + base_path(server) + path).c_str(), h.dump().c_str(), body.data(),
-                             static_cast<int>(body.size()), TIMEOUT_S, &status);
-    reply out;
-    out.status = status;
-    (status ? out.body : out.error) = text ? text : "";
-    std::free(text);
-    return out;
+// A POST to the board at `server` (its path prefix kept).
+reply post(const std::string& server, const std::string& path, const boardpost::fields& headers,
+           const std::string& body, const char* type) {
+    return boardpost::post(host_of(server), base_path(server) + path, headers, body, type, TIMEOUT_S);
 }
-#endif
 
 std::string error_of(const reply& res) {
     nlohmann::json j = nlohmann::json::parse(res.body, nullptr, false);
