@@ -6,7 +6,7 @@
 #include <iostream>
 #include <vector>
 
-#include "draw/drawlist.h"
+#include "shell/drawlist.h"
 #include "draw/text.h"
 #include "mainloop_internal.h"
 #include "rules/gamestate.h"

@@ -5,9 +5,10 @@
 #include <vector>
 
 #include "draw/display.h"
+#include "draw/layout.h"
 #include "input/keymap.h"
 #include "rules/deck.h"
-#include "rules/directions.h"
+#include "base/directions.h"
 #include "rules/gamestate.h"
 #include "rules/world.h"
 #include "scenes/cardpicker.h"
@@ -81,14 +82,8 @@ void cell_of(int px, int py, int* x, int* y) {
     *y = display::camera.y + py / CELL;
 }
 
-bool within(int px, int py, int x, int y, int w, int h) { return px >= x && px < x + w && py >= y && py < y + h; }
-
 // The hand slot drawn under a pixel of the status panel, or -1.
-int hand_slot(int px, int py) {
-    for (int i = 0; i < static_cast<int>(cards::hand.size()); i++)
-        if (within(px, py, 23 + 17 * i, 7, display::cardback.w, display::cardback.h)) return i;
-    return -1;
-}
+int hand_slot(int px, int py) { return layout::hand_slot_at(px, py, static_cast<int>(cards::hand.size())); }
 
 // The spell menu's cursor moved to `slot` and the card played there.
 void queue_play(int slot) {
@@ -137,12 +132,10 @@ void click_aim(int px, int py) {
 
 // The two offered cards, where the highlight would be drawn around them.
 void click_reward(int px, int py) {
-    for (int side = 0; side < 2; side++) {
-        int x = game::width / 2 + (side == 0 ? -48 : 8);
-        if (!within(px, py, x, game::height / 2 - 22, 40, 44)) continue;
-        if (cardpicker::pointed() != side) queue.push_back({scene::CARDPICKER, side == 0 ? "^l" : "^r"});
-        queue.push_back({scene::CARDPICKER, "z"});
-    }
+    int side = layout::reward_side_at(px, py);
+    if (side < 0) return;
+    if (cardpicker::pointed() != side) queue.push_back({scene::CARDPICKER, side == 0 ? "^l" : "^r"});
+    queue.push_back({scene::CARDPICKER, "z"});
 }
 
 // The travel's next arrow, or "" when it is over.

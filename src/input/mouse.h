@@ -4,7 +4,7 @@
 // gives a token.
 #pragma once
 #include <SDL.h>
-#include "input/userinput.h"
+#include "base/userinput.h"
 
 namespace mouse {
 

@@ -191,9 +191,6 @@ void draw() {
                       text[i].heading ? HEADING : INK);
 }
 
-void fresh() {
-    from = scene::TITLE;
-    replay_keys = 0;
-}
+void fresh() { replay_keys = 0; }
 
 }  // namespace helpscreen

@@ -2,7 +2,7 @@
 // When there are daily runs of the last seven days, F2 turns between the
 // best runs and theirs.
 #pragma once
-#include "input/userinput.h"
+#include "base/userinput.h"
 #include <string>
 #include <vector>
 

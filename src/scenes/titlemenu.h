@@ -1,7 +1,7 @@
 // The title scene: name entry.
 #pragma once
 #include <string>
-#include "input/userinput.h"
+#include "base/userinput.h"
 
 namespace titlemenu {
 void reset();  // pushes TITLE and a fade-in
