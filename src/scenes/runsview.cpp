@@ -17,6 +17,7 @@ namespace runsview {
 namespace {
 constexpr int ROW_H = 12;
 std::vector<std::string> shown;
+runlog::reading reading;  // while the file is being read
 // The daily runs of the week, a second page that F2 turns to; empty when
 // there are none, and F2 closes the view as any key does.
 std::vector<std::string> days;
@@ -27,14 +28,10 @@ int on_days = 0;
 std::string marked_name(const runlog::run& r) {
     return r.name.substr(0, NAME_LENGTH_MAX) + (r.words ? "*" : !r.daily.empty() ? "+" : "");
 }
-}  // namespace
 
-void reset() {
+void show(const runlog::table& t) {
     shown.clear();
     days.clear();
-    on_days = 0;
-    runlog::table t;
-    runlog::scan(settings::runs_path(), &t);
     const std::vector<runlog::run>& best = t.best;
     bool marked = false, daily = false;
     if (best.empty()) {
@@ -64,18 +61,46 @@ void reset() {
             days.push_back(buf);
         }
     }
+}
+
+// A slice more of the file; the table once it is all read.
+void read_on() {
+    if (!reading || runlog::scan_more(*reading, slice_bytes) == 0) return;
+    runlog::table t;
+    runlog::scan_end(*reading, &t);
+    reading.reset();
+    show(t);
+}
+}  // namespace
+
+// Some 85,000 runs, a few dozen milliseconds, so that the window never stops
+// for long over a file of a million runs.
+long long slice_bytes = 8LL * 1024 * 1024;
+
+void reset() {
+    shown = {"Reading..."};
+    days.clear();
+    on_days = 0;
+    reading = runlog::scan_start(settings::runs_path());
+    read_on();
     scene::add(scene::RUNSVIEW);
 }
 
+int busy() { return reading ? 1 : 0; }
+
 int step(const userinput& in) {
-    if (in.repeated) return 0;
-    if (in.token == "^f2" && !days.empty()) {
+    if (!in.repeated && in.token == "^f2" && !days.empty()) {
         on_days = !on_days;
         return 0;
     }
     // Any key, one without a token of its own (F3, Tab) too, as for the help;
     // never a held key's repeat, or a held F2 would close and reopen it.
-    if (!in.token.empty() || in.pressed) scene::clear(scene::RUNSVIEW);
+    if (!in.repeated && (!in.token.empty() || in.pressed)) {
+        scene::clear(scene::RUNSVIEW);
+        reading.reset();
+        return 0;
+    }
+    read_on();
     return 0;
 }
 
@@ -102,6 +127,7 @@ void fresh() {
     shown.clear();
     days.clear();
     on_days = 0;
+    reading.reset();
 }
 
 }  // namespace runsview

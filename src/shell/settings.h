@@ -18,7 +18,8 @@ namespace settings {
     ROW(numpad_keys, 0, 1, 0, "keypad 8/2/4/6 are the arrows, 5 is z, Enter is Return")              \
     ROW(vi_keys, 0, 1, 0, "h/j/k/l are the arrows, except on the title")                             \
     ROW(record_runs, 0, 1, 1, "keep no recordings or record of runs")                                \
-    ROW(death_summary, 0, 1, 0, "a summary of the run after a death")
+    ROW(death_summary, 0, 1, 0, "a summary of the run after a death")                                \
+    ROW(renderer, 0, 2, 0, "auto (software if no GPU), default (SDL's) or software")
 
 #define SETTINGS_DECLARE(name, lo, hi, fallback, help) extern int name;
 SETTINGS_TABLE(SETTINGS_DECLARE)
@@ -41,6 +42,12 @@ struct setting {
 };
 extern const setting TABLE[];
 extern const int COUNT;
+
+// The values of `renderer`, as its words say them.
+enum { RENDERER_AUTO = 0, RENDERER_DEFAULT = 1, RENDERER_SOFTWARE = 2 };
+// The words a setting's values are written as, value 0 first, and their
+// count; null (and 0) for a setting of plain numbers, which also takes them.
+const char* const* value_words(const setting& k, int* count);
 
 // Larger settings files are refused whole; bad lines named one by one.
 constexpr long long FILE_LIMIT = 64 * 1024;
