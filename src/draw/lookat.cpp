@@ -4,6 +4,7 @@
 #include "shell/drawlist.h"
 #include "draw/text.h"
 #include "input/mouse.h"
+#include "platform/page.h"
 #include "rules/gamestate.h"
 #include "rules/world.h"
 #include "shell/game.h"
@@ -54,8 +55,8 @@ SDL_Rect band() {
 
 void draw() {
     int x, y;
-    if (!mouse::hover(&x, &y)) return;
-    std::string text = label(x, y);
+    std::string text = mouse::hover(&x, &y) ? label(x, y) : "";
+    page::label(text);
     if (text.empty()) return;
     SDL_Rect b = band();
     b.w = text::width(text) + 4;
