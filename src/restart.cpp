@@ -17,6 +17,7 @@
 #include "scenes/helpscreen.h"
 #include "scenes/resumelist.h"
 #include "scenes/runsview.h"
+#include "dailyrun.h"
 #include "shell/drawlist.h"
 #include "shell/game.h"
 #include "shell/problems.h"
@@ -45,6 +46,7 @@ void fresh() {
     runtrack::reset();
     replayview::reset();
     runfacts::fresh();
+    dailyrun::reset();
 }
 
 int in_page(int argc, char** argv) {

@@ -58,6 +58,7 @@ void scene_keys(std::vector<line>& out, int kind) {
             add(out, 0, " Return           start the game");
             add(out, 0, " F2               best runs");
             add(out, 0, " F3               unfinished runs");
+            add(out, 0, " F6               today's run");
             break;
         case scene::GAME:
             add(out, 1, "Dungeon");
