@@ -43,13 +43,13 @@ std::string check_header(const std::string& text, const expect& want, std::strin
     std::string l;
     if (!next_line(text, &pos, &l, &start) || l.compare(0, 15, "cota-recording ") != 0) return "unreadable";
     if (l != "cota-recording 2") return "not version 2";
-    // The day's line follows the name: the game's reader is given the rest.
+    // The day's line follows the name, before the game's reader sees it.
     for (int n = 2; n <= 4; n++) {
         if (!next_line(text, &pos, &l, &start)) return "unreadable";
         if (n == 4) {
             if (l.compare(0, 6, "daily ") != 0) return "not a daily run";
             if (l.substr(6) != want.date) return "another day";
-            *game_text = text.substr(0, start) + text.substr(pos);
+            *game_text = text;
         }
     }
     return "";
@@ -70,6 +70,7 @@ result run(const std::string& text, const expect& want) {
         out.error = "unreadable" + (why.empty() ? std::string() : " (" + why + ")");
         return out;
     }
+    if (rec.daily != want.date) return out.error = "another day", out;
     if (!rec.from.empty()) return out.error = "taken over", out;
     if (!options::words_of(rec.args).empty()) return out.error = "words used", out;
     if (rec.name != want.name) return out.error = "another start", out;

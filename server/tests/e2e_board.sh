@@ -5,8 +5,6 @@
 # replayed by the server and ranked on its board, and its page lists them.
 source "$(dirname "$0")/../../tests/e2e/lib/common.sh"
 install_game
-# Until the game has today's run and the board's client, there is nothing to play.
-"$PREFIX/bin/cota" --help | grep -q -- "--server" || { echo "cota has no --server: skipped"; exit 77; }
 start_xvfb
 SERVER_PID=
 trap 'cleanup; [ -n "$SERVER_PID" ] && kill "$SERVER_PID" 2>/dev/null || true' EXIT

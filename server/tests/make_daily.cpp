@@ -1,6 +1,6 @@
 // Plays a day's run with the scripted player, as a player of that day's
-// start would: the start's name, its seeds from the start's seed on, and
-// the day's line in the recording. The board's tests upload what it makes.
+// start would: the start's name, its seeds from the start's seed on, the
+// day's line in the recording, all as the game makes them. The board's tests upload what it makes.
 //
 //     make-daily NAME SEED DATE OUT
 //
@@ -33,7 +33,7 @@ int main(int argc, char** argv) {
     floorcheck::coutto quiet(&sink);
     driver_open();
     runtrack::enabled = 1;
-    runfacts::fixed_clock = static_cast<unsigned>(std::strtoul(argv[2], nullptr, 10));
+    runfacts::play_day(argv[3], static_cast<unsigned>(std::strtoul(argv[2], nullptr, 10)));
     cheats = {"cota"};
     scene::scenestack.clear();
     titlemenu::reset();
@@ -53,9 +53,7 @@ int main(int argc, char** argv) {
     std::ifstream in(settings::recordings_dir() + "/" + made, std::ios::binary);
     std::vector<std::string> lines;
     for (std::string line; std::getline(in, line);) lines.push_back(line);
-    // The game may write the day's line itself.
-    if (lines.size() > 3 && lines[3].compare(0, 6, "daily ") != 0)
-        lines.insert(lines.begin() + 3, std::string("daily ") + argv[3]);
+    if (lines.size() < 4 || lines[3] != std::string("daily ") + argv[3]) bad = 1;
     std::string text;
     for (const std::string& l : lines) text += l + "\n";
     std::ofstream out(argv[4], std::ios::binary);
