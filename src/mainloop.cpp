@@ -12,7 +12,9 @@
 #include "draw/display.h"
 #include "draw/drawlist.h"
 #include "draw/text.h"
+#include "shell/audio.h"
 #include "shell/game.h"
+#include "sound/cues.h"
 #include "input/gamepad.h"
 #include "input/mouse.h"
 #include "replayview.h"
@@ -86,8 +88,10 @@ int catch_up() {
     // Its floors and seeds were printed when it was played.
     std::streambuf* console = std::cout.rdbuf(nullptr);
     const pass_io quiet = {0, show_nothing, no_input, 0};
+    audio::hushed++;
     while (runtrack::resume_state() == 1 && pass(quiet) == 0) {
     }
+    audio::hushed--;
     std::cout.rdbuf(console);
     return runtrack::resume_state() == -1 ? 3 : 0;
 }
@@ -171,6 +175,8 @@ int run_game(int argc, char** argv) {
     // character type, which must know UTF-8. Nothing else reads it.
     setlocale(LC_CTYPE, "C.UTF-8");
     if (game::init() != 0) return 1;
+    // What nobody watches is not heard either.
+    if (!unseen) audio::open(settings::volume);
 
     // Nothing can be drawn without the sheets: a missing one, or one smaller
     // than the rectangles drawn from it, ends the start-up (each check says
@@ -223,6 +229,7 @@ int run_game(int argc, char** argv) {
     }
     runtrack::finish();
     gamepad::close_all();
+    audio::close();
     text::drop_cache();
     drawlist::forget();
     game::quit();
@@ -323,7 +330,9 @@ int step_top(const userinput& in) {
     const scenetable::row* r = scenetable::find(scene::current());
     int result = 0;
     if (!notice.empty() && (in.pressed || !in.token.empty())) notice.clear();
+    cues::before();
     if (r && r->step) result = token == in.token ? r->step(in) : r->step(userinput(token));
+    cues::after(token);
     runtrack::after_step(runfacts::take(), scenetable::aside(scene::current()));
     std::string chosen = resumelist::take_choice();
     if (!chosen.empty()) continue_run(settings::recordings_dir() + "/" + chosen);

@@ -17,6 +17,7 @@
 #include "scenes/helpscreen.h"
 #include "scenes/scenes.h"
 #include "scenes/scenetable.h"
+#include "shell/audio.h"
 #include "shell/game.h"
 #include "shell/settings.h"
 
@@ -61,12 +62,14 @@ void forward(int target) {
     int pace = runtrack::replay_pace;
     runtrack::replay_pace = 0;
     std::streambuf* out = std::cout.rdbuf(nullptr);
+    audio::hushed++;
     for (long i = 0; i < STEPS_MAX; i++) {
         int m = settled();
         if (m >= 0 && (m >= target || runtrack::replay_done())) break;
         step_top(userinput(""));
         note();
     }
+    audio::hushed--;
     std::cout.rdbuf(out);
     runtrack::replay_pace = pace;
 }

@@ -3,6 +3,7 @@
 #include <signal.h>
 
 #include "draw/drawlist.h"
+#include "shell/audio.h"
 #include "shell/game.h"
 #include "input/gamepad.h"
 #include "input/keymap.h"
@@ -113,6 +114,8 @@ int filter(userinput& in) {
         drawlist::redraw();  // the same picture, at a new scale
         acted = 1;
     }
+    // Anywhere, and never recorded: it changes nothing but what is heard.
+    if (in.command == keymap::MUTE) audio::toggle_mute();
     // Over an overlay F1 and Tab are just key presses.
     if (scenetable::overlay(scene::current())) return 0;
     if (in.command == keymap::HELP) {

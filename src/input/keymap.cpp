@@ -47,6 +47,7 @@ int command(int sym) {
     switch (sym) {
         case SDLK_F1: return HELP;
         case SDLK_F4: return LEAVE;
+        case SDLK_F5: return MUTE;
         case SDLK_F11: return FULLSCREEN;
         case SDLK_TAB: return HISTORY;
         default: return NONE;

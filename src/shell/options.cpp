@@ -129,6 +129,7 @@ std::string help_text() {
            "Keys:\n"
            "  arrows, z, s, x, Return, Backspace as F1 shows for each screen\n"
            "  F1             help: the keys of the screen, the cards, floor and seed\n"
+           "  F5             the sound off and on\n"
            "  F11            desktop fullscreen on and off\n"
            "  Tab            in the dungeon, the whole message history (Up/Down scroll)\n"
            "  F2             on the title, the best runs\n"
