@@ -6,6 +6,7 @@
 #include <iostream>
 #include <vector>
 
+#include "draw/display.h"
 #include "draw/drawlist.h"
 #include "draw/text.h"
 #include "mainloop_internal.h"
@@ -85,6 +86,7 @@ void take_over() {
     viewing = held = 0;
     typed.clear();
     helpscreen::replay_keys = 0;
+    display::log_lift = 0;
     game::frames_per_slot = 1;
     sleep_when_quiet = 1;
 }
@@ -127,6 +129,8 @@ void open(int speed) {
     int floor = 1, level = 1;
     recording::last_standing(replayer::playing(), &moves, &floor, &level);
     helpscreen::replay_keys = 1;
+    // The bar takes the bottom rows: the log stands above it.
+    display::log_lift = BAR_HEIGHT;
 }
 
 int on() { return viewing; }
@@ -224,7 +228,7 @@ void look_ahead() {
 
 std::string bar_text() {
     std::string out = "move " + std::to_string(movecount) + "/" + std::to_string(moves) + " x" +
-                      std::to_string(frames) + (held ? " paused" : "");
+                      std::to_string(frames) + (held || scene::current() == scene::HELP ? " paused" : "");
     return typed.empty() ? out : out + "  to " + typed;
 }
 
@@ -243,6 +247,7 @@ void reset() {
     pending_move = 0;
     points.clear();
     helpscreen::replay_keys = 0;
+    display::log_lift = 0;
 }
 
 }  // namespace replayview

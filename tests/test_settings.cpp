@@ -62,7 +62,7 @@ TEST(Settings, LinesGoodAndBad) {
         {"scale = 9\nscale = 2\n", {2, 0, 0, 0, 0, 1, 0}, "PATH:1: bad value '9' for scale (1 to 8)\n"},
         {"fullscreen = yes\n", DEFAULTS, "PATH:1: bad value 'yes' for fullscreen (0 to 1)\n"},
         {"scale = 3x\n", DEFAULTS, "PATH:1: bad value '3x' for scale (1 to 8)\n"},
-        {"# c\nvolume = 3\nvi_keys = 1\n", {0, 0, 0, 0, 1, 1, 0}, "PATH:2: unknown key 'volume'\n"},
+        {"# c\nloudness = 3\nvi_keys = 1\n", {0, 0, 0, 0, 1, 1, 0}, "PATH:2: unknown key 'loudness'\n"},
         {"scale 3\nvi_keys = 1\n", {0, 0, 0, 0, 1, 1, 0}, "PATH:1: no '=' in this line\n"},
         {"[video\nscale = 2\n", {2, 0, 0, 0, 0, 1, 0}, "PATH:1: no ']' in this line\n"},
         {"[video]\nscale = 2\n", DEFAULTS, "PATH:2: unknown key 'video.scale'\n"},
@@ -84,6 +84,33 @@ TEST(Settings, LinesGoodAndBad) {
         std::string want = r.err;
         for (size_t at; (at = want.find("PATH")) != std::string::npos;) want.replace(at, 4, path);
         EXPECT_TRUE(now() == r.want) << r.text;
+        EXPECT_EQ(err, want) << r.text;
+        std::remove(path.c_str());
+    }
+}
+
+TEST(Settings, TheVolumeAndTheHints) {
+    const struct {
+        const char* text;
+        int volume, hints;
+        const char* err;
+    } rows[] = {
+        {"", 6, 0, ""},
+        {"volume = 0\nhints = 1\n", 0, 1, ""},
+        {"volume = 10\n", 10, 0, ""},
+        {"volume = 11\n", 6, 0, "PATH:1: bad value '11' for volume (0 to 10)\n"},
+        {"hints = 2\n", 6, 0, "PATH:1: bad value '2' for hints (0 to 1)\n"},
+    };
+    for (const auto& r : rows) {
+        settings::reset();
+        std::string path = write_file(r.text);
+        CaptureStderr();
+        settings::load(path);
+        std::string err = GetCapturedStderr();
+        std::string want = r.err;
+        for (size_t at; (at = want.find("PATH")) != std::string::npos;) want.replace(at, 4, path);
+        EXPECT_EQ(settings::volume, r.volume) << r.text;
+        EXPECT_EQ(settings::hints, r.hints) << r.text;
         EXPECT_EQ(err, want) << r.text;
         std::remove(path.c_str());
     }

@@ -37,7 +37,8 @@ void SDLCALL mix(void*, Uint8* stream, int len) {
             if (!v.samples || v.at >= v.samples->size()) continue;
             sum += (*v.samples)[v.at++];
         }
-        sum = sum * gain / 10;
+        // Volume 10 leaves room for two loud effects at once.
+        sum = sum * gain / 14;
         out[i] = static_cast<int16_t>(sum > 32767 ? 32767 : sum < -32767 ? -32767 : sum);
     }
 }

@@ -1,0 +1,121 @@
+#include "draw/labels.h"
+
+#include "draw/display.h"
+#include "draw/drawlist.h"
+#include "draw/lookat.h"
+#include "draw/text.h"
+#include "input/mouse.h"
+#include "rules/action.h"
+#include "rules/cards.h"
+#include "rules/deck.h"
+#include "rules/gamestate.h"
+#include "rules/world.h"
+#include "scenes/cardpicker_internal.h"
+#include "scenes/scenes.h"
+#include "shell/game.h"
+
+namespace labels {
+
+namespace {
+
+bool within(const SDL_Rect& r, int px, int py) { return px >= r.x && px < r.x + r.w && py >= r.y && py < r.y + r.h; }
+
+std::string plural(int n, const char* one, const char* many) {
+    return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
+int figure_row_at(int px, int py) {
+    for (int row = 0; row < display::FIGURE_ROWS; row++)
+        if (within(display::figure_box(row), px, py)) return row;
+    return -1;
+}
+
+}  // namespace
+
+SDL_Rect hand_box(int slot) { return {23 + 17 * slot, 7, display::cardback.w, display::cardback.h}; }
+
+SDL_Rect pile_box() { return {74, 3, 16 + 8, display::cardback.h + 4}; }
+
+SDL_Rect reward_box(int side) { return {game::width / 2 + (side == 0 ? -48 : 8), game::height / 2 - 22, 40, 44}; }
+
+int hand_slot_at(int px, int py) {
+    for (int i = 0; i < static_cast<int>(cards::hand.size()); i++)
+        if (within(hand_box(i), px, py)) return i;
+    return -1;
+}
+
+int reward_side_at(int px, int py) {
+    for (int side = 0; side < 2; side++)
+        if (within(reward_box(side), px, py)) return side;
+    return -1;
+}
+
+std::string card(int c) {
+    int power = action::spell_power(playermob.level);
+    switch (c) {
+        case CARD_SPADE: return "spade: jump " + std::to_string(SPADE_JUMP) + " squares as aimed, over walls";
+        case CARD_HEART: return "heart: heal " + plural(power, "hit point", "hit points");
+        case CARD_CLUB: return "club: fire on the 4 beside you, " + std::to_string(power) + " each";
+        case CARD_DIAMOND: return "diamond: fire on the 4 diagonals, " + std::to_string(power) + " each";
+        default: return "";
+    }
+}
+
+std::string panel(int px, int py) {
+    int slot = hand_slot_at(px, py);
+    if (slot >= 0) return card(cards::hand[slot]);
+    int waiting = cards::deck_remaining();
+    if (waiting > 0 && within(pile_box(), px, py))
+        return waiting == 1 ? "1 card waits behind the hand" : std::to_string(waiting) + " cards wait behind the hand";
+    switch (figure_row_at(px, py)) {
+        case 0: return "hit points " + std::to_string(playermob.hp) + " of " + std::to_string(playermob.maxhp);
+        case 1: return "attack " + std::to_string(playermob.atk);
+        case 2: return "defence " + std::to_string(playermob.def);
+        case 3:
+        case 4:
+            return "level " + std::to_string(playermob.level) + ": " + std::to_string(playermob.xp) + " of " +
+                   std::to_string(level_threshold(playermob.level)) + " experience for level " +
+                   std::to_string(playermob.level + 1);
+        case 5: return plural(movecount, "move", "moves");
+        default: break;
+    }
+    SDL_Rect sheet = {1, 1, display::parchment.w, display::parchment.h};
+    if (within(sheet, px, py)) return "floor " + std::to_string(dungeon_floor);
+    return "";
+}
+
+std::string now() {
+    if (!mouse::said().empty()) return mouse::said();
+    int top = scene::current();
+    int px, py;
+    if (mouse::resting_at(&px, &py)) {
+        if (top == scene::CARDPICKER) {
+            int side = reward_side_at(px, py);
+            return side < 0 ? "" : card(side == 0 ? cardpicker::card_1 : cardpicker::card_2);
+        }
+        if (top == scene::GAME || top == scene::SPELLMENU || top == scene::CASTMENU) {
+            std::string part = panel(px, py);
+            if (!part.empty()) return part;
+        }
+        int x, y;
+        if (mouse::hover(&x, &y)) return lookat::label(x, y);
+    }
+    // A card picked by a click or a tap is named, as a held pointer names it.
+    int cursor = cards::cursor_pos();
+    if (top == scene::SPELLMENU && mouse::selected() && cursor < static_cast<int>(cards::hand.size()))
+        return card(cards::hand[cursor]);
+    return "";
+}
+
+void show(const std::string& text_shown) {
+    if (text_shown.empty()) return;
+    SDL_Rect b = lookat::band();
+    b.w = text::width(text_shown) + 4;
+    drawlist::colour(0, 0, 0, 200);
+    drawlist::fill(b);
+    text::shadowed(b.x + 2, b.y + 1, text_shown, text::BLACK, {230, 230, 230});
+}
+
+void draw() { show(now()); }
+
+}  // namespace labels

@@ -1,0 +1,34 @@
+// The band above the log names whatever the pointer rests on: a part of the
+// status panel, a card of the hand or of the card reward, a square of the
+// map; and it says why a click could do nothing. Nothing is drawn while no
+// pointer is over the window.
+#pragma once
+#include <SDL.h>
+#include <string>
+
+namespace labels {
+
+// Where the panel's parts and the reward's cards lie on the screen.
+SDL_Rect hand_box(int slot);  // the card of the hand in slot 0..2
+SDL_Rect pile_box();          // the stacked backs and their count
+SDL_Rect reward_box(int side);  // the reward's card and frame: 0 left, 1 right
+int hand_slot_at(int px, int py);   // the hand's slot holding a card under the pixel, or -1
+int reward_side_at(int px, int py); // 0 or 1 under the pixel, or -1
+
+// "heart: heal 5 hit points": the card's name and what it does now.
+std::string card(int card);
+// The panel's part under the pixel: "hit points 12 of 20", "attack 3",
+// "defence 1", "level 2: 18 of 40 experience for level 3", "47 moves",
+// "floor 3", "2 cards wait behind the hand", a card of the hand; "" for
+// anything else.
+std::string panel(int px, int py);
+// The text of the band now, "" for none: what was said of a click, else
+// what the resting pointer names (the reward's card while it is open, the
+// panel, the map), else the card the spell menu points at after a click.
+std::string now();
+// Draws now() in the band, if anything.
+void draw();
+// The band with `text` in it.
+void show(const std::string& text);
+
+}  // namespace labels
