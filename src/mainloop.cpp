@@ -20,6 +20,8 @@
 #include "replayview.h"
 #include "rules/gamestate.h"
 #include "shell/options.h"
+#include "hints/hints.h"
+#include "runs/datafolder.h"
 #include "runs/recording.h"
 #include "runs/report.h"
 #include "runs/runlog.h"
@@ -177,6 +179,10 @@ int run_game(int argc, char** argv) {
     if (game::init() != 0) return 1;
     // What nobody watches is not heard either.
     if (!unseen) audio::open(settings::volume);
+    if (settings::hints && !settings::data_dir().empty()) {
+        hints::make_folder = datafolder::make;
+        hints::load(settings::data_dir() + "/hints.txt");
+    }
 
     // Nothing can be drawn without the sheets: a missing one, or one smaller
     // than the rectangles drawn from it, ends the start-up (each check says
@@ -287,10 +293,26 @@ int pass(const pass_io& io) {
     }
 }
 
+namespace {
+int on_title = 0;     // the title was on the stack at the last pass
+int continuable = 0;  // a run could be continued when it came back
+}  // namespace
+
 std::string window_name() {
-    for (int s : scene::scenestack)
-        if (s == scene::GAME) return window::name_in_run(playermob.name, dungeon_floor);
-    return window::name_in_run("", 0);
+    bool title = false;
+    for (int s : scene::scenestack) {
+        if (s == scene::GAME) {
+            on_title = 0;
+            return window::name_in_run(playermob.name, dungeon_floor);
+        }
+        title = title || s == scene::TITLE;
+    }
+    // Looked up each time the title comes back, not every pass; a replay's
+    // title is not the player's.
+    if (title && !on_title)
+        continuable = !replayer::on() && !unfinished::list(settings::recordings_dir(), 1).empty();
+    on_title = title;
+    return window::name_on_title(title && continuable);
 }
 
 int quiet_passes() {
@@ -323,6 +345,14 @@ void draw_scenes() {
     }
 }
 
+namespace {
+bool in_dungeon() {
+    for (int s : scene::scenestack)
+        if (s == scene::GAME) return true;
+    return false;
+}
+}  // namespace
+
 int step_top(const userinput& in) {
     // A replay hands its own tokens to the steps, not the keyboard's.
     std::string token = runtrack::before_step(in.token, scene::current());
@@ -333,6 +363,8 @@ int step_top(const userinput& in) {
     cues::before();
     if (r && r->step) result = token == in.token ? r->step(in) : r->step(userinput(token));
     cues::after(token);
+    // A replay's run is not the player's first.
+    if (settings::hints && !replayer::on() && !scenetable::aside(scene::current()) && in_dungeon()) hints::notice();
     runtrack::after_step(runfacts::take(), scenetable::aside(scene::current()));
     std::string chosen = resumelist::take_choice();
     if (!chosen.empty()) continue_run(settings::recordings_dir() + "/" + chosen);

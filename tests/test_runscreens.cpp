@@ -209,9 +209,11 @@ TEST_F(RunScreens, F3OnTheTitleListsTheUnfinishedRunsNewestFirst) {
     step_scene("^f3");
     std::string err = testing::internal::GetCapturedStderr();
     EXPECT_EQ(err, recs + "/junk.rec:2: expected 'args', found: not a header\n");
+    // Both were started with power5: marked, as the best runs mark them.
     EXPECT_EQ(resumelist::rows(), (std::vector<std::string>{"NAME     FL LV MOVES LAST PLAYED",
-                                                            "cutone    1  1    40 01-01 00:50",
-                                                            "knight    2  2   281 01-01 00:16"}));
+                                                            "cutone*   1  1    40 01-01 00:50",
+                                                            "knight*   2  2   281 01-01 00:16", "",
+                                                            "* started with words"}));
     EXPECT_EQ(resumelist::pointer(), 0);
     clear();
     draw_scenes();

@@ -4,6 +4,7 @@
 #include "draw/drawlist.h"
 #include "draw/lookat.h"
 #include "draw/text.h"
+#include "hints/hints.h"
 #include "input/mouse.h"
 #include "rules/action.h"
 #include "rules/cards.h"
@@ -87,6 +88,8 @@ std::string panel(int px, int py) {
 std::string now() {
     if (!mouse::said().empty()) return mouse::said();
     int top = scene::current();
+    std::string hint = hints::current();
+    if (!hint.empty() && top != scene::CARDPICKER) return hint;
     int px, py;
     if (mouse::resting_at(&px, &py)) {
         if (top == scene::CARDPICKER) {

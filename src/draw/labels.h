@@ -23,7 +23,7 @@ std::string card(int card);
 // anything else.
 std::string panel(int px, int py);
 // The text of the band now, "" for none: what was said of a click, else
-// what the resting pointer names (the reward's card while it is open, the
+// the hint of the moment, else what the resting pointer names (the reward's card while it is open, the
 // panel, the map), else the card the spell menu points at after a click.
 std::string now();
 // Draws now() in the band, if anything.

@@ -1,4 +1,6 @@
 #include "support.h"
+#include "hints/hints.h"
+#include "shell/audio.h"
 #include "draw/display.h"
 #include "draw/drawlist.h"
 #include "input/controls.h"
@@ -86,6 +88,8 @@ void reset_game_state() {
     runtrack::reset();
     replayview::reset();
     runfacts::fresh();
+    hints::fresh();
+    audio::muted = audio::hushed = 0;
 }
 
 std::vector<std::string> walled_room(int w, int h) {

@@ -40,7 +40,7 @@ install_game() {
 
 # Starts the installed game from an unrelated working directory.
 start_game() {
-    (cd / && exec env -u SDL_VIDEODRIVER SDL_RENDER_DRIVER=${COTA_RENDER_DRIVER:-software} SDL_AUDIODRIVER=dummy "$PREFIX/bin/cota" "$@" \
+    (cd / && exec env -u SDL_VIDEODRIVER SDL_RENDER_DRIVER=${COTA_RENDER_DRIVER:-software} SDL_AUDIODRIVER=${COTA_AUDIO_DRIVER:-dummy} "$PREFIX/bin/cota" "$@" \
         >"$TMP/out" 2>"$TMP/err") &
     GAME_PID=$!
 }
