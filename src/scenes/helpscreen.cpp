@@ -57,11 +57,8 @@ void hints_line(std::vector<line>& out) {
         add(out, 0, " hints are on (hints = 1)");
         return;
     }
-#ifdef __EMSCRIPTEN__
-    add(out, 0, " hints: the page's Hints switch");
-#else
-    add(out, 0, " hints: hints = 1 in the settings");
-#endif
+    // The browser's address and Hints switch give the same setting.
+    add(out, 0, " hints: the setting hints = 1");
 }
 
 // The keys of one scene, arrows first, as "key  what it does".
