@@ -310,7 +310,7 @@ TEST_F(Mouse, TheRewardsFrameFollowsThePointerAndTheBandNamesTheCard) {
     EXPECT_EQ(cardpicker::pointed(), 1);
     EXPECT_EQ(labels::now(), "");  // not yet still
     point(160 + 8 + 20, 120, 1);
-    EXPECT_EQ(labels::now(), "spade: jump 5 squares as aimed, over walls");
+    EXPECT_EQ(labels::now(), "spade: jump 5 squares as aimed");
     // An arrow moves the frame away though the pointer stays.
     frame_with(userinput("^l"), 0);
     point(160 + 8 + 20, 120, 1);

@@ -1,5 +1,8 @@
 #include "draw/labels.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "draw/display.h"
 #include "draw/drawlist.h"
 #include "draw/lookat.h"
@@ -54,7 +57,7 @@ int reward_side_at(int px, int py) {
 std::string card(int c) {
     int power = action::spell_power(playermob.level);
     switch (c) {
-        case CARD_SPADE: return "spade: jump " + std::to_string(SPADE_JUMP) + " squares as aimed, over walls";
+        case CARD_SPADE: return "spade: jump " + std::to_string(SPADE_JUMP) + " squares as aimed";
         case CARD_HEART: return "heart: heal " + plural(power, "hit point", "hit points");
         case CARD_CLUB: return "club: fire on the 4 beside you, " + std::to_string(power) + " each";
         case CARD_DIAMOND: return "diamond: fire on the 4 diagonals, " + std::to_string(power) + " each";
@@ -110,13 +113,34 @@ std::string now() {
     return "";
 }
 
+std::vector<std::string> lines_of(std::string text_shown) {
+    // A glyph's last column is blank: forty of them fill 320 pixels.
+    const size_t room = static_cast<size_t>(game::width / game::GLYPH);
+    std::vector<std::string> out;
+    while (text_shown.size() > room) {
+        size_t cut = text_shown.rfind(' ', room);
+        if (cut == std::string::npos || cut == 0) cut = room;
+        out.push_back(text_shown.substr(0, cut));
+        text_shown.erase(0, text_shown[cut] == ' ' ? cut + 1 : cut);
+    }
+    out.push_back(text_shown);
+    return out;
+}
+
 void show(const std::string& text_shown) {
     if (text_shown.empty()) return;
+    // A long line goes on, a line higher up, over the map.
+    std::vector<std::string> rows = lines_of(text_shown);
     SDL_Rect b = lookat::band();
-    b.w = text::width(text_shown) + 4;
+    int extra = game::GLYPH * (static_cast<int>(rows.size()) - 1);
+    b.y -= extra;
+    b.h += extra;
+    b.w = 0;
+    for (const std::string& r : rows) b.w = std::max(b.w, text::width(r) + 4);
     drawlist::colour(0, 0, 0, 200);
     drawlist::fill(b);
-    text::shadowed(b.x + 2, b.y + 1, text_shown, text::BLACK, {230, 230, 230});
+    for (size_t i = 0; i < rows.size(); i++)
+        text::shadowed(b.x + 2, b.y + 1 + game::GLYPH * static_cast<int>(i), rows[i], text::BLACK, {230, 230, 230});
 }
 
 void draw() { show(now()); }

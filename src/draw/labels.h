@@ -5,6 +5,7 @@
 #pragma once
 #include <SDL.h>
 #include <string>
+#include <vector>
 
 namespace labels {
 
@@ -28,7 +29,9 @@ std::string panel(int px, int py);
 std::string now();
 // Draws now() in the band, if anything.
 void draw();
-// The band with `text` in it.
+// The band with `text` in it; a text too long for the screen's width goes on
+// in a second line above, cut at a blank.
 void show(const std::string& text);
+std::vector<std::string> lines_of(std::string text);
 
 }  // namespace labels
