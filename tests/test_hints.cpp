@@ -107,7 +107,7 @@ TEST_F(Hints, OnlyWithTheSettingAndTheHelpSaysHowAndListsThemAgain) {
     // The help of the title and of the dungeon says how to turn them on.
     for (int kind : {scene::GAME, scene::TITLE}) {
         int says = 0;
-        for (const helpscreen::line& l : helpscreen::lines(kind)) says += l.text == " hints: the setting hints = 1";
+        for (const helpscreen::line& l : helpscreen::lines(kind)) says += l.text == " hints for a first run: hints = 1";
         EXPECT_EQ(says, 1) << kind;
     }
     bool lists = false;

@@ -58,7 +58,7 @@ void hints_line(std::vector<line>& out) {
         return;
     }
     // The browser's address and Hints switch give the same setting.
-    add(out, 0, " hints: the setting hints = 1");
+    add(out, 0, " hints for a first run: hints = 1");
 }
 
 // The keys of one scene, arrows first, as "key  what it does".
