@@ -275,7 +275,7 @@ test('recordings chosen with the file button replay too: a victory, and chests, 
   }
 });
 
-test('?hints=1 turns the hints on and the Hints switch remembers them; F5 stays the game\'s', async () => {
+test('?hints=1 turns the hints on and the Hints switch remembers them; the sound starts with a key, F5 stays the game\'s', async () => {
   const page = await newPage();
   const settings = () => page.evaluate(() => {
     try {
@@ -294,9 +294,13 @@ test('?hints=1 turns the hints on and the Hints switch remembers them; F5 stays 
   await open(page);
   assert.strictEqual(await page.evaluate(() => document.getElementById('hints').checked), true);
   assert.match(await settings(), /^hints = 1$/m);
-  // F5 mutes in the game: the page neither reloads nor loses the game.
+  // The sound starts with the first key; F5 mutes it in the game, and the
+  // page neither reloads nor loses the game.
   const first = await page.evaluate(() => window.cota.firstFrame);
   await page.focus('#canvas');
+  await press(page, 'a');
+  await new Promise(r => setTimeout(r, 300));
+  assert.strictEqual(await page.evaluate(() => Module.SDL2.audioContext.state), 'running');
   await press(page, 'F5');
   await new Promise(r => setTimeout(r, 500));
   assert.strictEqual(await page.evaluate(() => window.cota.firstFrame), first, 'the page was reloaded');
