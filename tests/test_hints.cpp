@@ -4,20 +4,27 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 
+#include "../tools/floorcheck.h"
 #include "draw/labels.h"
 #include "draw/lookat.h"
 #include "hints/hints.h"
 #include "mainloop_internal.h"
+#include "playdriver.h"
 #include "render_fixture.h"
+#include "runs/recording.h"
+#include "runs/runtrack.h"
 #include "rules/deck.h"
 #include "rules/gamestate.h"
 #include "rules/world.h"
 #include "scenes/helpscreen_internal.h"
 #include "scenes/scenes.h"
+#include "scenes/titlemenu.h"
 #include "shell/settings.h"
 
 namespace {
@@ -124,4 +131,41 @@ TEST_F(Hints, OnlyWithTheSettingAndTheHelpSaysHowAndListsThemAgain) {
         lists = lists || l.text == " a ladder: walk into it to go down";
     }
     EXPECT_TRUE(lists);
+}
+
+// A whole run of chests, card rewards, rests and a ladder, as the committed
+// recording plays it, with the hints looked at after every frame as the
+// loop does for a player's own run.
+TEST_F(Hints, AFirstRunMeetsThemInTurn) {
+    recording::record r;
+    ASSERT_EQ(recording::load(source_dir() + "/tests/data/recordings/v2-rests.rec", &r), 0);
+    reset_game_state();
+    std::ostringstream ends;
+    floorcheck::nullbuf sink;
+    floorcheck::coutto quiet{&sink};
+    runtrack::end_line_to(&ends);
+    runtrack::start_replay(r, "rests");
+    titlemenu::reset();
+    hints::load(file);
+    std::vector<std::string> met;
+    for (int i = 0; i < 400000 && !runtrack::replay_done(); i++) {
+        frame_with(userinput(""), 0);
+        bool dungeon = false;
+        for (int s : scene::scenestack) dungeon = dungeon || s == scene::GAME;
+        if (!dungeon) continue;
+        hints::notice();
+        std::string now = hints::current();
+        if (!now.empty() && (met.empty() || met.back() != now)) met.push_back(now);
+    }
+    runtrack::end_line_to(nullptr);
+    ASSERT_TRUE(runtrack::replay_done());
+    for (hints::HINT h : {hints::CARD, hints::MONSTER, hints::CHEST, hints::BRAZIER_UNLIT, hints::BRAZIER_LIT,
+                          hints::LADDER})
+        EXPECT_NE(std::find(met.begin(), met.end(), hints::TABLE[h].text), met.end()) << hints::TABLE[h].id;
+    EXPECT_EQ(met.front(), hints::TABLE[hints::CARD].text);  // the heart, from the first move
+    // Each once: the kept file names each one line.
+    std::istringstream kept_lines(kept());
+    std::set<std::string> ids;
+    for (std::string l; std::getline(kept_lines, l);) EXPECT_TRUE(ids.insert(l).second) << l;
+    EXPECT_EQ(ids.size(), met.size());
 }
