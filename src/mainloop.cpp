@@ -98,14 +98,26 @@ int catch_up() {
     return runtrack::resume_state() == -1 ? 3 : 0;
 }
 
+void settle() {
+    // A fade is a second or two, far below this.
+    const int passes_max = 10000;
+    const pass_io quiet = {0, show_nothing, no_input, 0};
+    for (int i = 0; i < passes_max && !scenetable::wants_key(scene::current()); i++)
+        if (pass(quiet) != 0) break;
+}
+
 void continue_run(const std::string& path) {
     recording::record r;
-    std::ostringstream said;
-    std::streambuf* err = std::cerr.rdbuf(said.rdbuf());
-    int bad = recording::load(path, &r);
-    std::cerr.rdbuf(err);
-    std::string why = bad ? said.str().substr(0, said.str().find('\n')) : runtrack::cannot_resume(r, path);
+    std::string why = runtrack::claim(path);
+    if (why.empty()) {
+        std::ostringstream said;
+        std::streambuf* err = std::cerr.rdbuf(said.rdbuf());
+        int bad = recording::load(path, &r);
+        std::cerr.rdbuf(err);
+        why = bad ? said.str().substr(0, said.str().find('\n')) : runtrack::cannot_resume(r, path);
+    }
     if (!why.empty()) {
+        runtrack::unclaim();
         std::cerr << why << std::endl;
         notice = short_line(why, path);
         return;
@@ -113,7 +125,10 @@ void continue_run(const std::string& path) {
     snapshot::state before = snapshot::take();
     int keep = runtrack::enabled;
     runtrack::start_resume(r, path);
-    if (catch_up() == 0) return;
+    if (catch_up() == 0) {
+        notice = short_line(runtrack::cut_line(), path);
+        return;
+    }
     // Back to the title as it was, the line shown.
     notice = short_line(runtrack::sync_line(), path);
     runtrack::reset();
@@ -143,8 +158,14 @@ int run_game(int argc, char** argv) {
     std::string resuming;
     if (options::resume) {
         resuming = resume_path();
-        if (resuming.empty() || recording::load(resuming, &rec) != 0) return 2;
-        std::string why = runtrack::cannot_resume(rec, resuming);
+        if (resuming.empty()) return 2;
+        std::string why = runtrack::claim(resuming);
+        if (!why.empty()) {
+            std::cerr << why << std::endl;
+            return 2;
+        }
+        if (recording::load(resuming, &rec) != 0) return 2;
+        why = runtrack::cannot_resume(rec, resuming);
         if (!why.empty()) {
             std::cerr << why << std::endl;
             return 2;
@@ -224,6 +245,7 @@ int run_game(int argc, char** argv) {
     if (options::resume) {
         runtrack::start_resume(rec, resuming);
         status = catch_up();
+        notice = short_line(runtrack::cut_line(), resuming);
     }
     text::use_cache(1);
     if (status == 0) loopt();

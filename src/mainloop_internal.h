@@ -3,7 +3,11 @@
 #include <string>
 #include "mainloop.h"
 
-int loopt();  // passes until "^q" or another end of the game (controls::filter); always 0
+int loopt();
+// A replay taken over where its run was quit during a fade: passes without
+// drawing or input until the top scene reads keys, so the first keys
+// pressed reach the run and its recording, not the fade's end.
+void settle();  // passes until "^q" or another end of the game (controls::filter); always 0
 
 // How a pass shows its frame and where its input comes from: the window and
 // the keyboard, or a test's canvas and the input it hands in.

@@ -89,6 +89,7 @@ void take_over() {
     display::log_lift = 0;
     game::frames_per_slot = 1;
     sleep_when_quiet = 1;
+    settle();
 }
 
 void act() {

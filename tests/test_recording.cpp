@@ -10,6 +10,10 @@
 #include <string>
 #include <vector>
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "../tools/floorcheck.h"
 #include "draw/display.h"
 #include "input/keymap.h"
@@ -17,10 +21,15 @@
 #include "rules/gamestate.h"
 #include "mainloop.h"
 #include "playdriver.h"
+#include "replayview.h"
+#include "rules/rulestate.h"
 #include "runs/recording.h"
 #include "runs/recwriter.h"
 #include "runs/runlog.h"
 #include "runs/runtrack.h"
+#include "runs/unfinished.h"
+#include "runs/datafolder.h"
+#include "shell/problems.h"
 #include "shell/settings.h"
 #include "scenes/fade_internal.h"
 #include "scenes/scenes.h"
@@ -675,3 +684,285 @@ TEST(RecordingFile, TheProgramRefusesABadFileBeforeDrawing) {
 }
 
 }  // namespace
+
+namespace {
+
+// The whole lines of `text` and the move of the last check among them (0
+// before the first).
+int last_whole_move(const std::string& text) {
+    int move = 0;
+    size_t start = 0;
+    for (size_t nl = text.find('\n'); nl != std::string::npos; nl = text.find('\n', start = nl + 1))
+        if (text.compare(start, 2, "c ") == 0) move = std::stoi(text.substr(start + 2));
+    return move;
+}
+
+// A cut that lost part of a move: a line half written, or whole lines of a
+// move after its last check (keys, a rest's seed; not the start's seed).
+bool cut_in_a_move(const std::string& text) {
+    if (!text.empty() && text.back() != '\n') return true;
+    size_t last = text.rfind('\n', text.size() - 2);
+    std::string line = text.substr(last + 1, text.size() - last - 2);
+    return line.compare(0, 2, "k ") == 0 || (line.compare(0, 2, "s ") == 0 && text.find("\nk ") < last);
+}
+
+}  // namespace
+
+TEST_F(Recording, EveryCutOfARealRecordingResumesAndReplaysToItsMove) {
+    const std::string text = read_file(recordings() + "/v2-rests.rec");
+    recording::record whole;
+    ASSERT_EQ(recording::parse(text, "F", &whole), 0);
+    // The rules' hash where the straight replay settles at each move.
+    std::vector<uint32_t> at;
+    ASSERT_TRUE(replay(whole, 0));
+    for (int i = 0; i < 200000 && !runtrack::replay_done(); i++) {
+        frame("");
+        int m = replayview::settled();
+        if (m >= 0 && static_cast<size_t>(m) == at.size()) at.push_back(rulestate::hash());
+    }
+    ASSERT_EQ(at.size(), 282u);
+    // Every line end past the header, and a sample of bytes in between.
+    std::vector<size_t> cuts;
+    size_t header = 0;
+    for (int i = 0; i < 5; i++) header = text.find('\n', header) + 1;
+    for (size_t nl = text.find('\n', header - 1); nl != std::string::npos; nl = text.find('\n', nl + 1))
+        cuts.push_back(nl + 1);
+    for (size_t b = header + 3; b < text.size(); b += 61) cuts.push_back(b);
+    const std::string path = settings::recordings_dir() + "/cut.rec";
+    ASSERT_EQ(datafolder::make(settings::recordings_dir()), 0);
+    int said = 0;
+    for (size_t cut : cuts) {
+        const std::string part = text.substr(0, cut);
+        const int move = last_whole_move(part);
+        const std::string where = "cut at byte " + std::to_string(cut) + " (move " + std::to_string(move) + ")";
+        bool ended = part.size() == text.size();
+        // Cut in the start's seed, the run starts from seed 0 (but the same
+        // one every time).
+        const uint32_t hash = part.find('\n', header) != std::string::npos ? at[move] : 0;
+        // Replayed: to its last whole move.
+        recording::record r;
+        ASSERT_EQ(recording::parse(part, "F", &r), 0) << where;
+        CaptureStderr();
+        ASSERT_TRUE(replay(r)) << where;
+        EXPECT_EQ(GetCapturedStderr(), "") << where;
+        EXPECT_EQ(movecount, move) << where;
+        if (hash) {
+            EXPECT_EQ(rulestate::hash(), hash) << where;
+        }
+        EXPECT_EQ(runtrack::end_line().substr(0, 8), ended ? "quit flo" : "stopped ") << where;
+        // Continued: from there, said once when the cut took part of a move.
+        write_file(path, part);
+        reset_game_state();
+        runtrack::reset();
+        runtrack::enabled = 1;
+        titlemenu::reset();
+        frame("");
+        CaptureStderr();
+        continue_run(path);
+        std::string err = GetCapturedStderr();
+        ASSERT_EQ(runtrack::resume_state(), 2) << where << ": " << err;
+        EXPECT_EQ(movecount, move) << where;
+        if (hash) {
+            EXPECT_EQ(rulestate::hash(), hash) << where;
+        }
+        std::string told = cut_in_a_move(part) ? path + ": the recording was cut in the middle of a move; the run goes "
+                                                        "on from move " + std::to_string(move) + "\n"
+                                               : "";
+        EXPECT_EQ(err, told) << where;
+        said += !told.empty();
+        // Played on and left, the recording replays to the new end.
+        frame("z");
+        runtrack::finish();
+        runtrack::enabled = 0;
+        std::string left = read_file(path);
+        ASSERT_EQ(recording::parse(left, "F", &r), 0) << where;
+        ASSERT_TRUE(replay(r)) << where;
+        EXPECT_EQ(runtrack::sync_line(), "") << where;
+        EXPECT_EQ(runtrack::end_line(), runtrack::last_run().outcome + " floor " +
+                                            std::to_string(runtrack::last_run().floor) + " level " +
+                                            std::to_string(runtrack::last_run().level) + " moves " +
+                                            std::to_string(movecount))
+            << where;
+    }
+    EXPECT_GT(said, 200);
+}
+
+TEST_F(Recording, OneGameAtATimePlaysARecording) {
+    const std::string recs = settings::recordings_dir(), path = recs + "/20261221-070000-knight.rec";
+    ASSERT_EQ(run_command("mkdir -p '" + recs + "' && cp '" + recordings() + "/v2-rests.rec' '" + path + "'"), "");
+    const std::string before = read_file(path);
+    reset_game_state();
+    runtrack::enabled = 1;
+    titlemenu::reset();
+    frame("");
+    continue_run(path);
+    ASSERT_EQ(runtrack::resume_state(), 2);
+    frame("z");
+    // A second game and then two more at once: each refused with one line.
+    const std::string refused = path + ": the run is being played by another game\n";
+    for (const char* games : {"1", "2"}) {
+        std::string err = dir + "/err";
+        std::string both = std::string(games) == "1" ? "" : " 2>" + err + "2 & " + bin_dir() + "/cota --resume '" + path + "'";
+        int status = -1;
+        run_command("(" + bin_dir() + "/cota --resume '" + path + "'" + both + " 2>" + err + "; echo $? >" + err +
+                        "s; wait) >/dev/null",
+                    &status);
+        EXPECT_EQ(read_file(err), refused) << games;
+        EXPECT_EQ(read_file(err + "s"), "2\n") << games;
+        if (std::string(games) == "2") {
+            EXPECT_EQ(read_file(err + "2"), refused);
+        }
+    }
+    // Without a FILE, and F3: the recording being played is not offered.
+    int status = -1;
+    EXPECT_EQ(run_command(bin_dir() + "/cota --resume 2>&1", &status), "cota: no unfinished run to continue\n");
+    EXPECT_EQ(status, 2);
+    EXPECT_TRUE(unfinished::list(recs).empty());
+    runtrack::finish();
+    runtrack::enabled = 0;
+    // Left, it is there to be continued again: one record for the run.
+    ASSERT_EQ(unfinished::list(recs).size(), 1u);
+    std::vector<runlog::run> runs = runlog::read(settings::runs_path());
+    ASSERT_EQ(runs.size(), 1u);
+    EXPECT_EQ(runs[0].recording, "20261221-070000-knight.rec");
+    EXPECT_EQ(read_file(path).compare(0, before.size(), before), 0);
+    // The lock of a game that is killed goes with it.
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    pid_t child = fork();
+    if (child == 0) {
+        char c = recwriter::claim(path) == 0 ? 'y' : 'n';
+        if (write(ready[1], &c, 1) != 1) _exit(1);
+        pause();
+        _exit(0);
+    }
+    char c = 0;
+    ASSERT_EQ(read(ready[0], &c, 1), 1);
+    EXPECT_EQ(c, 'y');
+    EXPECT_EQ(runtrack::claim(path), refused.substr(0, refused.size() - 1));
+    EXPECT_TRUE(unfinished::list(recs).empty());
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+    close(ready[0]);
+    close(ready[1]);
+    EXPECT_EQ(runtrack::claim(path), "");
+    runtrack::unclaim();
+    EXPECT_EQ(unfinished::list(recs).size(), 1u);
+}
+
+TEST_F(Recording, RecordingsWithWindowsLineEndsReadAsWithUnixOnes) {
+    const std::string recs = settings::recordings_dir();
+    ASSERT_EQ(datafolder::make(recs), 0);
+    for (const char* game : {"v2-rests", "rests"}) {
+        std::string text = read_file(recordings() + "/" + game + ".rec"), crlf;
+        for (char ch : text) crlf += ch == '\n' ? std::string("\r\n") : std::string(1, ch);
+        const std::string path = recs + "/" + game + ".rec";
+        write_file(path, crlf);
+        recording::record lf, got;
+        ASSERT_EQ(recording::parse(text, "F", &lf), 0);
+        CaptureStderr();
+        ASSERT_EQ(recording::load(path, &got), 0) << GetCapturedStderr();
+        EXPECT_EQ(GetCapturedStderr(), "");
+        EXPECT_EQ(got.args, lf.args);
+        EXPECT_EQ(got.name, lf.name);
+        ASSERT_EQ(got.entries.size(), lf.entries.size());
+        for (size_t i = 0; i < got.entries.size(); i++)
+            ASSERT_EQ(recording::line(got.entries[i], got.version), recording::line(lf.entries[i], lf.version)) << i;
+        std::vector<std::string> args;
+        EXPECT_EQ(recording::args_of(path, &args), 0);
+        EXPECT_EQ(args, lf.args);
+    }
+    // The unfinished one is offered, and continues.
+    std::vector<unfinished::run> runs = unfinished::list(recs);
+    ASSERT_EQ(runs.size(), 1u);
+    EXPECT_EQ(runs[0].file, "v2-rests.rec");
+    EXPECT_EQ(runs[0].moves, 281);
+}
+
+// A recording of `entries` entries (keys, or checks of seven-digit moves
+// while `bytes` allow) whose file is then `bytes` long, written as a run's.
+std::string write_through_recwriter(const std::string& dir, const std::string& args_word, int entries,
+                                    long long bytes) {
+    recording::record head;
+    head.args = {"cota", args_word};
+    head.name = "full";
+    if (recwriter::open(dir, 0, head) != 0) return "";
+    long long size = static_cast<long long>(recording::header(head).size());
+    const long long check_line = 27;  // "c 1000000 999 999 00000000\n"
+    int move = 1000000;
+    for (int i = 0; i < entries; i++) {
+        long long left = bytes - size;
+        if (left >= 2 * check_line + 4 * (entries - i)) {
+            recwriter::check(move++, 999, 999, 0);
+            size += check_line;
+        } else {
+            // The rest in keys of 4 to 15 bytes.
+            long long len = left - 4 * (entries - i - 1);
+            len = len > 15 ? 15 : len < 4 ? 4 : len;
+            recwriter::key(len == 4 ? "z" : "^" + std::string(static_cast<size_t>(len - 4), 'a'));
+            size += len;
+        }
+    }
+    return recwriter::name();
+}
+
+TEST_F(Recording, TheWriterStopsWhereTheReaderWould) {
+    const std::string recs = dir + "/recs", name = "19700101-000000-full.rec", file = recs + "/" + name;
+    const std::string args_line_room = std::string(recording::LINE_LENGTH_MAX - std::string("args cota ").size(), 'w');
+    struct {
+        std::string word;  // the second command-line word
+        int entries;
+        long long bytes;
+        std::string said;  // one past the limit
+    } rows[] = {
+        {"power5", recording::ENTRIES_MAX, 4LL * recording::ENTRIES_MAX + 100,
+         "a recording holds at most 250000 keys, seeds and checks"},
+        {"power5", 160000, recording::FILE_LIMIT, "a recording holds at most 4 MB"},
+        {args_line_room, 10, 1000, ""},
+        {args_line_room + "w", 10, 1000, "a recording holds no line longer than 16 kB"},
+    };
+    for (const auto& row : rows) {
+        problems::reset();
+        run_command("rm -rf '" + recs + "'");
+        CaptureStderr();
+        std::string made = write_through_recwriter(recs, row.word, row.entries, row.bytes);
+        std::string err = GetCapturedStderr();
+        const std::string warning = "cota: " + name + ": " + row.said + "; the run goes on unrecorded";
+        recording::record r;
+        if (row.word.size() > args_line_room.size()) {
+            // Not one line of the run could be kept: no recording.
+            EXPECT_EQ(err, warning + "\n");
+            EXPECT_EQ(made, "");
+            EXPECT_EQ(run_command("ls '" + recs + "'"), "");
+            EXPECT_EQ(problems::all(), std::vector<std::string>{warning});
+            continue;
+        }
+        // At the limit: all of it written and read.
+        EXPECT_EQ(err, "") << row.said;
+        EXPECT_EQ(made, name);
+        ASSERT_EQ(recording::load(file, &r), 0) << row.said;
+        EXPECT_EQ(r.entries.size(), static_cast<size_t>(row.entries)) << row.said;
+        if (row.bytes == recording::FILE_LIMIT) {
+            EXPECT_EQ(std::stoll(run_command("stat -c %s '" + file + "'")), recording::FILE_LIMIT);
+        }
+        if (row.said.empty()) {
+            recwriter::reset();
+            continue;
+        }
+        // One past: not written, said once; the run goes on, and the
+        // recording keeps what it had.
+        const std::string at_limit = read_file(file);
+        CaptureStderr();
+        recwriter::key("z");
+        recwriter::key("z");
+        EXPECT_EQ(recwriter::end("quit", 0, 0), name);
+        EXPECT_EQ(GetCapturedStderr(), warning + "\n");
+        EXPECT_EQ(problems::all(), std::vector<std::string>{warning});
+        EXPECT_EQ(read_file(file), at_limit);
+        // And the reader refuses what the writer held back.
+        write_file(file, at_limit + "k z\n");
+        CaptureStderr();
+        EXPECT_EQ(recording::load(file, &r), 2) << row.said;
+        EXPECT_NE(GetCapturedStderr(), "");
+    }
+}

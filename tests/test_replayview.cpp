@@ -313,6 +313,63 @@ TEST_F(ReplayView, TakingOverRecordsANewRunThatStartsWithTheReplayedMoves) {
     EXPECT_EQ(status, 0);
 }
 
+TEST_F(ReplayView, KeysRightAfterTakingOverAtTheEndOfAQuitRunAreRecorded) {
+    recording::record source = load("v2-rests.rec");
+    ASSERT_EQ(source.entries.back().token, "quit");
+    settings::record_runs = 1;
+    view(source, recordings() + "/v2-rests.rec");
+    key(SDLK_END);
+    ASSERT_EQ(movecount, replayview::total());
+    key(SDLK_t);
+    ASSERT_FALSE(replayview::on());
+    // At once: the fade the run was quit in is not the player's to wait for.
+    for (const char* t : {"z", "z", "z"}) frame(t);
+    EXPECT_EQ(movecount, replayview::total() + 3);
+    runtrack::finish();
+    recording::record taken;
+    std::string file = settings::recordings_dir() + "/" + runtrack::last_run().recording;
+    ASSERT_EQ(recording::load(file, &taken), 0) << file;
+    int keys = 0;
+    for (const recording::entry& e : taken.entries) keys += e.kind == 'k' && e.token == "z";
+    int before = 0;
+    for (const recording::entry& e : source.entries) before += e.kind == 'k' && e.token == "z";
+    EXPECT_EQ(keys, before + 3);
+    EXPECT_EQ(taken.entries.back().move, replayview::total() + 3);
+}
+
+TEST_F(ReplayView, TakingOverAReplayWithALongNameKeepsTheFromLineReadable) {
+    // A legal name of 214 bytes with spaces: each is three bytes as written.
+    std::string name;
+    while (name.size() < 210) name += "run of ";
+    name = name.substr(0, 210) + ".rec";
+    ASSERT_EQ(name.size(), 214u);
+    const std::string path = dir + "/" + name;
+    ASSERT_EQ(run_command("cp '" + recordings() + "/v2-rests.rec' '" + path + "'"), "");
+    settings::record_runs = 1;
+    view(load("v2-rests.rec"), path);
+    replayview::seek(100);
+    key(SDLK_t);
+    frame("z");
+    runtrack::finish();
+    recording::record taken;
+    std::string file = settings::recordings_dir() + "/" + runtrack::last_run().recording;
+    testing::internal::CaptureStderr();
+    ASSERT_EQ(recording::load(file, &taken), 0) << testing::internal::GetCapturedStderr();
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(name.compare(0, taken.from.size(), taken.from), 0) << taken.from;
+    EXPECT_LE(recording::quote(taken.from).size(), recording::FROM_LENGTH_MAX);
+    EXPECT_GE(recording::quote(taken.from).size(), recording::FROM_LENGTH_MAX - 2);  // no escape cut in two
+    // At the limit a name is kept whole; one byte past, cut.
+    recording::record r;
+    r.name = "hero";
+    for (size_t length : {recording::FROM_LENGTH_MAX, recording::FROM_LENGTH_MAX + 1}) {
+        r.from = std::string(length, 'f');
+        recording::record back;
+        ASSERT_EQ(recording::parse(recording::header(r), "F", &back), 0) << length;
+        EXPECT_EQ(back.from, std::string(recording::FROM_LENGTH_MAX, 'f')) << length;
+    }
+}
+
 TEST_F(ReplayView, ARunThatDiedCannotBeTakenOver) {
     view(load("v2-early-death.rec"));
     replayview::seek(replayview::total());

@@ -20,7 +20,6 @@ namespace {
 
 const char* const MAGIC = "cota-recording";
 const char* const OUTCOMES[] = {"won", "died", "quit"};
-constexpr size_t FROM_LENGTH_MAX = 255;  // a file name, as written
 
 // A piece of the file as a message may show it: escaped, cut short when long.
 std::string shown(const std::string& text) {
@@ -207,7 +206,20 @@ std::string header(const record& r) {
     for (const std::string& a : r.args) out += " " + quote(a);
     out += "\nname " + r.name + "\ncursor " + std::to_string(r.cursor) + "\nlog " +
            std::to_string(r.log_colour) + " " + std::to_string(r.log_move) + "\n";
-    if (r.version >= 2 && !r.from.empty()) out += "from " + quote(r.from) + "\n";
+    if (r.version >= 2 && !r.from.empty()) {
+        // Cut between two bytes of the name, never inside an escape or a
+        // UTF-8 character.
+        std::string from;
+        for (size_t i = 0; i < r.from.size();) {
+            size_t n = 1;
+            while (i + n < r.from.size() && (static_cast<unsigned char>(r.from[i + n]) & 0xc0) == 0x80) n++;
+            std::string piece = quote(r.from.substr(i, n));
+            if (from.size() + piece.size() > FROM_LENGTH_MAX) break;
+            from += piece;
+            i += n;
+        }
+        out += "from " + from + "\n";
+    }
     return out;
 }
 
@@ -260,7 +272,7 @@ struct source {
         }
         size_t len = nl - pos;
         pos = nl + 1;
-        if (len > keptfile::lines::MAX_LINE) {
+        if (len > LINE_LENGTH_MAX) {
             l->clear();
             return keptfile::TOO_LONG;
         }
@@ -282,10 +294,14 @@ int read_lines(source& src, const std::string& path, record* out) {
         int got = src.next(&l);
         rd.lineno = static_cast<int>(src.lineno);
         *none = got != keptfile::LINE;
-        if (got == keptfile::LINE) whole_lines++;
+        if (got == keptfile::LINE) {
+            whole_lines++;
+            if (!l.empty() && l.back() == '\r') l.pop_back();
+        }
+        if (got == keptfile::LAST_CUT) r.cut_last_line = true;
         if (got == keptfile::READ_ERROR) return rd.fail(std::string("cannot be read: ") + std::strerror(errno));
         if (got == keptfile::TOO_LONG)
-            return rd.fail("a line longer than " + keptfile::size_text(keptfile::lines::MAX_LINE));
+            return rd.fail("a line longer than " + keptfile::size_text(LINE_LENGTH_MAX));
         return 0;
     };
     bool none = false;
@@ -381,6 +397,22 @@ std::string unfinished(const record& r) {
     return "cut";
 }
 
+int trim_to_whole_move(record* r) {
+    if (r->version < 2 || unfinished(*r) != "cut") return 0;
+    std::vector<entry>& es = r->entries;
+    size_t keep = es.size();
+    while (keep > 0 && (es[keep - 1].kind == 'k' || es[keep - 1].kind == 's')) keep--;
+    while (keep < es.size() && es[keep].kind == 's') keep++;
+    int dropped = static_cast<int>(es.size() - keep);
+    es.resize(keep);
+    return dropped;
+}
+
+size_t line_count(const record& r) {
+    const size_t header_lines = 5;
+    return header_lines + (r.version >= 2 && !r.from.empty() ? 1 : 0) + r.entries.size();
+}
+
 void last_standing(const record& r, int* moves, int* floor, int* level) {
     *moves = 0;
     *floor = *level = 1;
@@ -421,8 +453,10 @@ int args_of(const std::string& path, std::vector<std::string>* args) {
     in->fd = fd;
     std::string first, second;
     // Any version: each of them starts with these two lines.
-    bool good = keptfile::next(*in, &first) == keptfile::LINE && keptfile::next(*in, &second) == keptfile::LINE &&
-                first.rfind(std::string(MAGIC) + " ", 0) == 0 && (second == "args" || second.rfind("args ", 0) == 0);
+    bool good = keptfile::next(*in, &first) == keptfile::LINE && keptfile::next(*in, &second) == keptfile::LINE;
+    for (std::string* l : {&first, &second})
+        if (!l->empty() && l->back() == '\r') l->pop_back();
+    good = good && first.rfind(std::string(MAGIC) + " ", 0) == 0 && (second == "args" || second.rfind("args ", 0) == 0);
     ::close(fd);
     if (!good) return 1;
     for (const std::string& w : split(second.substr(4))) {

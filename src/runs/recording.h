@@ -27,16 +27,21 @@
 #include <cstdio>
 #include <string>
 #include <vector>
+#include "shell/keptfile.h"
 
 namespace recording {
 
 constexpr int VERSION = 2;  // what is written; 1 and 2 are read
-// What a reader accepts, whatever the file: a long run (ten thousand moves)
-// takes about 250 kB and twice as many entries as moves (a key and a check
-// each). Frames and moves past FRAME_MAX would take hours to replay and are
-// refused at their line.
+// What a reader accepts, whatever the file, and so what the writer keeps a
+// recording within: a long run (ten thousand moves) takes about 250 kB and
+// twice as many entries as moves (a key and a check each). Frames and moves
+// past FRAME_MAX would take hours to replay and are refused at their line.
 constexpr long long FILE_LIMIT = 4LL * 1024 * 1024;
 constexpr int ENTRIES_MAX = 250000;
+// Bytes of one line, its line end aside (the args line is the long one).
+constexpr size_t LINE_LENGTH_MAX = keptfile::lines::MAX_LINE;
+// Bytes of the file name of a "from" line, as written (quoted).
+constexpr size_t FROM_LENGTH_MAX = 255;
 constexpr int FRAME_MAX = 10000000;
 constexpr int MOVE_MAX = FRAME_MAX;
 
@@ -61,6 +66,9 @@ struct record {
     // run took over from, its first entries being that one's; "" none.
     std::string from;
     std::vector<entry> entries;  // in file order (version 1: frames never decreasing)
+    // The file's last bytes had no line end (cut while written) and were
+    // left out.
+    bool cut_last_line = false;
 };
 
 // Reads a whole recording, line by line. 0 when read; 2 when the file is
@@ -68,7 +76,8 @@ struct record {
 // version or damaged (a frame past FRAME_MAX, a key on frame 0, which no run
 // reaches, more than ENTRIES_MAX entries): then one line "PATH: reason" or
 // "PATH:LINE: reason" on standard error and `out` is left empty. A last line
-// without its newline was cut while written and is dropped.
+// without its newline was cut while written and is dropped; a line ending in
+// CR LF reads as one ending in LF.
 int load(const std::string& path, record* out);
 // The same from text already in memory (`path` only names it in messages).
 int parse(const std::string& text, const std::string& path, record* out);
@@ -77,7 +86,8 @@ int parse(const std::string& text, const std::string& path, record* out);
 // when it is missing, unreadable or does not start as a recording.
 int args_of(const std::string& path, std::vector<std::string>* args);
 
-// The header lines of a recording of r.version, each ending in a newline.
+// The header lines of a recording of r.version, each ending in a newline. A
+// "from" name longer than FROM_LENGTH_MAX as written is cut to fit.
 std::string header(const record& r);
 // One entry's line in the form of `version`, with its newline.
 std::string line(const entry& e, int version = VERSION);
@@ -87,6 +97,13 @@ std::string hex(uint32_t hash);
 // Where a version-2 recording left its run: "" when it ended (died, won),
 // else "quit" (a quit end line) or "cut" (no end line: the game was killed).
 std::string unfinished(const record& r);
+// Cuts a version-2 recording whose run has no end (it was cut: a kill, a
+// crash, a full disk) back to its last whole move: the keys and seeds after
+// its last check, end or resume line go, save the seeds drawn before the
+// first key (the run's start draws one). How many entries went.
+int trim_to_whole_move(record* r);
+// The lines a file holding `r` has: its header's, then one an entry.
+size_t line_count(const record& r);
 // The moves, floor and level of its last check or end line (0, 1, 1 before
 // the first move).
 void last_standing(const record& r, int* moves, int* floor, int* level);

@@ -1,11 +1,15 @@
 #include "runs/recwriter.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 
-#include <unistd.h>
-
 #include "runs/datafolder.h"
+#include "shell/keptfile.h"
+#include "shell/problems.h"
 #include "shell/settings.h"
 
 namespace recwriter {
@@ -13,9 +17,17 @@ namespace recwriter {
 namespace {
 
 FILE* out = nullptr;
+// The recording's own descriptor, which holds the lock: `out` writes through
+// a copy, so a write that fails (and closes `out`) keeps the run's lock.
+int locked = -1;
+std::string locked_path;
+int locked_denied = 0;  // why it could not be opened to write (it was opened to read)
 std::string out_name;
 std::string out_path;
 int lines = 0;  // lines written past the header
+// What the recording holds, against the reader's limits.
+long long bytes = 0;
+int entries = 0;
 
 std::string utc(time_t t, const char* shape) {
     struct tm parts;
@@ -25,25 +37,80 @@ std::string utc(time_t t, const char* shape) {
     return buf;
 }
 
-// One line, or the header; a failed write (a full disk) closes the file, and
-// a recording that holds not one line past its header would only replay as
-// "damaged": it goes, and the run's record names none.
-void put(const std::string& text) {
+void let_go() {
+    if (locked >= 0) ::close(locked);
+    locked = -1;
+    locked_path.clear();
+    locked_denied = 0;
+}
+
+// Closes the file; one that holds not one line past its header would only
+// replay as "damaged": it goes, and the run's record names none.
+void close_out() {
+    std::fclose(out);
+    out = nullptr;
+    if (lines <= 0) {
+        std::remove(out_path.c_str());
+        out_name.clear();
+    }
+}
+
+// Why `text` (`is_entry`: one entry's line) cannot go into the recording
+// without a reader refusing it; "" when it can.
+std::string past_limits(const std::string& text, bool is_entry) {
+    size_t start = 0;
+    for (size_t nl = text.find('\n'); nl != std::string::npos; nl = text.find('\n', start = nl + 1))
+        if (nl - start > recording::LINE_LENGTH_MAX)
+            return "a recording holds no line longer than " + keptfile::size_text(recording::LINE_LENGTH_MAX);
+    if (bytes + static_cast<long long>(text.size()) > recording::FILE_LIMIT)
+        return "a recording holds at most " + keptfile::size_text(recording::FILE_LIMIT);
+    if (is_entry && entries >= recording::ENTRIES_MAX)
+        return "a recording holds at most " + std::to_string(recording::ENTRIES_MAX) + " keys, seeds and checks";
+    return "";
+}
+
+// One line, or the header. A failed write (a full disk) closes the file.
+void put(const std::string& text, bool is_entry = true) {
     if (!out) return;
-    if (std::fputs(text.c_str(), out) < 0 || std::fflush(out) != 0) {
-        datafolder::warn("cannot write " + out_name);
-        std::fclose(out);
-        out = nullptr;
-        if (lines <= 0) {
-            std::remove(out_path.c_str());
-            out_name.clear();
-        }
+    std::string full = past_limits(text, is_entry);
+    if (!full.empty()) {
+        problems::report("cota: " + out_name + ": " + full + "; the run goes on unrecorded");
+        close_out();
         return;
     }
+    if (std::fputs(text.c_str(), out) < 0 || std::fflush(out) != 0) {
+        datafolder::warn("cannot write " + out_name);
+        close_out();
+        return;
+    }
+    bytes += static_cast<long long>(text.size());
+    entries += is_entry ? 1 : 0;
     lines++;
 }
 
+// False only when another game holds the lock: where the file system has
+// no locks (the browser's, some network ones) the game goes on without.
+bool lock(int fd) { return flock(fd, LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK; }
+
+// `fd`, locked, as the recording written from here on; false when it
+// cannot be (fd closed).
+bool write_through(int fd, const char* mode) {
+    int copy = dup(fd);
+    if (copy >= 0) fcntl(copy, F_SETFD, FD_CLOEXEC);  // no program the game starts keeps it
+    out = copy >= 0 ? fdopen(copy, mode) : nullptr;
+    if (!out && copy >= 0) ::close(copy);
+    return out != nullptr;
+}
+
 }  // namespace
+
+int held_elsewhere(int fd) {
+    if (flock(fd, LOCK_SH | LOCK_NB) == 0) {
+        flock(fd, LOCK_UN);
+        return 0;
+    }
+    return errno == EWOULDBLOCK ? 1 : 0;
+}
 
 int open(const std::string& dir, time_t started, const recording::record& head) {
     reset();
@@ -56,52 +123,81 @@ int open(const std::string& dir, time_t started, const recording::record& head) 
         return 1;
     }
     std::string base = utc(started, "%Y%m%d-%H%M%S-") + head.name;
-    for (int n = 1; n < 100 && !out; n++) {
+    for (int n = 1; n < 100 && locked < 0; n++) {
         out_name = base + (n > 1 ? "-" + std::to_string(n) : "") + ".rec";
         out_path = dir + "/" + out_name;
-        out = std::fopen(out_path.c_str(), "wx");
-        if (!out && errno != EEXIST) break;
+        locked = ::open(out_path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0644);
+        if (locked < 0 && errno != EEXIST) break;
     }
-    if (!out) {
+    // Locked before its header is there: until then no game takes it for a
+    // recording.
+    if (locked < 0 || !lock(locked) || !write_through(locked, "w")) {
         datafolder::warn("cannot write a recording in " + dir);
+        if (locked >= 0) std::remove(out_path.c_str());
+        let_go();
         out_name.clear();
         return 1;
     }
+    locked_path = out_path;
     lines = -1;  // the header is not a line of the run
-    put(recording::header(head));
+    bytes = entries = 0;
+    put(recording::header(head), false);
     return out ? 0 : 1;
 }
 
-int reopen(const std::string& dir, const std::string& file) {
+int claim(const std::string& path) {
     reset();
+    int fd = ::open(path.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    // A recording that cannot be written can still be continued unrecorded.
+    int denied = fd < 0 && (errno == EACCES || errno == EROFS) ? errno : 0;
+    if (denied) fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) return 2;
+    if (!lock(fd)) {
+        ::close(fd);
+        return 1;
+    }
+    locked = fd;
+    locked_path = path;
+    locked_denied = denied;
+    return 0;
+}
+
+int reopen(const std::string& dir, const std::string& file, size_t keep_lines, int kept_entries) {
     std::string path = dir + "/" + file;
-    out = std::fopen(path.c_str(), "r+");
-    if (!out) {
+    if (locked < 0 || locked_path != path) {
+        int got = claim(path);
+        if (got != 0) {
+            if (got == 1) errno = EWOULDBLOCK;
+            datafolder::warn("cannot write " + path);
+            return 1;
+        }
+    }
+    // The run goes on unrecorded, still this game's.
+    if (locked_denied) {
+        errno = locked_denied;
         datafolder::warn("cannot write " + path);
         return 1;
     }
-    // Back to the end of the last whole line: a cut one would spoil the next.
-    long keep = 0;
-    if (std::fseek(out, 0, SEEK_END) == 0) {
-        long size = std::ftell(out);
-        for (long at = size; at > 0; at--) {
-            if (std::fseek(out, at - 1, SEEK_SET) != 0) break;
-            if (std::fgetc(out) == '\n') {
-                keep = at;
-                break;
+    // Back to the end of the last line kept: a cut one would spoil the next.
+    long long keep = 0;
+    size_t seen = 0;
+    char buf[64 * 1024];
+    ssize_t n = 0;
+    for (long long at = 0; seen < keep_lines && (n = pread(locked, buf, sizeof buf, at)) > 0; at += n)
+        for (ssize_t i = 0; i < n && seen < keep_lines; i++)
+            if (buf[i] == '\n') {
+                seen++;
+                keep = at + i + 1;
             }
-        }
-        if (keep != size && ftruncate(fileno(out), keep) != 0) keep = -1;
-    }
-    if (keep < 0 || std::fseek(out, 0, SEEK_END) != 0) {
+    if (n < 0 || ftruncate(locked, keep) != 0 || lseek(locked, 0, SEEK_END) < 0 || !write_through(locked, "a")) {
         datafolder::warn("cannot write " + path);
-        std::fclose(out);
-        out = nullptr;
         return 1;
     }
     out_name = file;
     out_path = path;
     lines = 1;  // a failed write never removes what was there
+    bytes = keep;
+    entries = kept_entries;
     recording::entry e;
     e.kind = 'r';
     put(recording::line(e));
@@ -144,6 +240,7 @@ std::string end(const std::string& outcome, int move, uint32_t hash) {
         if (out) std::fclose(out);
         out = nullptr;
     }
+    let_go();
     std::string left = out_name;
     out_name.clear();
     return left;
@@ -154,6 +251,7 @@ const std::string& name() { return out_name; }
 void reset() {
     if (out) std::fclose(out);
     out = nullptr;
+    let_go();
     out_name.clear();
 }
 

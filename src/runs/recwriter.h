@@ -2,7 +2,14 @@
 // starts, then one line per seed, key token and move, flushed line by line so a
 // killed game leaves a recording that replays. A failed write closes the
 // file with one warning (datafolder::warn), and removes it when not one line
-// past the header made it in; the game goes on.
+// past the header made it in; the game goes on. A line that would take the
+// recording past what a reader accepts (recording.h's limits) is not written:
+// the run goes on unrecorded after one warning, and the recording keeps what
+// it has.
+//
+// While its run is live the game holds an exclusive lock (flock) on the
+// recording, so no second game continues it at the same time; a game that
+// is killed leaves no lock behind.
 #pragma once
 #include <cstdint>
 #include <ctime>
@@ -13,13 +20,23 @@ namespace recwriter {
 
 // Opens a new recording in `dir` (made when missing), named after the UTC
 // time `started` and the run's name (STAMP-NAME.rec, then -2, -3 ... when
-// taken), and writes `head`'s header. 0, or 1 after a warning (also for an
-// empty `dir`: there is no data folder).
+// taken), locks it and writes `head`'s header. 0, or 1 after a warning (also
+// for an empty `dir`: there is no data folder).
 int open(const std::string& dir, time_t started, const recording::record& head);
-// Opens the recording `file` of `dir` again to continue its run: a last line
-// cut while written is cut away, then a "resume" line goes after what is
-// there. 0, or 1 after a warning.
-int reopen(const std::string& dir, const std::string& file);
+// Takes the lock of the recording at `path` for a run about to be
+// continued in it, before its recording is read: 0; 1 when another game
+// holds it; 2 when it cannot be opened (errno set). Nothing is printed. A
+// lock held already is let go first.
+int claim(const std::string& path);
+// 1 when another game holds the lock of the recording open as `fd` (not
+// the one this game holds).
+int held_elsewhere(int fd);
+// Opens the recording `file` of `dir` again to continue its run (claimed
+// first when it was not): what follows its first `keep_lines` lines (a line
+// cut while written, the keys of a move without its check) is cut away, then
+// a "resume" line goes after them; `entries` of those lines are entries. 0,
+// or 1 after a warning.
+int reopen(const std::string& dir, const std::string& file, size_t keep_lines, int entries);
 // Each writes one line of the current version; nothing while no recording
 // is open.
 void key(const std::string& token);
@@ -29,14 +46,14 @@ void check(int move, int floor, int level, uint32_t hash);
 // lines of the run it came from).
 void entry_line(const recording::entry& e);
 // Writes the end line with the outcome, the moves and the final hash and
-// closes the recording; the name is forgotten. Without an open recording
-// only the name is forgotten. Returns the name of the recording the run
-// leaves, "" when none (never opened, or removed when a full disk kept every
-// line past its header out of it).
+// closes the recording, letting go of its lock; the name is forgotten.
+// Without an open recording only the lock and the name are let go. Returns
+// the name of the recording the run leaves, "" when none (never opened, or
+// removed when a full disk kept every line past its header out of it).
 std::string end(const std::string& outcome, int move, uint32_t hash);
 // The file name of the run's recording (kept when a later write failed); ""
 // when none was opened.
 const std::string& name();
-void reset();  // closes without an end line and forgets the name (tests)
+void reset();  // closes without an end line, lets go of the lock and forgets the name
 
 }  // namespace recwriter

@@ -15,6 +15,7 @@ struct keyed {
 
 int playing_on = 0;
 recording::record rec;
+int cut_away = 0;
 std::vector<keyed> keys;
 std::vector<unsigned> seeds;
 size_t next_key = 0, next_seed_at = 0;
@@ -35,6 +36,8 @@ void start(const recording::record& r) {
     reset();
     playing_on = 1;
     rec = r;
+    // A cut recording replays to its last whole move.
+    cut_away = recording::trim_to_whole_move(&rec);
     for (const recording::entry& e : rec.entries) {
         size_t index = static_cast<size_t>(&e - rec.entries.data());
         if (e.kind == 's') {
@@ -64,6 +67,8 @@ int on() { return playing_on; }
 int version() { return playing_on ? rec.version : 0; }
 
 const recording::record& playing() { return rec; }
+
+int trimmed() { return cut_away; }
 
 std::string typing(const std::string& typed) {
     if (typed == rec.name) return "^ret";
@@ -136,6 +141,7 @@ void reset() {
     if (runfacts::seed_source == next_seed) runfacts::seed_source = nullptr;
     playing_on = 0;
     rec = recording::record();
+    cut_away = 0;
     keys.clear();
     seeds.clear();
     items.clear();

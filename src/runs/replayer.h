@@ -11,10 +11,13 @@
 namespace replayer {
 
 // Takes `r` to play back and installs its seeds as the rules' seed source.
+// A version-2 recording whose run was cut is played to its last whole move
+// (recording::trim_to_whole_move).
 void start(const recording::record& r);
 int on();                            // 1 from start to reset
 int version();                       // the recording's version; 0 when off
-const recording::record& playing();  // the recording taken by start
+const recording::record& playing();  // the recording taken by start, so cut
+int trimmed();                       // the entries start cut away
 
 // Version 1.
 // Before its run began, on the title holding `typed`: the token that types

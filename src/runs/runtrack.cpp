@@ -69,6 +69,13 @@ int end_told = 0, sync_told = 0;  // each line is printed once
 // play went on live, -1 when it could not be.
 int resuming = 0;
 std::string resume_dir, resume_name;
+// The recording replayed, cut back to its last whole move: its lines and
+// entries, and what the cut took away.
+size_t kept_lines = 0;
+int kept_entries = 0;
+std::string cut_told;
+
+void forget();
 
 int rel() { return frame - start_frame; }
 
@@ -208,7 +215,8 @@ void go_live() {
     resuming = 2;
     replayer::reset();
     started = stamp_of(resume_name);
-    if (enabled) recwriter::reopen(resume_dir, resume_name);
+    if (!cut_told.empty()) std::cerr << cut_told << std::endl;
+    if (enabled) recwriter::reopen(resume_dir, resume_name, kept_lines, kept_entries);
 }
 
 // A version-2 replay whose tokens and checks are used up: it ends as the
@@ -308,11 +316,18 @@ int run_frame() { return active ? rel() : -1; }
 const runlog::run& last_run() { return ended; }
 
 void start_replay(const recording::record& r, const std::string& file) {
-    reset();
+    forget();
     replay_file = file;
     replayer::start(r);
     runfacts::start_as(start_of(r));
 }
+
+std::string claim(const std::string& path) {
+    if (recwriter::claim(path) == 1) return path + ": the run is being played by another game";
+    return "";
+}
+
+void unclaim() { recwriter::reset(); }
 
 std::string cannot_resume(const recording::record& r, const std::string& path) {
     if (r.version < 2) return path + ": a recording of version " + std::to_string(r.version) + " cannot be continued";
@@ -329,7 +344,17 @@ void start_resume(const recording::record& r, const std::string& path) {
     size_t slash = path.rfind('/');
     resume_dir = slash == std::string::npos ? "." : path.substr(0, slash);
     resume_name = slash == std::string::npos ? path : path.substr(slash + 1);
+    kept_lines = recording::line_count(replayer::playing());
+    kept_entries = static_cast<int>(replayer::playing().entries.size());
+    if (replayer::trimmed() > 0 || r.cut_last_line) {
+        int moves = 0, floor = 1, level = 1;
+        recording::last_standing(replayer::playing(), &moves, &floor, &level);
+        cut_told = path + ": the recording was cut in the middle of a move; the run goes on from move " +
+                   std::to_string(moves);
+    }
 }
+
+const std::string& cut_line() { return cut_told; }
 
 int resume_state() { return resuming; }
 
@@ -355,8 +380,14 @@ std::string end_line() {
 void end_line_to(std::ostream* o) { endout = o ? o : &std::cout; }
 
 void reset() {
-    enabled = 0;
+    forget();
     recwriter::reset();
+}
+
+namespace {
+
+void forget() {
+    enabled = 0;
     replayer::reset();
     datafolder::reset();
     frame = start_frame = active = begun = last_move = 0;
@@ -370,8 +401,13 @@ void reset() {
     resuming = 0;
     resume_dir.clear();
     resume_name.clear();
+    kept_lines = 0;
+    kept_entries = 0;
+    cut_told.clear();
     quiet = end_told = sync_told = 0;
 }
+
+}  // namespace
 
 place where() {
     place p;

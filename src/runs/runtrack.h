@@ -57,10 +57,21 @@ std::string sync_line();
 // line that says why not: a recording of version 1, or a run that ended
 // with a death or a victory.
 std::string cannot_resume(const recording::record& r, const std::string& path);
+// Takes the lock of the recording at `path` for its run to be continued,
+// before it is read: "", or the one line saying that another game is
+// playing it. A recording that cannot be opened is left to its reading.
+std::string claim(const std::string& path);
+// Lets go of a lock claim took, when the run is not continued after all.
+void unclaim();
 // Continues the run of `r`, read from `path` (which cannot_resume allows):
-// its recording is replayed up to its end, then play goes on live and the
-// same recording is appended (when enabled), after a "resume" line.
+// its recording is replayed up to its last whole move, then play goes on
+// live and the same recording, cut back to that move, is appended (when
+// enabled), after a "resume" line.
 void start_resume(const recording::record& r, const std::string& path);
+// When a cut lost part of the resumed run's last move, the one line (also
+// printed on standard error when play goes on) naming the move it goes on
+// from; else "".
+const std::string& cut_line();
 // 0 no resume; 1 while replaying up to the end; 2 once play went on live;
 // -1 when the replay went out of sync (the line was written).
 int resume_state();
@@ -71,8 +82,8 @@ void stop_replay();
 std::string end_line();
 // Where the end line goes when the replay is done (default std::cout).
 void end_line_to(std::ostream* out);
-// Forgets every run and the replay and switches the files off, as a fresh
-// program has it (tests).
+// Forgets every run and the replay, lets go of any lock and switches the
+// files off, as a fresh program has it (tests).
 void reset();
 
 // The replay viewer's seam. The tracker's own place in a replay, beside a

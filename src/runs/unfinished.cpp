@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "runs/recording.h"
+#include "runs/recwriter.h"
 #include "shell/options.h"
 
 namespace unfinished {
@@ -24,18 +25,22 @@ struct candidate {
     time_t when;
 };
 
-// A regular file that begins as a version-2 recording and whose last whole
-// line is not the end of a death or a victory; its last change in *when.
+// A regular file that begins as a version-2 recording (with LF or CR LF
+// line ends), whose last whole line is not the end of a death or a victory
+// and that no other game is playing; its last change in *when.
 bool worth_reading(const std::string& path, time_t* when) {
     int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) return false;
     struct stat st;
     bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0 &&
               st.st_size <= recording::FILE_LIMIT;
-    const char magic[] = "cota-recording 2\n";
-    char head[sizeof magic - 1];
-    ok = ok && pread(fd, head, sizeof head, 0) == static_cast<ssize_t>(sizeof head) &&
-         std::memcmp(head, magic, sizeof head) == 0;
+    const std::string magic = "cota-recording 2";
+    char head[32];
+    ssize_t got = ok ? pread(fd, head, magic.size() + 2, 0) : 0;
+    std::string first(head, got > 0 ? static_cast<size_t>(got) : 0);
+    ok = ok && (first.compare(0, magic.size() + 1, magic + "\n") == 0 ||
+                first.compare(0, magic.size() + 2, magic + "\r\n") == 0);
+    ok = ok && !recwriter::held_elsewhere(fd);
     if (ok) {
         size_t size = static_cast<size_t>(st.st_size), len = std::min(size, TAIL);
         std::string tail(len, '\0');

@@ -2,6 +2,8 @@
 # The data folder on a small disk that is full: the game plays on with one
 # warning and leaves no empty recording and no cut line; a cut line an older
 # game left is never made whole. With room again, the next run is kept whole.
+# A run continued on the full disk is cut in the middle of a check line;
+# with room again it goes on from its last whole move, and says so once.
 # A tmpfs is mounted in a mount namespace of the script's own; where the
 # system allows none, the test is left out and says so.
 if [ -z "${COTA_IN_NAMESPACE:-}" ]; then
@@ -60,4 +62,32 @@ grep -q "older" "$TMP/out" && fail "the cut line was made whole: $(cat "$TMP/out
 [ "$(grep -c "  room  " "$TMP/out")" -eq 2 ] || fail "the new run is not listed: $(cat "$TMP/out")"
 rec=$DATA/recordings/$(tail -n 1 "$RUNS" | cut -f13)
 "$PREFIX/bin/cota" --replay "$rec" --headless | grep -q "^quit floor 1 " || fail "the run's recording does not replay"
+
+# Cut after move 170 where the next check line crosses into a page the disk
+# no longer has: "resume" and the key fit, the check is cut in two.
+cut=$DATA/recordings/20261221-080000-knight.rec
+head -c 4069 "$(dirname "$0")/../data/recordings/v2-rests.rec" >"$cut"
+[ "$(tail -n 1 "$cut")" = "c 170 1 1 8ab95091" ] || fail "the cut recording ends: $(tail -n 1 "$cut")"
+dd if=/dev/zero of="$XDG_DATA_HOME/filler" bs=1k 2>/dev/null || true
+continue_a_run() {
+    start_game --resume "$cut"
+    wait_window
+    sleep 0.5
+    keys "$@"
+    sleep 0.5
+    keys Escape
+    wait_exit
+    [ "$GAME_STATUS" -eq 0 ] || fail "--resume: status $GAME_STATUS"
+}
+continue_a_run z
+grep -q "No space left on device; the game goes on without it" "$TMP/err" || fail "warning: $(cat "$TMP/err")"
+[ "$(tail -c 1 "$cut" | od -An -c | tr -d ' ')" != '\n' ] || fail "the full disk cut no line: $(tail -n 2 "$cut")"
+tail -n 2 "$cut" | head -n 1 | grep -qx "k z" || fail "the key before the cut: $(tail -n 3 "$cut")"
+rm "$XDG_DATA_HOME/filler"
+continue_a_run z z
+[ "$(cat "$TMP/err")" = "$cut: the recording was cut in the middle of a move; the run goes on from move 170" ] ||
+    fail "the cut was not said once: $(cat "$TMP/err")"
+got=$("$PREFIX/bin/cota" --replay "$cut" --headless) || fail "the continued recording does not replay: $got"
+[ "$got" = "quit floor 1 level 1 moves 172" ] || fail "headless: '$got'"
+echo "ok: a run cut by the full disk goes on from its last whole move"
 echo "fulldisk: all checks passed"
