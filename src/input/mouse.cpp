@@ -247,7 +247,8 @@ void handle(userinput& in) {
     at_x = in.mouse_x;
     at_y = in.mouse_y;
     rests = in.rested;
-    // What was said of a click lasts until the next press or turn of scene.
+    // What was said of a click lasts until the next press; the card chosen by
+    // a click is named until a key is pressed or the menu closes.
     if (in.pressed || !in.token.empty() || in.command != keymap::NONE) why.clear();
     if (!in.token.empty() || in.command != keymap::NONE || scene::current() != scene::SPELLMENU) picked = 0;
     if (going || !queue.empty()) {
