@@ -245,7 +245,8 @@ run_tests() {
     "$ROOT/build/bin/route-pictures" "$ROOT/web/test/route.txt" "$pictures"
     log "the page in headless Chromium (screenshots in $BUILD/screenshots)"
     COTA_WEB_SITE=$BUILD/site COTA_PICTURES=$pictures COTA_DESKTOP=$ROOT/build/bin/cota \
-        COTA_SHOTS=$BUILD/screenshots node --no-experimental-fetch --test "$ROOT/web/test/page.test.js"
+        COTA_SHOTS=$BUILD/screenshots node --no-experimental-fetch --test --test-concurrency=1 \
+        "$ROOT/web/test/page.test.js" "$ROOT/web/test/storage.test.js"
 }
 
 case "${1:-build}" in

@@ -22,6 +22,11 @@
   window.cota = { lines, firstFrame: 0, ended: null, synced: 0, replaying: '' };
 
   function say(text) { statusBox.textContent = text; }
+  // A word about a file the player chose, over the game until the next key.
+  function sayUntilKey(text) {
+    say(text);
+    canvas.addEventListener('keydown', () => { if (statusBox.textContent === text) say(''); }, { once: true });
+  }
   function note(text) { document.getElementById('note').textContent = text; }
 
   // Settings from the address become the settings file the game reads, one
@@ -97,37 +102,19 @@
 
   function readDropped(file) {
     if (!file) return;
-    file.text().then(text => startReplay(file.name, text), () => say(`${file.name}: cannot be read`));
-  }
-
-  // The kept files go to IndexedDB after every run the game records, and when
-  // the page is left (a run cut short keeps its recording up to then).
-  let syncing = false;
-  let again = false;
-  function sync() {
-    if (!window.Module.FS) return;
-    if (syncing) {
-      again = true;
+    const big = cotaStorage.tooLarge(file);
+    if (big) {
+      sayUntilKey(big);
       return;
     }
-    syncing = true;
-    Module.FS.syncfs(false, err => {
-      syncing = false;
-      if (err) console.warn('the kept files could not be saved in this browser:', err);
-      else window.cota.synced++;
-      listRecordings();
-      if (again) {
-        again = false;
-        sync();
-      }
-    });
+    file.text().then(text => startReplay(file.name, text), () => sayUntilKey(`${file.name}: cannot be read`));
   }
-  // A run in play is saved every few seconds too: its recording is what F3
-  // offers to continue after the tab was closed.
+
+  // The kept files go to IndexedDB soon after every change (web/storage.js),
+  // and when the page is hidden or left.
+  const sync = () => cotaStorage.save();
   document.addEventListener('visibilitychange', () => { if (document.visibilityState === 'hidden') sync(); });
   window.addEventListener('pagehide', sync);
-  const SAVE_EVERY_MS = 5000;
-  let saver = 0;
 
   let listed = null;
   function listRecordings() {
@@ -170,6 +157,18 @@
     list.replaceChildren(...items);
   }
 
+  // Another tab plays: this one waits, and its button takes the game over.
+  function elsewhere(play) {
+    say('');
+    const box = document.getElementById('elsewhere');
+    box.hidden = false;
+    document.getElementById('take-over').onclick = () => {
+      box.hidden = true;
+      say('Waiting for the other tab to save…');
+      cotaOneTab.takeOver(play);
+    };
+  }
+
   function prepareFiles() {
     const FS = Module.FS;
     Object.assign(Module.ENV, {
@@ -179,13 +178,24 @@
       // own controls alone.
       SDL_EMSCRIPTEN_KEYBOARD_ELEMENT: '#canvas',
     });
-    FS.mkdir(DATA);
-    FS.mount(FS.filesystems.IDBFS, {}, DATA);
+    // The game starts once this tab may play and the kept files are loaded.
     Module.addRunDependency('kept-files');
-    FS.syncfs(true, err => {
-      if (err) console.warn('this browser keeps no files for the game; runs last until the page is left:', err);
-      listRecordings();
-      Module.removeRunDependency('kept-files');
+    const play = () => {
+      say('Loading…');
+      cotaStorage.mount(FS, DATA, err => {
+        if (err) console.warn('this browser keeps no files for the game; runs last until the page is left:', err);
+        listRecordings();
+        Module.removeRunDependency('kept-files');
+      });
+    };
+    cotaOneTab.claim(play, () => elsewhere(play), (done, forced) => {
+      const stop = () => {
+        cotaStorage.stop();
+        done();
+        location.reload();
+      };
+      if (forced) stop();
+      else cotaStorage.saveAll().then(stop);
     });
     if (settingLines.length) {
       FS.mkdirTree(CONFIG + '/cota');
@@ -209,10 +219,7 @@
     if (window.cota.firstFrame) return;
     window.cota.firstFrame = lastPicture;
     say('');
-    if (!replay) {
-      typeName();
-      saver = setInterval(sync, SAVE_EVERY_MS);
-    }
+    if (!replay) typeName();
     canvas.focus();
   };
 
@@ -331,7 +338,6 @@
     setStatus(text) { if (!window.cota.firstFrame && text) say(text.replace(/\(.*\)/, '').trim() || 'Loading…'); },
     onExit(status) {
       window.cota.ended = status;
-      clearInterval(saver);
       sync();
       const why = status === 0 ? 'The game has ended.' : `The game stopped: ${lines[lines.length - 1] || 'status ' + status}.`;
       say(`${why} Reload the page to play again.`);
@@ -339,6 +345,7 @@
     },
     cotaSync: sync,
   };
+  cotaStorage.connect({ listed: listRecordings, saved() { window.cota.synced++; } });
   if (replay) {
     window.cota.replaying = replay.name;
     note(`Replaying ${replay.name}; Escape stops it`);

@@ -24,7 +24,7 @@ const kb = n => (n / 1024).toFixed(0) + ' KB';
 
 async function main() {
   const game = ['cota.wasm', 'cota.js', 'cota.data'];
-  const page = ['index.html', 'page.js', 'style.css'];
+  const page = ['index.html', 'page.js', 'storage.js', 'onetab.js', 'style.css'];
   let total = 0;
   console.log('file            bytes   gzipped');
   for (const f of [...game, ...page]) {

@@ -13,8 +13,7 @@ const fs = require('fs');
 const os = require('os');
 const path = require('path');
 const { execFileSync } = require('child_process');
-const puppeteer = require('puppeteer-core');
-const { serve } = require('../serve.js');
+const browserKit = require('./browser.js');
 
 const ROOT = path.resolve(__dirname, '../..');
 const SITE = process.env.COTA_WEB_SITE;
@@ -24,63 +23,33 @@ const SHOTS = process.env.COTA_SHOTS || fs.mkdtempSync(path.join(os.tmpdir(), 'c
 const ROUTE = path.join(__dirname, 'route.txt');
 const RECORDINGS = path.join(ROOT, 'tests/data/recordings');
 
-// The keys of the route by SDL's names, as the keyboard sends them.
-const KEYS = { Return: 'Enter', Up: 'ArrowUp', Down: 'ArrowDown', Left: 'ArrowLeft', Right: 'ArrowRight', Escape: 'Escape' };
-const KEY_GAP_MS = 80;  // several frames: the game takes one key a frame
+const { press } = browserKit;
 const SETTLE_MS = 4000;  // the longest a fade or a phase takes to come round
 
-let server;
+let env;
 let base;
-let browser;
-let profile;
 
 test.before(async () => {
   for (const [name, value] of Object.entries({ COTA_WEB_SITE: SITE, COTA_PICTURES: PICTURES, COTA_DESKTOP: DESKTOP }))
     assert.ok(value && fs.existsSync(value), `${name} must name what scripts/web.sh test builds`);
   fs.mkdirSync(SHOTS, { recursive: true });
-  await new Promise(resolve => {
-    server = serve(SITE, 0, (s, url) => {
-      base = url;
-      resolve();
-    });
-  });
-  profile = fs.mkdtempSync(path.join(os.tmpdir(), 'cota-chromium-'));
-  const args = ['--headless', '--disable-gpu', '--disable-background-networking', '--disable-component-update',
-    '--disable-sync', '--no-first-run', `--user-data-dir=${profile}`, '--hide-scrollbars', '--mute-audio'];
-  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
-  browser = await puppeteer.launch({ executablePath: process.env.COTA_CHROMIUM || '/usr/bin/chromium', args,
-    ignoreDefaultArgs: true, pipe: true, timeout: 60000 });
+  env = await browserKit.start(SITE);
+  base = env.base;
 });
 
 test.after(async () => {
-  if (browser) await browser.close();
-  if (server) server.close();
-  if (profile) fs.rmSync(profile, { recursive: true, force: true });
+  if (env) await env.close();
 });
 
 // A page of its own browser context (its own IndexedDB), with its console kept.
 async function newPage(width = 1280, height = 720) {
-  const context = await browser.createBrowserContext();
-  const page = await context.newPage();
-  await page.setViewport({ width, height });
-  page.consoleLines = [];
-  page.on('console', m => page.consoleLines.push(m.text()));
-  page.on('pageerror', e => page.consoleLines.push(`page error: ${e.message}`));
-  return page;
+  return browserKit.newPage(await env.browser.createBrowserContext(), width, height);
 }
 
 // Loads the page and waits for the title; the milliseconds it took.
 async function open(page, query = '') {
-  await page.goto(base + 'index.html' + query, { waitUntil: 'load' });
-  await page.waitForFunction(() => window.cota && window.cota.firstFrame > 0, { timeout: 30000 });
+  await browserKit.open(page, base + 'index.html' + query);
   return page.evaluate(() => window.cota.firstFrame);
-}
-
-async function press(page, name, count = 1) {
-  for (let i = 0; i < count; i++) {
-    await page.keyboard.press(KEYS[name] || name);
-    await new Promise(r => setTimeout(r, KEY_GAP_MS));
-  }
 }
 
 // How many pixels of the canvas differ from the nearer of a shot's two
