@@ -67,8 +67,8 @@
     const q = new URLSearchParams(location.search);
     q.delete('hints');
     const again = location.pathname + (q.toString() ? '?' + q : '');
-    if (window.Module && window.Module.FS) Module.FS.syncfs(false, () => location.replace(again));
-    else location.replace(again);
+    const go = () => location.replace(again);
+    Promise.resolve(window.Module && Module.FS ? cotaStorage.save() : true).then(go, go);
   });
 
   // The game names a bad line by file and number; the page names the address.
