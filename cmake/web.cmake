@@ -18,9 +18,10 @@ set_property(TARGET PkgConfig::SDL2 APPEND PROPERTY INTERFACE_LINK_LIBRARIES ${C
 set(COTA_E2E OFF CACHE BOOL "" FORCE)
 
 # The test cases left to the desktop build, by program: they start another
-# program or fork (no processes in WebAssembly), wait for SDL timers or play
-# through SDL's disk audio driver (both run on a thread, and the page has
-# one), need a named pipe, a file lock, the
+# program or fork (no processes in WebAssembly; the run-state test runs nm
+# on the library's objects), wait for SDL timers or play through SDL's disk
+# audio driver (both run on a thread, and the page has one), need a named
+# pipe, a file lock, the
 # system's own file errors, JPEG or SDL's virtual gamepad (none is built
 # here), or find the data beside the running program, which the browser build
 # packs under /cota/. The golden floors and the
@@ -44,6 +45,7 @@ set(COTA_WEB_SKIP_test_replayview ReplayView.TakingOverRecordsANewRunThatStartsW
 set(COTA_WEB_SKIP_test_runlog RunLog.TwoGamesAppendingAtOnceNeverMixTheirLines
   RunLog.TheBestAndTheLastRunsAsCotaRunsPrintsThem RunLog.AWriteThatDoesNotFitIsCutBackOff
   RunLog.ALockHeldElsewhereIsNotWaitedOnForLong RunLog.WhatIsNotARegularFileIsOneLine)
+set(COTA_WEB_SKIP_test_runstate RunState.EveryModuleVariableOfTheRulesAndScenesIsARowOrSaysWhyNot)
 set(COTA_WEB_SKIP_test_runscreens RunScreens.F3OnTheTitleListsTheUnfinishedRunsNewestFirst)
 set(COTA_WEB_SKIP_test_sound Sound.AnEffectIsHeardAtTheVolumeAndNotWhenMuted)
 set(COTA_WEB_SKIP_test_settings Settings.AFileThatCannotBeReadIsOneLine)

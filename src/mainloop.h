@@ -1,7 +1,7 @@
 // The entry point's body, the main loop and the key tokens.
 #pragma once
 #include <string>
-#include "input/userinput.h"
+#include "base/userinput.h"
 
 // What the program entry runs: start-up, the main loop, shutdown.
 // 1 when start-up fails, 0 after a normal quit.
@@ -20,5 +20,7 @@ void step_scene(const std::string& key);
 // goes to standard error and the foot of the screen.
 void continue_run(const std::string& path);
 // Passes without drawing or input while a continued run's recording is
-// replayed; 0 once play goes on live, 3 when the replay went out of sync.
-int catch_up();
+// replayed (`path` names it); 0 once play goes on live, 3 when the replay
+// went out of sync or did not reach the recording's end within
+// replayer::pass_bound() passes (then one line says so).
+int catch_up(const std::string& path);

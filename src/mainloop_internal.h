@@ -1,13 +1,26 @@
-// The main loop's parts, for its own source and its tests.
+// The main loop's parts, for its sources (mainloop.cpp: start-up and the
+// replay and resume entries; loop.cpp: the loop, its passes and events) and
+// its tests.
 #pragma once
 #include <string>
 #include "mainloop.h"
 
+// 1 in a headless replay or a report, whose frames nobody sees.
+extern int unseen;
+// A line shown at the foot of the screen: why a run could not be continued.
+// The next key takes it away.
+extern std::string notice;
+// `line` with the recording's `path` cut to its file name, as a line of the
+// screen has room for it.
+std::string short_line(const std::string& line, const std::string& path);
+
+// Passes until "^q" or another end of the game (controls::filter): 0; 3 when
+// a headless replay went past replayer::pass_bound() passes and was stopped.
 int loopt();
 // A replay taken over where its run was quit during a fade: passes without
 // drawing or input until the top scene reads keys, so the first keys
 // pressed reach the run and its recording, not the fade's end.
-void settle();  // passes until "^q" or another end of the game (controls::filter); always 0
+void settle();
 
 // How a pass shows its frame and where its input comes from: the window and
 // the keyboard, or a test's canvas and the input it hands in.

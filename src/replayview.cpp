@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "draw/display.h"
-#include "draw/drawlist.h"
+#include "shell/drawlist.h"
 #include "draw/text.h"
 #include "mainloop_internal.h"
 #include "rules/gamestate.h"

@@ -7,7 +7,7 @@
 // target without drawing.
 #pragma once
 #include <string>
-#include "input/userinput.h"
+#include "base/userinput.h"
 
 namespace replayview {
 

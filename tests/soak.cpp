@@ -2,7 +2,7 @@
 // tokens and now and then a command key (F1, Tab, F2, Escape in the games
 // that ask before quitting), pressed or held, and, half of the time, a
 // path-finding player heading for the ladder, so that floors change; the
-// game's invariants are checked after every pass. Every random choice, the game's own rand() included, comes from
+// game's invariants are checked after every pass. Every random choice, the game's own random sequence included, comes from
 // --seed, so a reported failure replays exactly with the same arguments.
 //
 //   soak [--tokens N] [--seed S] [--draw-every K]
@@ -30,6 +30,7 @@
 #include "scenes/titlemenu.h"
 #include "rules/world.h"
 #include "shell/settings.h"
+#include "rules/chance.h"
 
 namespace {
 
@@ -185,7 +186,7 @@ int main(int argc, char** argv) {
             games++;
             game_start = t;
         }
-        srand(static_cast<unsigned>(gen()));
+        chance::seed(static_cast<unsigned>(gen()));
         int before = scene::current();
         if (frame_with(in, t % draw_every == 0)) {
             // Escape over the question, or its yes: the game is left.

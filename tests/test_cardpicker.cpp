@@ -12,6 +12,7 @@
 #include "shell/game.h"
 #include "scenes/cardpicker_internal.h"
 #include "support.h"
+#include "rules/chance.h"
 
 typedef std::vector<int> ints;
 
@@ -39,7 +40,7 @@ TEST_F(Picker, FullDeckOffersNothing) {
 TEST_F(Picker, OffersTwoDifferentSuits) {
     std::set<std::pair<int, int>> pairs;
     for (unsigned s = 1; s <= 400; s++) {
-        srand(s);
+        chance::seed(s);
         cardpicker::pos = 1;
         cardpicker::reset();
         ASSERT_EQ(scene::scenestack, ints({scene::GAME, scene::CARDPICKER})) << s;

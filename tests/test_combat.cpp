@@ -1,5 +1,6 @@
 #include <cstdlib>
 #include "fixture.h"
+#include "rules/chance.h"
 
 using namespace action;
 
@@ -70,11 +71,11 @@ TEST_F(Combat, LevelThresholdAndRemainder) {
     }
 }
 
-// A seed whose first rand() % 6 is r.
+// A seed whose first draw % 6 is r.
 static unsigned seed_giving(int r) {
     for (unsigned s = 1;; s++) {
-        std::srand(s);
-        if (std::rand() % 6 == r) return s;
+        chance::seed(s);
+        if (chance::rand() % 6 == r) return s;
     }
 }
 
@@ -93,7 +94,7 @@ TEST_F(Combat, ChestRewardsWithUpgradesCappedByLevel) {
         playermob.level = c.level;
         playermob.atk = c.atk;
         playermob.def = c.def;
-        std::srand(seed_giving(c.roll));
+        chance::seed(seed_giving(c.roll));
         EXPECT_EQ(chest_item(), c.result) << c.line;
         EXPECT_EQ(log_texts(), std::vector<std::string>{c.line});
         EXPECT_EQ(playermob.atk, c.atk_after) << c.line;

@@ -24,7 +24,7 @@
 #include "shell/audio.h"
 #include "shell/problems.h"
 #include "shell/settings.h"
-#include "rules/cards.h"
+#include "base/cards.h"
 #include "rules/deck.h"
 #include "support.h"
 #include "rules/world.h"
@@ -66,11 +66,12 @@ protected:
         SDL_PushEvent(&e);
     }
     // One frame's input as the main loop handles it; 1 when the game ends.
+    static inline userinput last;  // that frame's input, as filtered
     static int frame_input(std::string* printed = nullptr) {
         CaptureStdout();
-        std::string key = getkey();
-        int end = controls::filter(key);
-        if (!end) step_scene(key);
+        last = controls::frame_input(getkey());
+        int end = controls::filter(last);
+        if (!end) step_top(last);
         std::string out = GetCapturedStdout();
         if (printed) *printed = out;
         return end;
@@ -195,14 +196,14 @@ TEST_F(Controls, InputWithoutATokenThatChangesThePictureKeepsTheLoopAwake) {
         scene::scenestack = {scene::TITLE};
         if (r.sym != SDLK_UNKNOWN) press(r.sym);
         frame_input();
-        EXPECT_EQ(controls::stirred(), r.stirred) << r.sym;
+        EXPECT_EQ(controls::stirred(last), r.stirred) << r.sym;
     }
     press(SDLK_F1);
     hold(SDLK_F1);
     frame_input();
     hold(SDLK_SPACE);
     frame_input();
-    EXPECT_EQ(controls::stirred(), 0);  // a held key changes no overlay
+    EXPECT_EQ(controls::stirred(last), 0);  // a held key changes no overlay
 }
 
 TEST_F(Controls, TabOpensTheHistoryInTheDungeonOnly) {
@@ -236,8 +237,9 @@ TEST_F(Controls, TheHistoryScrollsWithinTheLog) {
     EXPECT_EQ(scene::current(), scene::LOGVIEW);
     step_scene("z");  // a held key's repeat
     EXPECT_EQ(scene::current(), scene::LOGVIEW);
-    controls::pressed = 1;
-    step_scene("z");
+    userinput press("z");
+    press.pressed = 1;
+    step_top(press);
     EXPECT_EQ(scene::scenestack, stack{scene::GAME});
     combat_log.resize(3);
     loghistory::reset();

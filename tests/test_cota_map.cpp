@@ -6,7 +6,7 @@
 #include <vector>
 #include "../tools/floorcheck.h"
 #include "mapgen/boxmap.h"
-#include "rules/cards.h"
+#include "base/cards.h"
 #include "rules/reach.h"
 #include "support.h"
 #include "fresh_fixture.h"

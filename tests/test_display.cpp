@@ -4,8 +4,8 @@
 #include <map>
 #include <set>
 
-#include "rules/cards.h"
-#include "rules/kinds.h"
+#include "base/cards.h"
+#include "base/kinds.h"
 #include "render_fixture.h"
 #include "fresh_fixture.h"
 

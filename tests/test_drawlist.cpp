@@ -14,7 +14,7 @@
 #include "../tools/floorcheck.h"
 #include "draw/display.h"
 #include "draw/display_internal.h"
-#include "draw/drawlist.h"
+#include "shell/drawlist.h"
 #include "draw/text.h"
 #include "shell/game.h"
 #include "rules/gamestate.h"
@@ -27,6 +27,7 @@
 #include "rules/deck.h"
 #include "scenes/titlemenu.h"
 #include "rules/world.h"
+#include "rules/chance.h"
 
 namespace {
 
@@ -179,7 +180,7 @@ TEST_F(DrawList, EveryPassShowsWhatDrawingItWouldShow) {
         }
         put_pixels(on_screen);
         display::advance_anim();
-        srand(static_cast<unsigned>(passes));  // the rests seed from the clock
+        chance::seed(static_cast<unsigned>(passes));  // the rests seed from the clock
         step_scene(key);
     }
     EXPECT_EQ(back, 100) << "no victory in " << passes << " passes, floor " << dungeon_floor;
@@ -323,7 +324,7 @@ Played play(const std::vector<std::string>& keys, bool sleeping) {
             int quiet = key.empty() && sleeping ? quiet_passes() : 0;
             // The game seeds from the clock on a rest; here from the pass,
             // which both runs step on alike.
-            srand(static_cast<unsigned>(run.screens.size()));
+            chance::seed(static_cast<unsigned>(run.screens.size()));
             step_scene(key);
             if (quiet == 0 || i == keys.size()) break;
             for (int w = 0; w < quiet && i < keys.size(); w++) {

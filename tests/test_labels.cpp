@@ -6,7 +6,7 @@
 #include "draw/labels.h"
 #include "draw/lookat.h"
 #include "input/mouse.h"
-#include "rules/cards.h"
+#include "base/cards.h"
 #include "rules/deck.h"
 #include "rules/gamestate.h"
 #include "scenes/cardpicker_internal.h"

@@ -4,7 +4,7 @@
 #include "../tools/floorcheck.h"
 #include "fixture.h"
 #include "mapgen/boxmap.h"
-#include "rules/cards.h"
+#include "base/cards.h"
 #include "rules/reach.h"
 
 namespace {

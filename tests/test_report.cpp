@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "rules/cards.h"
+#include "base/cards.h"
 #include "rules/rulestate.h"
 #include "runs/report.h"
 

@@ -1,5 +1,6 @@
-// The rules' state as a value: rand()'s state saved and put back without
-// leaving glibc's sequence, and the hash that tells two states apart.
+// The rules' state as a value: the chests' and card offers' random sequence,
+// glibc's own, saved and put back with it, and the hash that tells two
+// states apart.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -8,66 +9,71 @@
 #include <vector>
 
 #include "fixture.h"
-#include "rules/cards.h"
+#include "base/cards.h"
+#include "rules/chance.h"
 #include "rules/rulestate.h"
 
 namespace {
 
-// glibc's own generator on a private table of the default size: the sequence
-// rand() must give for a seed.
-std::vector<int> glibc_sequence(unsigned seed, int n) {
-    static char table[128];
-    random_data data;
-    std::memset(&data, 0, sizeof data);
-    initstate_r(seed, table, sizeof table, &data);
-    std::vector<int> out(n);
-    for (int& v : out) {
-        int32_t r;
-        random_r(&data, &r);
-        v = r;
-    }
-    return out;
-}
-
 std::vector<int> draws(int n) {
     std::vector<int> out(n);
-    for (int& v : out) v = std::rand();
+    for (int& v : out) v = chance::rand();
     return out;
 }
 
-std::vector<int> tail(const std::vector<int>& v, int from, int n) {
-    return std::vector<int>(v.begin() + from, v.begin() + from + n);
+TEST(Chance, SeededWithOneItGivesGlibcsFirstNumbers) {
+    // What rand() gives a program that never called srand(), on glibc,
+    // whichever C library this build has.
+    chance::state s = chance::seeded(1);
+    const int want[] = {1804289383, 846930886, 1681692777, 1714636915, 1957747793,
+                        424238335,  719885386, 1649760492, 596516649,  1189641421};
+    for (int w : want) EXPECT_EQ(chance::draw(s), w);
 }
 
-TEST(RandState, SavedAndRestoredDrawsAreGlibcsOwn) {
-    const struct {
-        unsigned seed;
-        int skip;
-    } cases[] = {{1, 0}, {1, 5}, {1766289013u, 0}, {1766289013u, 30}, {42, 31}, {42, 97}, {0, 3}};
-    for (const auto& c : cases) {
-        std::vector<int> want = glibc_sequence(c.seed, 400);
-        std::srand(c.seed);
-        EXPECT_EQ(draws(c.skip), tail(want, 0, c.skip)) << c.seed;
-        rulestate::randstate saved = rulestate::save_rand();
-        EXPECT_EQ(draws(150), tail(want, c.skip, 150)) << "reading the state moved it, seed " << c.seed;
-        for (int again = 0; again < 2; again++) {
-            rulestate::restore_rand(saved);
-            EXPECT_EQ(draws(200), tail(want, c.skip, 200)) << "seed " << c.seed << " skip " << c.skip;
-        }
-        // A fresh seed after a restore starts glibc's sequence as ever.
-        std::srand(c.seed);
-        EXPECT_EQ(draws(50), tail(want, 0, 50));
+#ifdef __GLIBC__
+const unsigned SEEDS[] = {1, 0, 2, 42, 1766289013u, 0x7fffffffu, 0x80000000u, 0xffffffffu};
+
+TEST(Chance, EachSeedGivesWhatGlibcsSrandAndRandGive) {
+    for (unsigned seed : SEEDS) {
+        std::srand(seed);
+        chance::state s = chance::seeded(seed);
+        for (int i = 0; i < 1000; i++) ASSERT_EQ(chance::draw(s), std::rand()) << "seed " << seed << " draw " << i;
     }
 }
 
-TEST(RandState, AStateFromAnotherSeedIsTaken) {
-    std::srand(7);
+TEST(Chance, TheStateIsGlibcsTableWithItsPlace) {
+    // What the rules' hash reads: glibc's table of the default size as
+    // setstate() leaves it, the rear's place in its first word.
+    for (unsigned seed : SEEDS) {
+        static char table[128];
+        random_data data;
+        std::memset(&data, 0, sizeof data);
+        initstate_r(seed, table, sizeof table, &data);
+        chance::state s = chance::seeded(seed);
+        for (int n = 0; n < 70; n++) {
+            int32_t words[32];
+            std::memcpy(words, table, sizeof words);
+            words[0] = static_cast<int32_t>(5 * (data.rptr - data.state) + 3);
+            ASSERT_EQ(std::memcmp(words, s.words, sizeof words), 0) << "seed " << seed << " after " << n;
+            int32_t r;
+            random_r(&data, &r);
+            chance::draw(s);
+        }
+    }
+}
+#endif
+
+TEST(Chance, ACapturedStateDrawsTheSameAgain) {
+    chance::seed(7);
     draws(11);
-    rulestate::randstate seven = rulestate::save_rand();
-    std::srand(99);
+    rulestate::state seven = rulestate::capture();
+    std::vector<int> want = draws(60);
+    chance::seed(99);
     draws(3);
-    rulestate::restore_rand(seven);
-    EXPECT_EQ(draws(60), tail(glibc_sequence(7, 80), 11, 60));
+    rulestate::apply(seven);
+    EXPECT_EQ(draws(60), want);
+    rulestate::apply(seven);
+    EXPECT_EQ(draws(60), want);
 }
 
 class Hash : public World {
@@ -78,15 +84,16 @@ protected:
         place_player(2, 2);
         gmobs = {monster(4, 3), monster(5, 2, 6, 2, 1, 2, 5, "scorp", KIND_SCORP)};
         combat_log = {{0, "bob hits cakey: -1"}};
-        std::srand(5);
+        chance::seed(5);
     }
 };
 
-TEST_F(Hash, TheLiveAndTheCapturedStateHashAlikeAndRandIsLeftAlone) {
+TEST_F(Hash, TheLiveAndTheCapturedStateHashAlikeAndTheSequenceIsLeftAlone) {
     uint32_t h = rulestate::hash();
     EXPECT_EQ(rulestate::hash(rulestate::capture()), h);
     EXPECT_EQ(rulestate::hash(), h);
-    EXPECT_EQ(draws(20), tail(glibc_sequence(5, 20), 0, 20));
+    chance::state five = chance::seeded(5);
+    for (int v : draws(20)) EXPECT_EQ(v, chance::draw(five));
 }
 
 TEST_F(Hash, EveryPartThatDecidesALaterMoveChangesIt) {
@@ -111,8 +118,8 @@ TEST_F(Hash, EveryPartThatDecidesALaterMoveChangesIt) {
         {"the seed", [] { seed++; }},
         {"the log's colour", [] { log_colour = 1 - log_colour; }},
         {"the log's move", [] { log_colour_move++; }},
-        {"one draw of rand()", [] { std::rand(); }},
-        {"rand() seeded again", [] { std::srand(6); }},
+        {"one draw of the random sequence", [] { chance::rand(); }},
+        {"the random sequence seeded again", [] { chance::seed(6); }},
     };
     for (const auto& c : cases) {
         SetUp();

@@ -4,6 +4,7 @@
 
 #include "fixture.h"
 #include "rules/runfacts.h"
+#include "rules/chance.h"
 
 namespace {
 
@@ -28,9 +29,9 @@ TEST_F(RunFacts, ANewGameBeginsThenDrawsItsSeedFromTheInstalledSource) {
     std::vector<runfacts::news> news = runfacts::take();
     ASSERT_EQ(kinds(news), (std::vector<int>{runfacts::BEGAN, runfacts::SEED}));
     EXPECT_EQ(news[1].seed, 4242u);
-    int first = std::rand();
-    std::srand(4242);
-    EXPECT_EQ(first, std::rand());  // rand() was seeded with it
+    int first = chance::rand();
+    chance::seed(4242);
+    EXPECT_EQ(first, chance::rand());  // the random sequence was seeded with it
     EXPECT_TRUE(runfacts::take().empty());
 }
 

@@ -13,7 +13,7 @@
 #include "render_fixture.h"
 #include "runs/runlog.h"
 #include "runs/runtrack.h"
-#include "rules/kinds.h"
+#include "base/kinds.h"
 #include "scenes/deathsummary.h"
 #include "scenes/fade.h"
 #include "scenes/helpscreen_internal.h"

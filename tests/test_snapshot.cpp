@@ -13,7 +13,8 @@
 #include "playdriver.h"
 #include "rules/gamestate.h"
 #include "rules/rulestate.h"
-#include "rules/cards.h"
+#include "base/cards.h"
+#include "rules/chance.h"
 #include "rules/runfacts.h"
 #include "runs/snapshot.h"
 #include "scenes/cardpicker_internal.h"
@@ -157,27 +158,56 @@ TEST_F(Snapshot, PlayFromARestoredPointGoesOnAsItWent) {
     EXPECT_GT(rests, 0) << "no rest";
 }
 
-TEST_F(Snapshot, EachPartIsNamedWhenItDiffers) {
+// Each row of the run's state changed by one step, whatever its type.
+void bump(int& v) { v++; }
+void bump(std::vector<int>& v) { v.push_back(1); }
+void bump(std::vector<std::string>& v) { v.push_back("#"); }
+void bump(mob& m) { m.def++; }
+void bump(std::vector<mob>& v) { v.push_back(mob()); }
+void bump(std::vector<gtext>& v) { v.push_back({1, 1, 1, "4"}); }
+void bump(std::vector<logentry>& v) { v.push_back({1, "a line"}); }
+void bump(chance::state& r) { chance::draw(r); }
+void bump(SDL_Rect& r) { r.x++; }
+void some_end() {}
+void some_choice(int) {}
+void bump(void (*&f)()) { f = f == some_end ? nullptr : some_end; }
+void bump(void (*&f)(int)) { f = f == some_choice ? nullptr : some_choice; }
+
+constexpr bool HASHED = true, SHOWN = false;
+
+TEST_F(Snapshot, EveryRowIsNamedWhenItDiffersAndTheHashSeesEachHashedOne) {
+    // In the middle of a run, so that no row holds only its fresh value.
+    titlemenu::reset();
+    ASSERT_TRUE(start_from_title("rogue"));
     snapshot::state a = snapshot::take();
     EXPECT_EQ(snapshot::difference(a, a), "");
-    const struct {
-        const char* name;
+    struct row {
+        const char* field;
+        bool hashed, rules;
         void (*change)(snapshot::state&);
-    } cases[] = {
-        {"gmap", [](snapshot::state& s) { s.rules.gmap.push_back("#"); }},
-        {"gtexts", [](snapshot::state& s) { s.rules.gtexts.push_back({1, 1, 1, "4"}); }},
-        {"player", [](snapshot::state& s) { s.rules.player.def++; }},
-        {"rand", [](snapshot::state& s) { s.rules.rand.words[7]++; }},
-        {"scenestack", [](snapshot::state& s) { s.scenestack.push_back(scene::GAME); }},
-        {"cardpicker pulse", [](snapshot::state& s) { s.card_pulse += 4; }},
-        {"fadeblack", [](snapshot::state& s) { s.black_value = 40; }},
-        {"camera", [](snapshot::state& s) { s.camera.x++; }},
     };
-    for (const auto& c : cases) {
+    const row rows[] = {
+#define RULE(field, live, fresh, hashed) {#field, hashed, true, [](snapshot::state& s) { bump(s.rules.field); }},
+#include "rules/rulerows.h"
+#undef RULE
+#define RUN(field, live, fresh) {#field, false, false, [](snapshot::state& s) { bump(s.field); }},
+#include "runs/runrows.h"
+#undef RUN
+    };
+    for (const row& r : rows) {
         snapshot::state b = a;
-        c.change(b);
-        EXPECT_EQ(snapshot::difference(a, b), c.name);
+        r.change(b);
+        EXPECT_EQ(snapshot::difference(a, b), r.field);
+        // The hash sees the rows a recording checks, and only those.
+        EXPECT_EQ(rulestate::hash(b.rules) != rulestate::hash(a.rules), r.hashed) << r.field;
+        // Put back and taken again, the row comes back as it was changed.
+        snapshot::restore(b);
+        EXPECT_EQ(snapshot::difference(snapshot::take(), b), "") << r.field;
+        EXPECT_EQ(rulestate::hash(), rulestate::hash(b.rules)) << r.field;
+        snapshot::restore(a);
     }
+    snapshot::fresh();
+    EXPECT_EQ(snapshot::difference(snapshot::take(), snapshot::state()), "");
 }
 
 }  // namespace

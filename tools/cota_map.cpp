@@ -12,7 +12,7 @@
 #include <vector>
 #include "shell/filetext.h"
 #include "floorcheck.h"
-#include "rules/cards.h"
+#include "base/cards.h"
 #include "rules/gamestate.h"
 #include "mapgen/boxmap.h"
 #include "rules/reach.h"

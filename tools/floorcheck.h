@@ -10,10 +10,10 @@
 #include <string>
 #include <utility>
 #include <vector>
-#include "rules/kinds.h"
+#include "base/kinds.h"
 #include "mapgen/boxmap.h"
 #include "rules/reach.h"
-#include "rules/tiles.h"
+#include "base/tiles.h"
 #include "rules/world.h"
 
 namespace floorcheck {
@@ -167,8 +167,8 @@ inline std::string check_floor(int floor) {
             sx = x, sy = y;
             continue;
         }
-        int lo = floor <= 1 ? KIND_CAKEY : floor <= 4 ? KIND_CAKEY + floor - 2 : KIND_GHOST;
-        int hi = floor <= 1 ? KIND_CAKEY : floor <= 4 ? KIND_CAKEY + floor - 1 : KIND_FDISK;
+        // The generator's own rule: the kind of a draw of 0, and of 2.
+        int lo = boxmap::spawn_kind(floor, 0), hi = boxmap::spawn_kind(floor, 2);
         if (type < lo || type > hi) return at("monster kind not allowed on this floor", x, y);
         if (dist(x, y, sx, sy) < 6) return at("monster closer than 6 to the start", x, y);
         if (dist(x, y, bx, by) < 6) return at("monster closer than 6 to the brazier", x, y);

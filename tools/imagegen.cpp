@@ -100,6 +100,96 @@ bool finish_map(image& img, pixmap& m) {
     return true;
 }
 
+// A pixel row of the open map; '|' only separates frames for the eye.
+bool pixel_row(image& img, pixmap& cur, const std::string& line, int lineno) {
+    std::string row;
+    for (char c : line) {
+        if (c == '|') continue;
+        if (!img.palette.count(c)) return fail(img.source, lineno, std::string("unknown colour '") + c + "'");
+        row += c;
+    }
+    cur.rows.push_back(row);
+    return true;
+}
+
+bool image_line(image& img, const std::vector<std::string>& words, int lineno) {
+    if (!img.output.empty()) return fail(img.source, lineno, "a second 'image' line");
+    if (words.size() != 4 || !to_int(words[2], 1, 4096, img.w) || !to_int(words[3], 1, 4096, img.h))
+        return fail(img.source, lineno, "expected: image <file.png> <width> <height>");
+    img.output = words[1];
+    if (img.output.find('/') != std::string::npos)
+        return fail(img.source, lineno, "the image name must be a plain file name");
+    return true;
+}
+
+bool color_line(image& img, const std::vector<std::string>& words, int lineno) {
+    int v[4] = {0, 0, 0, 255};
+    bool ok = (words.size() == 5 || words.size() == 6) && words[1].size() == 1;
+    for (size_t i = 2; ok && i < words.size(); i++) ok = to_int(words[i], 0, 255, v[i - 2]);
+    if (!ok) return fail(img.source, lineno, "expected: color <char> <r> <g> <b> [<a>]");
+    const char c = words[1][0];
+    if (!usable_colour_char(c)) return fail(img.source, lineno, std::string("'") + c + "' cannot name a colour");
+    if (img.palette.count(c)) return fail(img.source, lineno, std::string("colour '") + c + "' defined twice");
+    img.palette[c] = {Uint8(v[0]), Uint8(v[1]), Uint8(v[2]), Uint8(v[3])};
+    return true;
+}
+
+bool grid_line(image& img, const std::vector<std::string>& words, int lineno) {
+    if (words.size() != 4 || !to_int(words[1], 1, 256, img.gridw) || !to_int(words[2], 1, 256, img.gridh) ||
+        !to_int(words[3], 1, 256, img.gridcols))
+        return fail(img.source, lineno, "expected: grid <cell width> <cell height> <cells a row>");
+    return true;
+}
+
+// "sprite NAME X Y": a pixel map placed anywhere; opens `cur`.
+bool sprite_line(image& img, pixmap& cur, const std::vector<std::string>& words, int lineno) {
+    cur = pixmap{};
+    if (words.size() != 4 || !to_int(words[2], 0, 4096, cur.x) || !to_int(words[3], 0, 4096, cur.y))
+        return fail(img.source, lineno, "expected: sprite <name> <x> <y>");
+    cur.name = words[1];
+    cur.line = lineno;
+    return true;
+}
+
+// "char C" or "code N": a glyph in its cell of the grid; opens `cur`.
+bool glyph_line(image& img, pixmap& cur, const std::vector<std::string>& words, int lineno) {
+    const std::string& kw = words[0];
+    if (img.gridw == 0) return fail(img.source, lineno, "'" + kw + "' needs a 'grid' line first");
+    cur = pixmap{};
+    int code = 0;
+    bool ok = words.size() == 2;
+    if (ok && kw == "char") {
+        ok = words[1].size() == 1;
+        if (ok) code = static_cast<unsigned char>(words[1][0]);
+    } else if (ok) {
+        ok = to_int(words[1], 0, 65535, code);
+    }
+    if (!ok) return fail(img.source, lineno, "expected: char <one character> or code <number>");
+    cur.name = "code " + std::to_string(code);
+    cur.x = (code % img.gridcols) * img.gridw;
+    cur.y = (code / img.gridcols) * img.gridh;
+    cur.cellw = img.gridw;
+    cur.cellh = img.gridh;
+    cur.line = lineno;
+    return true;
+}
+
+// Pixel maps must not share pixels: each rectangle belongs to one thing.
+bool no_overlaps(image& img) {
+    std::vector<int> owner(static_cast<size_t>(img.w) * img.h, -1);
+    for (size_t k = 0; k < img.maps.size(); k++) {
+        const pixmap& m = img.maps[k];
+        for (size_t r = 0; r < m.rows.size(); r++)
+            for (size_t c = 0; c < m.rows[r].size(); c++) {
+                int& o = owner[(m.y + r) * img.w + m.x + c];
+                if (o >= 0)
+                    return fail(img.source, m.line, "pixel map '" + m.name + "' overlaps '" + img.maps[o].name + "'");
+                o = static_cast<int>(k);
+            }
+    }
+    return true;
+}
+
 bool parse(const fs::path& path, image& img) {
     img.source = path.filename().string();
     std::ifstream in(path);
@@ -114,18 +204,9 @@ bool parse(const fs::path& path, image& img) {
         lineno++;
         const std::string line = trim(raw);
         if (line.empty() || line[0] == ';') continue;
-
         if (line.find_first_of(" \t") == std::string::npos) {
-            // A pixel row of the open map; '|' only separates frames for the eye.
             if (!open) return fail(img.source, lineno, "pixel row outside a pixel map");
-            std::string row;
-            for (char c : line) {
-                if (c == '|') continue;
-                if (!img.palette.count(c))
-                    return fail(img.source, lineno, std::string("unknown colour '") + c + "'");
-                row += c;
-            }
-            cur.rows.push_back(row);
+            if (!pixel_row(img, cur, line, lineno)) return false;
             continue;
         }
 
@@ -133,7 +214,6 @@ bool parse(const fs::path& path, image& img) {
         std::vector<std::string> words;
         for (std::string w; ws >> w;) words.push_back(w);
         const std::string& kw = words[0];
-
         if (open) {
             if (!finish_map(img, cur)) return false;
             open = false;
@@ -141,59 +221,21 @@ bool parse(const fs::path& path, image& img) {
         if (kw != "image" && img.output.empty())
             return fail(img.source, lineno, "the file must start with an 'image' line");
 
+        bool ok;
         if (kw == "image") {
-            if (!img.output.empty()) return fail(img.source, lineno, "a second 'image' line");
-            if (words.size() != 4 || !to_int(words[2], 1, 4096, img.w) ||
-                !to_int(words[3], 1, 4096, img.h))
-                return fail(img.source, lineno, "expected: image <file.png> <width> <height>");
-            img.output = words[1];
-            if (img.output.find('/') != std::string::npos)
-                return fail(img.source, lineno, "the image name must be a plain file name");
+            ok = image_line(img, words, lineno);
         } else if (kw == "color") {
-            int v[4] = {0, 0, 0, 255};
-            bool ok = (words.size() == 5 || words.size() == 6) && words[1].size() == 1;
-            for (size_t i = 2; ok && i < words.size(); i++) ok = to_int(words[i], 0, 255, v[i - 2]);
-            if (!ok) return fail(img.source, lineno, "expected: color <char> <r> <g> <b> [<a>]");
-            const char c = words[1][0];
-            if (!usable_colour_char(c))
-                return fail(img.source, lineno, std::string("'") + c + "' cannot name a colour");
-            if (img.palette.count(c))
-                return fail(img.source, lineno, std::string("colour '") + c + "' defined twice");
-            img.palette[c] = {Uint8(v[0]), Uint8(v[1]), Uint8(v[2]), Uint8(v[3])};
+            ok = color_line(img, words, lineno);
         } else if (kw == "grid") {
-            if (words.size() != 4 || !to_int(words[1], 1, 256, img.gridw) ||
-                !to_int(words[2], 1, 256, img.gridh) || !to_int(words[3], 1, 256, img.gridcols))
-                return fail(img.source, lineno, "expected: grid <cell width> <cell height> <cells a row>");
+            ok = grid_line(img, words, lineno);
         } else if (kw == "sprite") {
-            cur = pixmap{};
-            if (words.size() != 4 || !to_int(words[2], 0, 4096, cur.x) ||
-                !to_int(words[3], 0, 4096, cur.y))
-                return fail(img.source, lineno, "expected: sprite <name> <x> <y>");
-            cur.name = words[1];
-            cur.line = lineno;
-            open = true;
+            ok = open = sprite_line(img, cur, words, lineno);
         } else if (kw == "char" || kw == "code") {
-            if (img.gridw == 0) return fail(img.source, lineno, "'" + kw + "' needs a 'grid' line first");
-            cur = pixmap{};
-            int code = 0;
-            bool ok = words.size() == 2;
-            if (ok && kw == "char") {
-                ok = words[1].size() == 1;
-                if (ok) code = static_cast<unsigned char>(words[1][0]);
-            } else if (ok) {
-                ok = to_int(words[1], 0, 65535, code);
-            }
-            if (!ok) return fail(img.source, lineno, "expected: char <one character> or code <number>");
-            cur.name = "code " + std::to_string(code);
-            cur.x = (code % img.gridcols) * img.gridw;
-            cur.y = (code / img.gridcols) * img.gridh;
-            cur.cellw = img.gridw;
-            cur.cellh = img.gridh;
-            cur.line = lineno;
-            open = true;
+            ok = open = glyph_line(img, cur, words, lineno);
         } else {
             return fail(img.source, lineno, "unknown directive '" + kw + "'");
         }
+        if (!ok) return false;
         if (open) {
             if (names.count(cur.name))
                 return fail(img.source, lineno,
@@ -203,21 +245,7 @@ bool parse(const fs::path& path, image& img) {
     }
     if (open && !finish_map(img, cur)) return false;
     if (img.output.empty()) return fail(img.source, 0, "no 'image' line");
-
-    // Pixel maps must not share pixels: each rectangle belongs to one thing.
-    std::vector<int> owner(static_cast<size_t>(img.w) * img.h, -1);
-    for (size_t k = 0; k < img.maps.size(); k++) {
-        const pixmap& m = img.maps[k];
-        for (size_t r = 0; r < m.rows.size(); r++)
-            for (size_t c = 0; c < m.rows[r].size(); c++) {
-                int& o = owner[(m.y + r) * img.w + m.x + c];
-                if (o >= 0)
-                    return fail(img.source, m.line,
-                                "pixel map '" + m.name + "' overlaps '" + img.maps[o].name + "'");
-                o = static_cast<int>(k);
-            }
-    }
-    return true;
+    return no_overlaps(img);
 }
 
 bool render(const image& img, const fs::path& outdir) {

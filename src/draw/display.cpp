@@ -5,13 +5,14 @@
 #include <cstring>
 #include <iomanip>
 
-#include "rules/cards.h"
-#include "rules/directions.h"
-#include "draw/drawlist.h"
+#include "base/cards.h"
+#include "base/directions.h"
+#include "shell/drawlist.h"
+#include "draw/layout.h"
 #include "draw/text.h"
 #include "shell/game.h"
 #include "rules/gamestate.h"
-#include "rules/kinds.h"
+#include "base/kinds.h"
 #include "scenes/castmenu.h"
 #include "scenes/scenes.h"
 #include "rules/deck.h"
@@ -242,12 +243,14 @@ void draw_spellmenu() {
     constexpr text::colour blue = {0, 50, 160};
     constexpr text::colour pure_red = {255, 0, 0};
 
-    const int px = 1, py = 1;
+    const int px = layout::PANEL_X, py = layout::PANEL_Y;
     SDL_Rect panel = {px, py, parchment.w, parchment.h};
     drawlist::copy(sprites, &parchment, &panel);
 
-    for (size_t i = 0; i < cards::hand.size(); i++)
-        drawcard(cards::hand[i], px + 22 + 17 * static_cast<int>(i), py + 6);
+    for (size_t i = 0; i < cards::hand.size(); i++) {
+        const SDL_Rect box = layout::hand_card(static_cast<int>(i));
+        drawcard(cards::hand[i], box.x, box.y);
+    }
 
     int remaining = cards::deck_remaining();
     int backs = remaining < 3 ? remaining : 3;
@@ -260,7 +263,7 @@ void draw_spellmenu() {
     }
 
     if (scene::current() == scene::SPELLMENU) {
-        int cx = px + 27 + 17 * cards::cursor_pos();
+        int cx = layout::hand_card(cards::cursor_pos()).x + 5;
         text::shadowed(cx, py + 26, std::string(1, static_cast<char>(24)), grey, pure_red);
     }
 
@@ -331,7 +334,6 @@ SDL_Point sheet_size() {
 }
 
 void fresh() {
-    camera = {0, 0, 10, 10};
     animstate = 0;
     animtt = 0;
     showmenu = 1;

@@ -4,13 +4,14 @@
 #include <vector>
 
 #include "draw/display.h"
-#include "draw/drawlist.h"
+#include "draw/layout.h"
+#include "shell/drawlist.h"
 #include "draw/lookat.h"
 #include "draw/text.h"
 #include "hints/hints.h"
 #include "input/mouse.h"
 #include "rules/action.h"
-#include "rules/cards.h"
+#include "base/cards.h"
 #include "rules/deck.h"
 #include "rules/gamestate.h"
 #include "rules/world.h"
@@ -36,22 +37,9 @@ int figure_row_at(int px, int py) {
 
 }  // namespace
 
-SDL_Rect hand_box(int slot) { return {23 + 17 * slot, 7, display::cardback.w, display::cardback.h}; }
-
-SDL_Rect pile_box() { return {74, 3, 16 + 8, display::cardback.h + 4}; }
-
-SDL_Rect reward_box(int side) { return {game::width / 2 + (side == 0 ? -48 : 8), game::height / 2 - 22, 40, 44}; }
-
-int hand_slot_at(int px, int py) {
-    for (int i = 0; i < static_cast<int>(cards::hand.size()); i++)
-        if (within(hand_box(i), px, py)) return i;
-    return -1;
-}
-
-int reward_side_at(int px, int py) {
-    for (int side = 0; side < 2; side++)
-        if (within(reward_box(side), px, py)) return side;
-    return -1;
+// Up to three backs, each 2 pixels up and right of the last, and the count.
+SDL_Rect pile_box() {
+    return {layout::PANEL_X + 73, layout::PANEL_Y + 2, display::cardback.w + 8, display::cardback.h + 4};
 }
 
 std::string card(int c) {
@@ -66,7 +54,7 @@ std::string card(int c) {
 }
 
 std::string panel(int px, int py) {
-    int slot = hand_slot_at(px, py);
+    int slot = layout::hand_slot_at(px, py, static_cast<int>(cards::hand.size()));
     if (slot >= 0) return card(cards::hand[slot]);
     int waiting = cards::deck_remaining();
     if (waiting > 0 && within(pile_box(), px, py))
@@ -83,7 +71,7 @@ std::string panel(int px, int py) {
         case 5: return plural(movecount, "move", "moves");
         default: break;
     }
-    SDL_Rect sheet = {1, 1, display::parchment.w, display::parchment.h};
+    SDL_Rect sheet = {layout::PANEL_X, layout::PANEL_Y, display::parchment.w, display::parchment.h};
     if (within(sheet, px, py)) return "floor " + std::to_string(dungeon_floor);
     return "";
 }
@@ -96,7 +84,7 @@ std::string now() {
     int px, py;
     if (mouse::resting_at(&px, &py)) {
         if (top == scene::CARDPICKER) {
-            int side = reward_side_at(px, py);
+            int side = layout::reward_side_at(px, py);
             return side < 0 ? "" : card(side == 0 ? cardpicker::card_1 : cardpicker::card_2);
         }
         if (top == scene::GAME || top == scene::SPELLMENU || top == scene::CASTMENU) {

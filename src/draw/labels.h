@@ -9,12 +9,9 @@
 
 namespace labels {
 
-// Where the panel's parts and the reward's cards lie on the screen.
-SDL_Rect hand_box(int slot);  // the card of the hand in slot 0..2
-SDL_Rect pile_box();          // the stacked backs and their count
-SDL_Rect reward_box(int side);  // the reward's card and frame: 0 left, 1 right
-int hand_slot_at(int px, int py);   // the hand's slot holding a card under the pixel, or -1
-int reward_side_at(int px, int py); // 0 or 1 under the pixel, or -1
+// Where the stacked backs behind the hand and their count lie (the hand's
+// and the reward's cards are in draw/layout.h).
+SDL_Rect pile_box();
 
 // "heart: heal 5 hit points": the card's name and what it does now.
 std::string card(int card);

@@ -1,7 +1,7 @@
 #include "draw/lookat.h"
 
 #include "draw/display.h"
-#include "draw/drawlist.h"
+#include "shell/drawlist.h"
 #include "draw/text.h"
 #include "input/mouse.h"
 #include "rules/gamestate.h"

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "draw/drawlist.h"
+#include "shell/drawlist.h"
 
 namespace text {
 

@@ -8,7 +8,7 @@
 
 #include "rules/deck.h"
 #include "rules/gamestate.h"
-#include "rules/tiles.h"
+#include "base/tiles.h"
 #include "rules/world.h"
 #include "shell/keptfile.h"
 

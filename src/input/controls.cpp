@@ -2,8 +2,8 @@
 
 #include <signal.h>
 
-#include "draw/drawlist.h"
 #include "shell/audio.h"
+#include "shell/drawlist.h"
 #include "shell/game.h"
 #include "input/gamepad.h"
 #include "input/keymap.h"
@@ -19,13 +19,15 @@
 
 namespace controls {
 
-int command = keymap::NONE;
-int pressed = 0;
-int repeated = 0;
 int ending = 0;
 int watching = 0;
 
 namespace {
+
+// The frame's input as read since begin_frame.
+int command = keymap::NONE;  // its command key (keymap::COMMAND), NONE when none
+int pressed = 0;   // 1 when a key (not its auto-repeat) or gamepad button went down
+int repeated = 0;  // 1 when its token comes from a key's auto-repeat
 
 int acted = 0;   // filter changed the scenes or the window this frame
 
@@ -44,8 +46,6 @@ void begin_frame() {
     repeated = 0;
     acted = 0;
 }
-
-int stirred() { return pressed || acted; }
 
 int stirred(const userinput& in) { return in.pressed || acted; }
 
@@ -129,14 +129,6 @@ int filter(userinput& in) {
         opened();
     }
     return 0;
-}
-
-int filter(std::string& key) {
-    userinput in = frame_input(key);
-    int end = filter(in);
-    key = in.token;
-    pressed = in.pressed;
-    return end;
 }
 
 void reset() {

@@ -3,13 +3,10 @@
 #pragma once
 #include <SDL.h>
 #include <string>
-#include "input/userinput.h"
+#include "base/userinput.h"
 
 namespace controls {
 
-extern int command;  // the frame's command key (keymap::COMMAND), NONE when none
-extern int pressed;   // 1 when a key (not its auto-repeat) or gamepad button went down
-extern int repeated;  // 1 when the frame's token comes from a key's auto-repeat
 // 1 once a step asked for the end (the quit question's yes): the next filter
 // ends the game and clears it.
 extern int ending;
@@ -19,11 +16,10 @@ extern int watching;
 
 // Called by getkey before it drains the queue: no command, nothing pressed.
 void begin_frame();
-// 1 when the frame's input may change the picture although its token is
-// empty: a key or button pressed, or filter opened something or toggled
+// 1 when the frame's input `in` may change the picture although its token
+// is empty: a key or button pressed, or filter opened something or toggled
 // fullscreen. The main loop then does not sleep through the next passes.
-int stirred();
-int stirred(const userinput& in);  // the same for the frame's input `in`
+int stirred(const userinput& in);
 // One event of the frame other than SDL_QUIT: a key down or a gamepad button
 // gives the token while the frame has neither token nor command yet; mouse
 // events go to the mouse.
@@ -41,8 +37,6 @@ userinput frame_input(const std::string& key);
 // not in a replay), and what opens or closes here takes the press:
 // `in.pressed` becomes 0.
 int filter(userinput& in);
-// The same for the frame's input as read, with token `key` (both updated).
-int filter(std::string& key);
 // As a fresh program has it: no frame read, no end asked for.
 void reset();
 

@@ -44,30 +44,26 @@ std::string token(int sym, int top) {
 }
 
 int command(int sym) {
-    switch (sym) {
-        case SDLK_F1: return HELP;
-        case SDLK_F4: return LEAVE;
-        case SDLK_F5: return MUTE;
-        case SDLK_F11: return FULLSCREEN;
-        case SDLK_TAB: return HISTORY;
-        default: return NONE;
-    }
+#define TOKEN_KEY(key, name, token, help)
+#define COMMAND_KEY(key, name, command, help) \
+    if (sym == key) return command;
+#include "base/keylist.h"
+#undef COMMAND_KEY
+#undef TOKEN_KEY
+    return NONE;
 }
 
 }  // namespace keymap
 
 std::string keytoken(int sym) {
-    if (sym == SDLK_ESCAPE) return "^q";
-    if (sym == SDLK_RETURN) return "^ret";
     if (sym >= SDLK_a && sym <= SDLK_z) return std::string(1, static_cast<char>(sym));
     if (sym >= SDLK_0 && sym <= SDLK_9) return std::string(1, static_cast<char>(sym));
-    if (sym == SDLK_BACKSPACE || sym == SDLK_DELETE) return "^bs";
-    if (sym == SDLK_RIGHT) return "^r";
-    if (sym == SDLK_LEFT) return "^l";
-    if (sym == SDLK_DOWN) return "^d";
-    if (sym == SDLK_UP) return "^u";
-    if (sym == SDLK_F2) return "^f2";
-    if (sym == SDLK_F3) return "^f3";
+#define TOKEN_KEY(key, name, token, help) \
+    if (sym == key) return token;
+#define COMMAND_KEY(key, name, command, help)
+#include "base/keylist.h"
+#undef COMMAND_KEY
+#undef TOKEN_KEY
     std::cout << "k " << sym << std::endl;
     return "";
 }

@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "draw/display.h"
-#include "draw/labels.h"
+#include "draw/layout.h"
 #include "input/keymap.h"
 #include "rules/deck.h"
-#include "rules/directions.h"
+#include "base/directions.h"
 #include "rules/gamestate.h"
 #include "rules/world.h"
 #include "scenes/cardpicker.h"
@@ -95,7 +95,7 @@ void queue_pick(int slot) {
 }
 
 void click_dungeon(int px, int py) {
-    int slot = labels::hand_slot_at(px, py);
+    int slot = layout::hand_slot_at(px, py, static_cast<int>(cards::hand.size()));
     if (slot >= 0) {
         queue.push_back({scene::GAME, "s"});
         queue_pick(slot);
@@ -155,7 +155,7 @@ void click_aim(int px, int py) {
 
 // The two offered cards, where the highlight would be drawn around them.
 void click_reward(int px, int py) {
-    int side = labels::reward_side_at(px, py);
+    int side = layout::reward_side_at(px, py);
     if (side < 0) return;
     if (cardpicker::pointed() != side) queue.push_back({scene::CARDPICKER, side == 0 ? "^l" : "^r"});
     queue.push_back({scene::CARDPICKER, "z"});
@@ -164,7 +164,7 @@ void click_reward(int px, int py) {
 // The reward's frame follows the pointer onto a card, as the arrow would
 // move it; a key may move it away again while the pointer stays.
 std::string follow_reward(const userinput& in) {
-    int side = in.mouse_x < 0 ? -1 : labels::reward_side_at(in.mouse_x, in.mouse_y);
+    int side = in.mouse_x < 0 ? -1 : layout::reward_side_at(in.mouse_x, in.mouse_y);
     int entered = side != over_side;
     over_side = side;
     if (!entered || side < 0 || side == cardpicker::pointed()) return "";
@@ -174,7 +174,7 @@ std::string follow_reward(const userinput& in) {
 // A click in the spell menu: on the chosen card it plays it, on another
 // card it chooses that one.
 void click_menu(int px, int py) {
-    int slot = labels::hand_slot_at(px, py);
+    int slot = layout::hand_slot_at(px, py, static_cast<int>(cards::hand.size()));
     if (slot < 0) return;
     if (slot == cards::cursorpos)
         queue.push_back({scene::SPELLMENU, "z"});

@@ -5,7 +5,7 @@
 #pragma once
 #include <SDL.h>
 #include <string>
-#include "input/userinput.h"
+#include "base/userinput.h"
 
 namespace mouse {
 

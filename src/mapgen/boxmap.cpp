@@ -4,10 +4,10 @@
 #include <cmath>
 #include <iostream>
 #include <utility>
-#include "rules/directions.h"
-#include "rules/kinds.h"
+#include "base/directions.h"
+#include "base/kinds.h"
 #include "mapgen/rng.h"
-#include "rules/tiles.h"
+#include "base/tiles.h"
 
 // A corridor kind other than h or v is a programming error: stop the
 // generator in every build.
@@ -281,15 +281,7 @@ void make_mobs(int floor) {
     for (int placed = 0; placed < count; placed++) {
         int x, y;
         if (!find_cell(keep, &x, &y)) break;  // not a room floor cell left
-        int r = rng::rand();
-        // Cakes alone on the first floor; below, two neighbouring kinds, the
-        // later one in one draw of three; from floor 5 on, ghosts and disks.
-        int kind = KIND_CAKEY;
-        if (floor >= 5)
-            kind = KIND_GHOST + (r % 3 == 2);
-        else if (floor >= 2)
-            kind = KIND_CAKEY + floor - 2 + (r % 3 == 2);
-        gmobs.push_back(describe(x, y, kind));
+        gmobs.push_back(describe(x, y, spawn_kind(floor, rng::rand())));
     }
 }
 
@@ -357,6 +349,15 @@ void display(bool kinds) {
         }
         std::cout << line << std::endl;
     }
+}
+
+int spawn_kind(int floor, int r) {
+    // Cakes alone on the first floor; below, two neighbouring kinds, the
+    // later one in one draw of three; from floor 5 on, ghosts and disks.
+    const int later = r % 3 == 2;
+    if (floor >= 5) return KIND_GHOST + later;
+    if (floor >= 2) return KIND_CAKEY + floor - 2 + later;
+    return KIND_CAKEY;
 }
 
 void fresh() {

@@ -36,6 +36,10 @@ int buildmap(int seed, int floor);
 // kind on each monster instead.
 void display(bool kinds);
 
+// The kind of a monster placed on floor `floor` with the generator's draw
+// `r` (r % 3 == 2 gives the later of the floor's two kinds).
+int spawn_kind(int floor, int r);
+
 void fresh();  // the state of a fresh program
 
 }  // namespace boxmap

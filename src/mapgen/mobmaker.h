@@ -2,7 +2,7 @@
 #pragma once
 #include <map>
 #include <string>
-#include "rules/world.h"
+#include "base/mob.h"
 
 namespace mobmaker {
 // Missing keys are inserted into `desc` as 0; unknown kinds give "???".

@@ -2,8 +2,8 @@
 #include <cmath>
 #include <cstddef>
 #include <iostream>
-#include "rules/cards.h"
-#include "rules/directions.h"
+#include "base/cards.h"
+#include "base/directions.h"
 #include "draw/display.h"
 #include "rules/gamestate.h"
 #include "rules/runfacts.h"

@@ -1,6 +1,6 @@
 // The player's and the monsters' actions, melee and spells.
 #pragma once
-#include "input/userinput.h"
+#include "base/userinput.h"
 
 namespace action {
 

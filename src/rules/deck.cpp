@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-#include "rules/cards.h"
+#include "base/cards.h"
+#include "rules/chance.h"
 #include "rules/gamestate.h"
 #include "rules/world.h"
 
@@ -22,6 +23,13 @@ void clear_deck() {
 void reset_cards() {
     playdeck = deck;
     remake_hand();
+}
+
+void draw_offer(int* first, int* second) {
+    *first = chance::rand() % CARD_COUNT;
+    do {
+        *second = chance::rand() % CARD_COUNT;
+    } while (*second == *first);
 }
 
 void give_card(int card) {
@@ -47,13 +55,6 @@ int deck_remaining() {
 }
 
 int cursor_pos() { return cursorpos; }
-
-void fresh() {
-    deck.clear();
-    playdeck.clear();
-    hand.clear();
-    cursorpos = 0;
-}
 
 void remake_hand() {
     hand.clear();

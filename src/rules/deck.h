@@ -19,9 +19,11 @@ void give_card(int card);
 // Spends the card in hand slot `slot` (0..hand size - 1): the cards behind
 // it move up and the next one of the pile enters the hand on the right.
 void spend(int slot);
+// The two different cards a lit brazier offers, drawn from the random
+// sequence (chance), the first first.
+void draw_offer(int* first, int* second);
 int deck_full();       // 1 when the deck holds DECK_SIZE_MAX cards
 int deck_remaining();  // cards behind the hand, never below 0
 int cursor_pos();      // the selected hand slot
-void fresh();          // no cards anywhere, the cursor on slot 0, as a fresh program
 
 }  // namespace cards

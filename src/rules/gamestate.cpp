@@ -8,6 +8,7 @@
 #include "draw/display.h"
 #include "mapgen/boxmap.h"
 #include "mapgen/mobmaker.h"
+#include "rules/chance.h"
 #include "rules/runfacts.h"
 #include "scenes/fade.h"
 #include "scenes/scenes.h"
@@ -20,15 +21,6 @@ int dungeon_floor = 1;
 int seed = 6000;
 int log_colour = 0;
 int log_colour_move = 0;
-
-void reset_gamestate() {
-    playermob = mob();
-    movecount = 0;
-    dungeon_floor = 1;
-    seed = 6000;
-    log_colour = 0;
-    log_colour_move = 0;
-}
 
 static const int COMBAT_LOG_MAX = 50;
 
@@ -130,7 +122,7 @@ void reset_level(int flag) {
 }
 
 void player_rest() {
-    std::srand(runfacts::clock_seed());
+    chance::seed(runfacts::clock_seed());
     playermob.hp = playermob.maxhp;
     cards::reset_cards();
 }
@@ -172,7 +164,7 @@ int level_up() {
 }
 
 int chest_item() {
-    int r = std::rand() % 6;
+    int r = chance::rand() % 6;
     if (r == 1 && playermob.atk < playermob.level) {
         playermob.atk += 1;
         ss(1) << "you got sword+" << playermob.atk;

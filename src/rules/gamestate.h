@@ -25,7 +25,7 @@ int stringtoseed(std::string name);
 // Builds floor dungeon_floor into gmap/gmobs; flag 0 rebuilds it in place for
 // a rest (opened chests and lit braziers kept, fog and position kept).
 void reset_level(int flag);
-// Reseeds rand() from the clock, restores hit points, refills the hand.
+// Reseeds the random sequence (chance) from the clock, restores hit points, refills the hand.
 void player_rest();
 
 // Removes the dead monsters (hp 0 or less) with a log line each, awarding
@@ -47,5 +47,3 @@ void reflowfog();  // demotes every visible cell to remembered
 // turn that logs (never reset, not even by a new game); the latest 50 kept.
 void combatlog(const std::string& text);
 
-// The player, the counters, the seed and the log colour of a fresh program.
-void reset_gamestate();

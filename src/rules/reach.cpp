@@ -1,10 +1,10 @@
 #include "rules/reach.h"
 #include <algorithm>
 #include <cstddef>
-#include "rules/cards.h"
+#include "base/cards.h"
 #include "rules/gamestate.h"
-#include "rules/kinds.h"
-#include "rules/tiles.h"
+#include "base/kinds.h"
+#include "base/tiles.h"
 #include "rules/deck.h"
 
 namespace reach {

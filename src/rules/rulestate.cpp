@@ -1,43 +1,8 @@
 #include "rules/rulestate.h"
 
-#include <cstdlib>
-#include <cstring>
-
-#include "rules/gamestate.h"
-#include "rules/deck.h"
-
 namespace rulestate {
 
 namespace {
-
-// glibc keeps rand()'s table to itself; initstate() hands back the one in use
-// (with its place written into its first word), and setstate() switches to a
-// table and takes its place from that word.
-int32_t spare[32];      // a second table, to stand in while the live one is written
-char* live = nullptr;   // glibc's own table, found on first use
-
-char* live_table() {
-    if (!live) {
-        // The spare is seeded only so that it is a valid table; the switch
-        // straight back leaves the live one where it was.
-        live = initstate(1, reinterpret_cast<char*>(spare), sizeof spare);
-        setstate(live);
-    }
-    return live;
-}
-
-// The parts that are hashed, wherever they live.
-struct view {
-    const std::vector<std::string>& gmap;
-    const std::vector<std::string>& fogofwar;
-    const mob& player;
-    const std::vector<mob>& gmobs;
-    const std::vector<int>& deck;
-    const std::vector<int>& playdeck;
-    const std::vector<int>& hand;
-    int cursor, movecount, dungeon_floor, seed, log_colour, log_colour_move;
-    const randstate& rand;
-};
 
 // FNV-1a taken a 32-bit word at a time rather than a byte: a quarter of the
 // multiplications, and still every single change shows.
@@ -63,109 +28,70 @@ struct fnv {
         for (int shift = 0; i < n; i++, shift += 8) rest |= static_cast<uint32_t>(p[i]) << shift;
         if (n % 4) word(rest);
     }
-    void rows(const std::vector<std::string>& v) {
-        num(static_cast<int32_t>(v.size()));
-        for (const std::string& s : v) text(s);
-    }
-    void ints(const std::vector<int>& v) {
-        num(static_cast<int32_t>(v.size()));
-        for (int x : v) num(x);
-    }
-    void creature(const mob& m) {
+    // Each kind of row as a number, a text, or a count and its items.
+    void add(int v) { num(v); }
+    void add(const std::string& s) { text(s); }
+    void add(const mob& m) {
         const int f[] = {m.x, m.y, m.type, m.hp, m.maxhp, m.atk, m.def, m.level, m.xp};
         for (int x : f) num(x);
         text(m.name);
     }
+    void add(const chance::state& r) {
+        for (int32_t w : r.words) num(w);
+    }
+    template <class T>
+    void add(const std::vector<T>& v) {
+        num(static_cast<int32_t>(v.size()));
+        for (const T& x : v) add(x);
+    }
 };
 
-uint32_t hash_of(const view& v) {
-    fnv f;
-    f.rows(v.gmap);
-    f.rows(v.fogofwar);
-    f.creature(v.player);
-    f.num(static_cast<int32_t>(v.gmobs.size()));
-    for (const mob& m : v.gmobs) f.creature(m);
-    f.ints(v.deck);
-    f.ints(v.playdeck);
-    f.ints(v.hand);
-    const int counts[] = {v.cursor, v.movecount, v.dungeon_floor, v.seed, v.log_colour, v.log_colour_move};
-    for (int x : counts) f.num(x);
-    for (int32_t w : v.rand.words) f.num(w);
-    return f.h;
-}
+constexpr bool HASHED = true, SHOWN = false;
+
+// A row goes into the hash only when HASHED.
+template <bool hashed>
+struct row {
+    template <class T>
+    static void add(fnv& f, const T& v) { f.add(v); }
+};
+template <>
+struct row<false> {
+    template <class T>
+    static void add(fnv&, const T&) {}
+};
 
 }  // namespace
 
-randstate save_rand() {
-    char* t = live_table();
-    setstate(t);  // writes the place into the first word, changes nothing else
-    randstate r;
-    std::memcpy(r.words, t, sizeof r.words);
-    return r;
-}
-
-void restore_rand(const randstate& r) {
-    char* t = live_table();
-    // Switching away first: a switch writes the place of the table it leaves,
-    // which would overwrite the one restored.
-    setstate(reinterpret_cast<char*>(spare));
-    std::memcpy(t, r.words, sizeof r.words);
-    setstate(t);
-}
-
 state capture() {
     state s;
-    s.gmap = gmap;
-    s.fogofwar = fogofwar;
-    s.gmobs = gmobs;
-    s.effects = effects;
-    s.gtexts = gtexts;
-    s.combat_log = combat_log;
-    s.cheats = cheats;
-    s.player = playermob;
-    s.movecount = movecount;
-    s.dungeon_floor = dungeon_floor;
-    s.seed = seed;
-    s.log_colour = log_colour;
-    s.log_colour_move = log_colour_move;
-    s.deck = cards::deck;
-    s.playdeck = cards::playdeck;
-    s.hand = cards::hand;
-    s.cursor = cards::cursorpos;
-    s.rand = save_rand();
+#define RULE(field, live, fresh, hashed) s.field = live;
+#include "rules/rulerows.h"
+#undef RULE
     return s;
 }
 
 void apply(const state& s) {
-    gmap = s.gmap;
-    fogofwar = s.fogofwar;
-    gmobs = s.gmobs;
-    effects = s.effects;
-    gtexts = s.gtexts;
-    combat_log = s.combat_log;
-    cheats = s.cheats;
-    playermob = s.player;
-    movecount = s.movecount;
-    dungeon_floor = s.dungeon_floor;
-    seed = s.seed;
-    log_colour = s.log_colour;
-    log_colour_move = s.log_colour_move;
-    cards::deck = s.deck;
-    cards::playdeck = s.playdeck;
-    cards::hand = s.hand;
-    cards::cursorpos = s.cursor;
-    restore_rand(s.rand);
+#define RULE(field, live, fresh, hashed) live = s.field;
+#include "rules/rulerows.h"
+#undef RULE
 }
 
+void fresh() { apply(state()); }
+
 uint32_t hash() {
-    randstate r = save_rand();
-    return hash_of({gmap, fogofwar, playermob, gmobs, cards::deck, cards::playdeck, cards::hand,
-                    cards::cursorpos, movecount, dungeon_floor, seed, log_colour, log_colour_move, r});
+    fnv f;
+#define RULE(field, live, fresh, hashed) row<hashed>::add(f, live);
+#include "rules/rulerows.h"
+#undef RULE
+    return f.h;
 }
 
 uint32_t hash(const state& s) {
-    return hash_of({s.gmap, s.fogofwar, s.player, s.gmobs, s.deck, s.playdeck, s.hand, s.cursor, s.movecount,
-                    s.dungeon_floor, s.seed, s.log_colour, s.log_colour_move, s.rand});
+    fnv f;
+#define RULE(field, live, fresh, hashed) row<hashed>::add(f, s.field);
+#include "rules/rulerows.h"
+#undef RULE
+    return f.h;
 }
 
 }  // namespace rulestate

@@ -21,7 +21,7 @@ void began();                          // start_game, before anything else
 void struck_by(const std::string& kind);
 void died();                           // the player's death is seen
 void won();                            // the victory screen opens
-// What rand() is seeded with, told as SEED: the installed source's next
+// What the random sequence (chance) is seeded with, told as SEED: the installed source's next
 // seed, else the fixed clock's, else the clock's.
 unsigned clock_seed();
 

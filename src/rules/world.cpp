@@ -8,16 +8,6 @@ std::vector<gtext> gtexts;
 std::vector<logentry> combat_log;
 std::vector<std::string> cheats;
 
-void reset_world() {
-    gmap.clear();
-    fogofwar.clear();
-    gmobs.clear();
-    effects.clear();
-    gtexts.clear();
-    combat_log.clear();
-    cheats.clear();
-}
-
 std::stringstream& ss(int reset) {
     static std::stringstream stream(std::ios::in | std::ios::out);
     if (reset) {

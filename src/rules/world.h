@@ -5,22 +5,9 @@
 #include <string>
 #include <utility>
 #include <vector>
-#include "rules/kinds.h"
-#include "rules/tiles.h"
-
-// One creature: the player, a monster, or a visual effect (a fireball flame).
-struct mob {
-    int x = 0;
-    int y = 0;
-    int type = KIND_PLAYER;  // a KIND; in effects, EFFECT_FLAME or a plain red cell
-    int hp = 3;    // 0 or less means dead
-    int maxhp = 3;
-    int atk = 1;
-    int def = 0;
-    int level = 1;
-    int xp = 3;    // player: gathered; monster: awarded for its death
-    std::string name;
-};
+#include "base/kinds.h"
+#include "base/mob.h"
+#include "base/tiles.h"
 
 // The type of a fireball's flame among the effects.
 constexpr int EFFECT_FLAME = 1;
@@ -51,8 +38,6 @@ extern std::vector<gtext> gtexts;          // numbers until the next move
 extern std::vector<logentry> combat_log;   // oldest first, at most 50
 extern std::vector<std::string> cheats;    // every command-line word
 
-// Empties every container above, as a fresh program has them.
-void reset_world();
 
 // The shared string builder: ss(1) empties it (text and error state) first.
 std::stringstream& ss(int reset);

@@ -135,6 +135,14 @@ size_t used_entries() {
     return n;
 }
 
+long long pass_bound() {
+    // Typing a name takes a pass a letter; a fade or a card's pulse lasts
+    // well under a second, and nothing a run does waits ten.
+    constexpr long long START = 2000, PER_ITEM = 600;
+    if (rec.version < 2) return START + last_frame + PER_ITEM;
+    return START + PER_ITEM * static_cast<long long>(items.size() + seeds.size() + 1);
+}
+
 unsigned next_seed() { return next_seed_at < seeds.size() ? seeds[next_seed_at++] : 0; }
 
 void reset() {

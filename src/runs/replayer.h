@@ -59,6 +59,10 @@ void go_to(const place& p);
 // used: its tokens, seeds and checks so far.
 size_t used_entries();
 
+// The most passes a replay of the recording taken by start can need while
+// its run goes as recorded: a replay still going past it is stuck, not slow.
+long long pass_bound();
+
 unsigned next_seed();  // the recording's next seed; 0 once they ran out
 void reset();  // forgets the recording and uninstalls the seed source
 

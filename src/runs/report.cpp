@@ -2,7 +2,7 @@
 
 #include <sstream>
 
-#include "rules/cards.h"
+#include "base/cards.h"
 #include "runs/recording.h"
 #include "shell/filetext.h"
 

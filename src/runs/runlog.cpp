@@ -15,7 +15,7 @@
 #include <map>
 #include <memory>
 
-#include "rules/kinds.h"
+#include "base/kinds.h"
 #include "runs/recording.h"
 #include "shell/filetext.h"
 #include "shell/keptfile.h"

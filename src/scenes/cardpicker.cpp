@@ -2,11 +2,11 @@
 
 #include <SDL.h>
 #include <algorithm>
-#include <cstdlib>
 
-#include "rules/cards.h"
+#include "base/cards.h"
 #include "draw/display.h"
-#include "draw/drawlist.h"
+#include "draw/layout.h"
+#include "shell/drawlist.h"
 #include "shell/game.h"
 #include "scenes/scenes.h"
 #include "rules/deck.h"
@@ -21,10 +21,7 @@ int dir = 1;
 
 void reset() {
     if (cards::deck_full()) return;
-    card_1 = rand() % CARD_COUNT;
-    do {
-        card_2 = rand() % CARD_COUNT;
-    } while (card_2 == card_1);
+    cards::draw_offer(&card_1, &card_2);
     pos = 0;
     // The pulse carries on from the last offer.
     scene::add(scene::CARDPICKER);
@@ -62,21 +59,12 @@ static void draw_card(int card, int x, int y) {
 int pointed() { return pos; }
 
 void draw() {
-    int cx = game::width / 2;
-    int y = game::height / 2 - 18;
-    SDL_Rect glow = {pos == 0 ? cx - 48 : cx + 8, game::height / 2 - 22, 40, 44};
+    SDL_Rect glow = layout::reward_box(pos == 0 ? 0 : 1);
     drawlist::colour((150 + colormod) % 256, 0, 0, 180);
     drawlist::fill(glow);
-    draw_card(card_1, cx - 44, y);
-    draw_card(card_2, cx + 12, y);
-}
-
-void fresh() {
-    card_1 = CARD_SPADE;
-    card_2 = CARD_CLUB;
-    pos = 0;
-    colormod = 0;
-    dir = 1;
+    const SDL_Point left = layout::reward_card(0), right = layout::reward_card(1);
+    draw_card(card_1, left.x, left.y);
+    draw_card(card_2, right.x, right.y);
 }
 
 }  // namespace cardpicker

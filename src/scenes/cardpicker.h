@@ -1,6 +1,6 @@
 // The card reward offered after lighting a brazier.
 #pragma once
-#include "input/userinput.h"
+#include "base/userinput.h"
 
 namespace cardpicker {
 // Offers two different random cards, the left one pointed at; no offer (and
@@ -11,6 +11,5 @@ void reset();
 int step(const userinput& in);
 void draw();  // the two cards at twice their size over the pulsing highlight
 int pointed();  // the card pointed at: 0 left, 1 right
-void fresh();  // the state of a fresh program
 
 }  // namespace cardpicker

@@ -1,8 +1,8 @@
 #include "scenes/castmenu.h"
 
 #include "rules/action.h"
-#include "rules/cards.h"
-#include "rules/directions.h"
+#include "base/cards.h"
+#include "base/directions.h"
 #include "scenes/scenes.h"
 
 namespace castmenu {
@@ -33,11 +33,6 @@ int step(const userinput& in) {
         if (callback) callback(1);
     }
     return 0;
-}
-
-void fresh() {
-    dir = DIR_RIGHT;
-    callback = nullptr;
 }
 
 }  // namespace castmenu

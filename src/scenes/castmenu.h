@@ -1,6 +1,6 @@
 // The direction chooser of the spade.
 #pragma once
-#include "input/userinput.h"
+#include "base/userinput.h"
 
 namespace castmenu {
 extern int dir;  // a DIRECTION; DIR_RIGHT at every opening
@@ -12,6 +12,5 @@ extern void (*callback)(int confirmed);
 void reset(void (*callback)(int));
 // Step routine: the arrows aim, "z" casts, "x" backs out; always 0.
 int step(const userinput& in);
-void fresh();  // the state of a fresh program
 
 }  // namespace castmenu

@@ -3,7 +3,7 @@
 #include "draw/display.h"
 #include "draw/text.h"
 #include "rules/gamestate.h"
-#include "rules/kinds.h"
+#include "base/kinds.h"
 #include "rules/runfacts.h"
 #include "scenes/fade.h"
 #include "scenes/scenes.h"

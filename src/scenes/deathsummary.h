@@ -1,7 +1,7 @@
 // The screen after the death fade (with death_summary = 1): who died, what
 // killed it, how far it got; Return goes to the title.
 #pragma once
-#include "input/userinput.h"
+#include "base/userinput.h"
 #include <string>
 #include <vector>
 

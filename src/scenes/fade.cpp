@@ -2,7 +2,7 @@
 
 #include <SDL.h>
 
-#include "draw/drawlist.h"
+#include "shell/drawlist.h"
 #include "shell/game.h"
 #include "scenes/scenes.h"
 
@@ -53,13 +53,6 @@ int step(const userinput&) {
 
 void draw() { fill_screen(0, 0, 0, fadeval); }
 
-void fresh() {
-    fadeval = 0;
-    mdir = 1;
-    speed = 8;
-    callback = nullptr;
-}
-
 }  // namespace fadeblack
 
 namespace fadewhite {
@@ -87,11 +80,5 @@ int step(const userinput&) {
 }
 
 void draw() { fill_screen(255, 255, 255, fadewhite::fadeval); }
-
-void fresh() {
-    fadeval = 0;
-    mdir = 1;
-    speed = 4;
-}
 
 }  // namespace fadewhite

@@ -1,6 +1,6 @@
 // Fades to and from black, and the white flash of a rest.
 #pragma once
-#include "input/userinput.h"
+#include "base/userinput.h"
 
 namespace fadeblack {
 // dir -1 fades in from black, 1 fades out and then runs callback (may be
@@ -11,7 +11,6 @@ void reset(int dir, void (*callback)());
 // the stack, then the callback runs. Always 0.
 int step(const userinput& in);
 void draw();  // black over the whole screen at the fade's opacity
-void fresh();  // the state of a fresh program
 }  // namespace fadeblack
 
 namespace fadewhite {
@@ -20,6 +19,5 @@ void reset();  // pushes a flash rising from clear
 // always 0.
 int step(const userinput& in);
 void draw();  // white over the whole screen at the flash's opacity
-void fresh();  // the state of a fresh program
 
 }  // namespace fadewhite

@@ -222,7 +222,6 @@ void draw() {
 }
 
 void fresh() {
-    from = scene::TITLE;
     replay_keys = 0;
     continuable = 0;
 }

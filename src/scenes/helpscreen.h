@@ -2,7 +2,7 @@
 // settings file, and what went wrong with the files, on parchment. Any key
 // closes it, Escape too.
 #pragma once
-#include "input/userinput.h"
+#include "base/userinput.h"
 
 namespace helpscreen {
 
@@ -18,6 +18,6 @@ void reset();
 int step(const userinput& in);
 void draw();
 
-void fresh();  // the state of a fresh program
+void fresh();  // replay_keys as in a fresh program (the scene shown: runs/runrows.h)
 
 }  // namespace helpscreen

@@ -1,6 +1,6 @@
 // F4 in a run: "Leave this run? z: yes  x: no".
 #pragma once
-#include "input/userinput.h"
+#include "base/userinput.h"
 
 namespace leaveask {
 

@@ -2,7 +2,7 @@
 
 #include <SDL.h>
 
-#include "draw/drawlist.h"
+#include "shell/drawlist.h"
 #include "draw/text.h"
 #include "shell/game.h"
 #include "scenes/overlay.h"
@@ -72,6 +72,5 @@ void draw() {
     }
 }
 
-void fresh() { offset = 0; }
 
 }  // namespace loghistory

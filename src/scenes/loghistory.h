@@ -1,6 +1,6 @@
 // Tab in the dungeon: the whole combat log, newest line at the bottom.
 #pragma once
-#include "input/userinput.h"
+#include "base/userinput.h"
 
 namespace loghistory {
 
@@ -11,6 +11,5 @@ void reset();  // pushes LOGVIEW, scrolled to the newest line
 int step(const userinput& in);
 void draw();
 
-void fresh();  // the state of a fresh program
 
 }  // namespace loghistory

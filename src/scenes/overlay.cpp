@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "draw/display.h"
-#include "draw/drawlist.h"
+#include "shell/drawlist.h"
 #include "draw/text.h"
 #include "shell/game.h"
 

@@ -1,6 +1,6 @@
 // The quit question of confirm_quit: "Quit? z: yes  x: no".
 #pragma once
-#include "input/userinput.h"
+#include "base/userinput.h"
 
 namespace quitask {
 

@@ -4,7 +4,7 @@
 
 #include <cstdio>
 
-#include "draw/drawlist.h"
+#include "shell/drawlist.h"
 #include "draw/text.h"
 #include "rules/gamestate.h"
 #include "runs/unfinished.h"

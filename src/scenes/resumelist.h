@@ -4,7 +4,7 @@
 #pragma once
 #include <string>
 #include <vector>
-#include "input/userinput.h"
+#include "base/userinput.h"
 
 namespace resumelist {
 

@@ -1,6 +1,6 @@
 // The best runs, over the title (F2); any key closes it, none held down.
 #pragma once
-#include "input/userinput.h"
+#include "base/userinput.h"
 #include <string>
 #include <vector>
 

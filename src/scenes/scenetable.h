@@ -3,7 +3,7 @@
 // keys and the help treat it. Every question about a kind of scene is
 // answered here.
 #pragma once
-#include "input/userinput.h"
+#include "base/userinput.h"
 
 namespace scenetable {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "rules/action.h"
-#include "rules/cards.h"
+#include "base/cards.h"
 #include "rules/deck.h"
 #include "rules/gamestate.h"
 #include "scenes/castmenu.h"

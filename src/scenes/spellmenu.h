@@ -1,6 +1,6 @@
 // The spell menu scene: picks a card of the hand and plays it.
 #pragma once
-#include "input/userinput.h"
+#include "base/userinput.h"
 
 namespace spellmenu {
 

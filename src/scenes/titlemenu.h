@@ -1,6 +1,6 @@
 // The title scene: name entry.
 #pragma once
-#include "input/userinput.h"
+#include "base/userinput.h"
 
 namespace titlemenu {
 void reset();  // pushes TITLE and a fade-in

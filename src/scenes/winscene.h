@@ -1,6 +1,6 @@
 // The victory scene.
 #pragma once
-#include "input/userinput.h"
+#include "base/userinput.h"
 
 namespace winscene {
 void reset();  // pushes WINSCENE and a fade-in

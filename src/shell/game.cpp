@@ -2,7 +2,7 @@
 
 #include <iostream>
 
-#include "draw/drawlist.h"
+#include "shell/drawlist.h"
 #include "shell/texture.h"
 #include "shell/window.h"
 #include "shell/xmlapp.h"

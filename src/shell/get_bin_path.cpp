@@ -4,22 +4,17 @@
 #include <iostream>
 #include <vector>
 
+#include "platform/packedpath.h"
+
 #ifdef _WIN32
 #include <windows.h>
-#elif !defined(__EMSCRIPTEN__)
+#else
 #include <cerrno>
 #include <cstring>
 #include <unistd.h>
 #endif
 
 namespace game {
-
-#ifdef __EMSCRIPTEN__
-
-// The browser build has no executable file; its data is packed under /cota/.
-std::string get_bin_path() { return "/cota/bin/cota"; }
-
-#else
 
 namespace {
 
@@ -31,6 +26,7 @@ namespace {
 }  // namespace
 
 std::string get_bin_path() {
+    if (const char* packed = packedpath::bin_path()) return packed;
 #ifdef _WIN32
     char buf[MAX_PATH];
     DWORD n = GetModuleFileNameA(nullptr, buf, MAX_PATH);
@@ -47,7 +43,5 @@ std::string get_bin_path() {
     }
 #endif
 }
-
-#endif
 
 }  // namespace game

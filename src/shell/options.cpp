@@ -1,4 +1,5 @@
 #include "shell/options.h"
+#include <SDL.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -84,6 +85,20 @@ bool takes_optional(const char* next) { return next && *next && !is_option(next)
 
 // "  name = V  words" for every setting, the words in one column: V is N for
 // a range, and for a switch the value that changes something.
+// "  KEY            what it does" for every key with a line of its own.
+std::string key_lines() {
+    std::string out;
+    auto line = [&out](const std::string& name, const char* help) {
+        if (*help) out += "  " + name + std::string(name.size() < 15 ? 15 - name.size() : 1, ' ') + help + "\n";
+    };
+#define TOKEN_KEY(sym, name, token, help) line(name, help);
+#define COMMAND_KEY(sym, name, command, help) line(name, help);
+#include "base/keylist.h"
+#undef COMMAND_KEY
+#undef TOKEN_KEY
+    return out;
+}
+
 std::string settings_list() {
     std::vector<std::string> left;
     size_t column = 0;
@@ -128,13 +143,7 @@ std::string help_text() {
            "\n"
            "Keys:\n"
            "  arrows, z, s, x, Return, Backspace as F1 shows for each screen\n"
-           "  F1             help: the keys of the screen, the cards, floor and seed\n"
-           "  F5             the sound off and on\n"
-           "  F11            desktop fullscreen on and off\n"
-           "  Tab            in the dungeon, the whole message history (Up/Down scroll)\n"
-           "  F2             on the title, the best runs\n"
-           "  F3             on the title, the unfinished runs (Return continues one)\n"
-           "  Escape         quit\n"
+           + key_lines() +
            "  gamepad        D-pad arrows, A z, B x, Y s, Start Return,\n"
            "                 Back Escape (with confirm_quit)\n"
            "\n"

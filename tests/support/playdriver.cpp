@@ -6,7 +6,7 @@
 #include <vector>
 #include "canvas.h"
 #include "draw/display.h"
-#include "draw/drawlist.h"
+#include "shell/drawlist.h"
 #include "input/controls.h"
 #include "shell/game.h"
 #include "rules/gamestate.h"

@@ -2,7 +2,7 @@
 // calls, one key token per frame, with a small path-finding player.
 #pragma once
 #include <string>
-#include "input/userinput.h"
+#include "base/userinput.h"
 
 // Sets up a software renderer with the real images so that every frame is
 // also drawn, and the camera the size of the window's view; safe to call more

@@ -2,7 +2,7 @@
 #include "hints/hints.h"
 #include "shell/audio.h"
 #include "draw/display.h"
-#include "draw/drawlist.h"
+#include "shell/drawlist.h"
 #include "input/controls.h"
 #include "input/mouse.h"
 #include "shell/problems.h"
@@ -20,6 +20,7 @@
 #include "rules/runfacts.h"
 #include "replayview.h"
 #include "runs/runtrack.h"
+#include "runs/snapshot.h"
 #include "scenes/castmenu.h"
 #include "scenes/scenes.h"
 #include "rules/deck.h"
@@ -64,16 +65,9 @@ std::string run_command(const std::string& command, int* status) {
 }
 
 void reset_game_state() {
-    reset_world();
-    reset_gamestate();
-    scene::reset();
-    cards::fresh();
-    cardpicker::fresh();
-    castmenu::fresh();
-    fadeblack::fresh();
-    fadewhite::fresh();
+    // Every row of the run's state (rules/rulerows.h, runs/runrows.h).
+    snapshot::fresh();
     helpscreen::fresh();
-    loghistory::fresh();
     runsview::fresh();
     resumelist::fresh();
     controls::reset();

@@ -47,9 +47,9 @@ bool pass(SDL_Keycode sym) {
         e.key.keysym.sym = sym;
         SDL_PushEvent(&e);
     }
-    std::string key = getkey();
-    if (controls::filter(key)) return false;
-    step_scene(key);
+    userinput in = controls::frame_input(getkey());
+    if (controls::filter(in)) return false;
+    step_top(in);
     display::advance_anim();
     return true;
 }

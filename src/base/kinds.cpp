@@ -1,4 +1,4 @@
-#include "rules/kinds.h"
+#include "base/kinds.h"
 
 const monster_kind MONSTER_KINDS[KIND_COUNT - 1] = {
     {KIND_CAKEY, "cakey", 1, 3, 4, 1, 0, "cake", "cakey", "a"},

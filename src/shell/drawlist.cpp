@@ -1,4 +1,4 @@
-#include "draw/drawlist.h"
+#include "shell/drawlist.h"
 
 #include <vector>
 

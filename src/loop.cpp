@@ -1,0 +1,189 @@
+#include "mainloop_internal.h"
+
+#include <SDL.h>
+
+#include "draw/display.h"
+#include "draw/text.h"
+#include "hints/hints.h"
+#include "input/controls.h"
+#include "input/mouse.h"
+#include "replayview.h"
+#include "rules/gamestate.h"
+#include "rules/runfacts.h"
+#include "runs/replayer.h"
+#include "runs/runtrack.h"
+#include "runs/unfinished.h"
+#include "scenes/resumelist.h"
+#include "scenes/scenes.h"
+#include "scenes/scenetable.h"
+#include "scenes/titlemenu.h"
+#include "shell/drawlist.h"
+#include "shell/game.h"
+#include "shell/options.h"
+#include "shell/settings.h"
+#include "shell/window.h"
+#include "sound/cues.h"
+
+#include <iostream>
+
+int sleep_when_quiet = 1;
+
+namespace {
+
+userinput read_window() {
+    std::string key = getkey();
+    return controls::frame_input(key);
+}
+
+}  // namespace
+
+int loopt() {
+    const pass_io window = {1, display::flip, read_window, 1};
+    // A replay nobody watches ends by itself: one that goes on past what
+    // its recording can need is stuck, and stops.
+    const long long bound = unseen ? replayer::pass_bound() : -1;
+    for (long long passes = 0; pass(window) == 0; passes++) {
+        if (bound >= 0 && passes >= bound) {
+            std::cerr << "cota: the replay did not reach the end of its recording" << std::endl;
+            runtrack::stop_replay();
+            return 3;
+        }
+    }
+    return 0;
+}
+
+int pass(const pass_io& io) {
+    if (io.draws) {
+        drawlist::begin_frame();
+        drawlist::colour(0, 0, 0, 255);
+        drawlist::clear();
+        draw_scenes();
+    }
+    io.show();
+    for (;;) {
+        userinput in = io.read();
+        // Clicks become arrows and picks before anything else sees them.
+        mouse::handle(in);
+        controls::watching = replayer::on();
+        if (controls::filter(in)) return 1;
+        // A press without a token or a command key may still change the
+        // picture (an overlay opened or closed, the window resized), and
+        // a walk or a pointer about to rest goes on without a key.
+        int quiet = in.token.empty() && !controls::stirred(in) && !mouse::busy() && io.sleeps && sleep_when_quiet
+                        ? quiet_passes()
+                        : 0;
+        replayview::step(in);
+        window::set_name(game::win, window_name());
+        if (unseen && runtrack::replay_done()) return 1;
+        if (quiet == 0) return 0;
+        // Those passes would only wait, redraw this picture (not presented)
+        // and step on nothing: sleep through them, the clock counting each.
+        for (int slept = game::waitidle(quiet); slept > 0; slept--) display::advance_anim();
+    }
+}
+
+namespace {
+int on_title = 0;     // the title was on the stack at the last pass
+int continuable = 0;  // a run could be continued when it came back
+}  // namespace
+
+std::string window_name() {
+    bool title = false;
+    for (int s : scene::scenestack) {
+        if (s == scene::GAME) {
+            on_title = 0;
+            return window::name_in_run(playermob.name, dungeon_floor);
+        }
+        title = title || s == scene::TITLE;
+    }
+    // Looked up each time the title comes back, not every pass; a replay's
+    // title is not the player's.
+    if (title && !on_title)
+        continuable = !replayer::on() && !unfinished::list(settings::recordings_dir(), 1).empty();
+    on_title = title;
+    return window::name_on_title(title && continuable);
+}
+
+int quiet_passes() {
+    if (drawlist::pending()) return 0;
+    if (!scenetable::still(scene::current())) return 0;
+    // Just flipped (a whole phase to go): the next pass draws the new phase.
+    int left = display::passes_to_flip();
+    return left == display::PHASE_PASSES ? 0 : left;
+}
+
+void draw_scenes() {
+    // Drawing never changes the game, and costs nine tenths of a headless
+    // replay's time.
+    if (unseen) return;
+    // By index: a draw routine never changes the stack, but a copy would
+    // hide that if one ever did.
+    for (size_t i = 0; i < scene::scenestack.size(); i++) {
+        const scenetable::row* r = scenetable::find(scene::scenestack[i]);
+        if (r && r->draw) r->draw();
+    }
+    int bottom = game::height - replayview::draw();
+    // A replay that left its recording stops there and says so.
+    std::string sync = runtrack::sync_line().empty() ? notice : short_line(runtrack::sync_line(), options::replay);
+    if (!sync.empty()) {
+        drawlist::colour(0, 0, 0, 220);
+        SDL_Rect strip = {0, bottom - 12, game::width, 12};
+        drawlist::fill(strip);
+        size_t room = static_cast<size_t>(game::width / game::GLYPH) - 1;
+        text::plain(4, bottom - 10, sync.size() > room ? sync.substr(0, room) : sync, {255, 120, 120});
+    }
+}
+
+namespace {
+bool in_dungeon() {
+    for (int s : scene::scenestack)
+        if (s == scene::GAME) return true;
+    return false;
+}
+}  // namespace
+
+int step_top(const userinput& in) {
+    // A replay hands its own tokens to the steps, not the keyboard's.
+    std::string token = runtrack::before_step(in.token, scene::current());
+    // A replay may have started its run: the step is the new top scene's.
+    const scenetable::row* r = scenetable::find(scene::current());
+    int result = 0;
+    if (!notice.empty() && (in.pressed || !in.token.empty())) notice.clear();
+    cues::before();
+    if (r && r->step) result = token == in.token ? r->step(in) : r->step(userinput(token));
+    cues::after(token);
+    // A replay's run is not the player's first.
+    if (settings::hints && !replayer::on() && !scenetable::aside(scene::current()) && in_dungeon()) hints::notice();
+    runtrack::after_step(runfacts::take(), scenetable::aside(scene::current()));
+    std::string chosen = resumelist::take_choice();
+    if (!chosen.empty()) continue_run(settings::recordings_dir() + "/" + chosen);
+    if (result == scenetable::END_GAME) controls::ending = 1;
+    if (result == scenetable::LEAVE_RUN) {
+        // Ended as the program's end would end it; the world stays as it is
+        // until the next game starts.
+        runtrack::finish();
+        scene::reset();
+        titlemenu::reset();
+    }
+    return result;
+}
+
+void step_scene(const std::string& key) { step_top(controls::frame_input(key)); }
+
+std::string getkey() {
+    std::string key;
+    SDL_Event e;
+    controls::begin_frame();
+    // Drain the whole queue: at most one token a frame, the rest is dropped.
+    while (game::pollevent(&e)) {
+        if (e.type == SDL_QUIT)
+            key = "^q";
+        else if (e.type == SDL_KEYDOWN && replayview::press(e.key.keysym.sym, e.key.repeat))
+            continue;  // the replay viewer's key, not the game's
+        else {
+            controls::read(e, key);  // key-down events and gamepads
+            if (drawlist::event(e)) text::drop_cache();  // their pixels are gone
+        }
+    }
+    return key;
+}

@@ -1,0 +1,122 @@
+// The run's state is written once: every module variable of rules/ and
+// scenes/ is a row of rules/rulerows.h or runs/runrows.h, or is named there
+// as not run state, and the rows' fresh values are those a program starts
+// with.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "runs/snapshot.h"
+#include "support.h"
+
+namespace {
+
+// Before any other test of this program changes the state: each test runs
+// in a program of its own under ctest.
+TEST(RunState, TheRowsFreshValuesAreThoseAProgramStartsWith) {
+    EXPECT_EQ(snapshot::difference(snapshot::take(), snapshot::state()), "");
+}
+
+// The module variables the objects of a folder define, by their demangled
+// names: data and bss, local (an anonymous namespace's) or not; not the
+// statics of functions, the compiler's own, nor constants the linker may
+// share.
+std::set<std::string> module_variables(const std::string& folder, std::string* err) {
+    std::ifstream list(COTA_OBJECT_LIST);
+    std::string object, objects;
+    while (std::getline(list, object))
+        if (object.find("/src/" + folder + "/") != std::string::npos) objects += " '" + object + "'";
+    std::set<std::string> out;
+    if (objects.empty()) {
+        *err = "no objects of src/" + folder + "/ in " COTA_OBJECT_LIST;
+        return out;
+    }
+    int status = 0;
+    std::istringstream in(run_command("nm -C --defined-only" + objects, &status));
+    if (status != 0) *err = "nm failed";
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream words(line);
+        std::string address, type, name;
+        if (!(words >> address >> type) || type.size() != 1 || std::string("BbDd").find(type) == std::string::npos)
+            continue;
+        std::getline(words, name);
+        name = name.substr(name.find_first_not_of(' '));
+        for (size_t at; (at = name.find("[abi:cxx11]")) != std::string::npos;) name.erase(at, 11);
+        // A function's static reads "f(int)::x"; an anonymous namespace's
+        // variable "ns::(anonymous namespace)::x".
+        std::string bare = name;
+        for (size_t at; (at = bare.find("(anonymous namespace)")) != std::string::npos;) bare.erase(at, 21);
+        if (name.empty() || name[0] == '_' || name[0] == '.' || name.rfind("std::", 0) == 0 ||
+            bare.find(")::") != std::string::npos || name.find("guard variable") != std::string::npos ||
+            name.find("asan") != std::string::npos)
+            continue;
+        out.insert(name);
+    }
+    return out;
+}
+
+// The module variables of rules/ and scenes/ that are not the run's state,
+// as the symbol table names them, and why.
+const struct {
+    const char* symbol;
+    const char* why;
+} NOT_STATE[] = {
+    {"runfacts::fixed_clock", "the run tracker's place keeps it, beside the snapshot"},
+    {"runfacts::seed_source", "installed by a replay for its whole run"},
+    {"runfacts::(anonymous namespace)::last_striker", "the run tracker's place keeps it"},
+    {"runfacts::(anonymous namespace)::pending", "news the loop takes after every step"},
+    {"DIR_KEY", "a constant table"},
+    {"CARDS", "a constant table"},
+    {"leaveask::(anonymous namespace)::QUESTION", "a constant"},
+    {"quitask::(anonymous namespace)::QUESTION", "a constant"},
+    {"helpscreen::replay_keys", "set by the replay viewer for its whole replay"},
+    {"helpscreen::continuable", "the title's help counts the folder's runs at each opening"},
+    {"resumelist::(anonymous namespace)::at", "F3's list over the title, read from the folder at each opening"},
+    {"resumelist::(anonymous namespace)::runs", "F3's list over the title, read from the folder at each opening"},
+    {"resumelist::(anonymous namespace)::shown", "F3's list over the title, read from the folder at each opening"},
+    {"resumelist::(anonymous namespace)::chosen", "F3's choice, taken by the loop in the same pass"},
+    {"runsview::(anonymous namespace)::shown", "F2's rows over the title, read from the runs file at each opening"},
+    {"scenetable::(anonymous namespace)::ROWS", "a constant table"},
+};
+
+TEST(RunState, EveryModuleVariableOfTheRulesAndScenesIsARowOrSaysWhyNot) {
+    std::map<std::string, std::string> listed;  // symbol -> where it is named
+#define RULE(field, live, fresh, hashed) listed[#live] = "a row of rules/rulerows.h";
+#include "rules/rulerows.h"
+#undef RULE
+#define RUN(field, live, fresh) listed[#live] = "a row of runs/runrows.h";
+#include "runs/runrows.h"
+#undef RUN
+    for (const auto& n : NOT_STATE) listed[n.symbol] = std::string("not run state: ") + n.why;
+    std::set<std::string> seen;
+    for (const char* folder : {"rules", "scenes"}) {
+        std::string err;
+        std::set<std::string> vars = module_variables(folder, &err);
+        ASSERT_EQ(err, "");
+        EXPECT_FALSE(vars.empty()) << folder;
+        for (const std::string& v : vars) {
+            seen.insert(v);
+            EXPECT_TRUE(listed.count(v)) << "src/" << folder << "/ holds the module variable " << v
+                                         << ": a row of rules/rulerows.h or runs/runrows.h, or a line of "
+                                            "NOT_STATE here with why it is not the run's";
+        }
+    }
+    // No row names what is no longer there (rows of other folders aside, and
+    // constants, which an optimised build may fold away).
+    for (const auto& l : listed) {
+        const std::string& name = l.first;
+        bool elsewhere = name.rfind("controls::", 0) == 0 || name.rfind("display::", 0) == 0 ||
+                         l.second.find(": a constant") != std::string::npos;
+        if (!elsewhere) {
+            EXPECT_TRUE(seen.count(name)) << name << " is " << l.second << ", but no such variable";
+        }
+    }
+}
+
+}  // namespace
