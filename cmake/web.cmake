@@ -36,6 +36,8 @@ set(COTA_WEB_SKIP_test_images Imagegen.*)
 set(COTA_WEB_SKIP_test_keys Entry.* Keys.SpareEventRoutinesStopAtQuitOrAKey Loop.AKeyThatEndsASleepReachesTheScene
   Loop.EachFrameHandsItsTokenToTheTopScene)
 set(COTA_WEB_SKIP_test_pacing Window.InitBringsEverythingUpAndQuitTakesItDown)
+# A window of its own, with OpenGL: the page's SDL has neither.
+set(COTA_WEB_SKIP_test_renderers Renderers.*)
 set(COTA_WEB_SKIP_test_recording Recording.CommittedGamesEndAsExpected
   RecordingFile.TheProgramRefusesABadFileBeforeDrawing Recording.ARunQuitResumedAndFinishedIsOneRecording
   Recording.RunsThatCannotBeContinuedAreRefusedWithOneLine Recording.TheReportOfAGameIsTheSameFromEitherVersion

@@ -7,10 +7,11 @@ PLAY_PACKAGES=(build-essential cmake pkg-config libsdl2-dev libsdl2-image-dev li
 # Building the Debian package and checking it.
 PACKAGE_PACKAGES=("${PLAY_PACKAGES[@]}" dpkg-dev file lintian)
 TEST_PACKAGES=("${PACKAGE_PACKAGES[@]}" man-db googletest libgtest-dev libbenchmark-dev xvfb xdotool
-    imagemagick appstream desktop-file-utils x11-utils time openbox)
+    imagemagick appstream desktop-file-utils x11-utils time openbox libegl-mesa0 libgl1-mesa-dri)
 # For scripts/idle-cpu.sh, which minimises the window under a window manager
-# (openbox, which the window test runs under too).
-MEASURE_PACKAGES=("${TEST_PACKAGES[@]}")
+# (openbox, which the window test runs under too), and first-picture.sh,
+# which looks at the window's pixels with xwd.
+MEASURE_PACKAGES=("${TEST_PACKAGES[@]}" x11-apps)
 # Only for fuzzing the application-file reader with libFuzzer.
 FUZZ_PACKAGES=(clang libclang-rt-14-dev)
 

@@ -3,7 +3,8 @@
 # server with a window manager: its CPU use over ten seconds on the title, in
 # the game scene and minimised, its peak memory and the time from start to
 # its window, with SDL's software renderer and with its default choice there
-# (OpenGL, on Mesa's software rasteriser without a graphics card). Each git
+# (OpenGL, on Mesa's software rasteriser without a graphics card), and with
+# none named (auto: the game's own choice). Each git
 # revision named as well is built in a temporary folder and measured in the
 # same run, side by side.
 #     scripts/idle-cpu.sh [BUILD_DIR [REVISION...]]     (default: build)
@@ -75,7 +76,7 @@ row() {
 
 printf '%-9s %-12s %9s %11s %10s %12s %11s\n' renderer build title "game scene" minimised "peak memory" \
     "to window"
-for driver in software opengl; do
+for driver in auto software opengl; do
     PREFIX=$NEW_PREFIX row "$driver" "this build"
     for rev in "${REVISIONS[@]}"; do PREFIX=$TMP/rev-$rev row "$driver" "$rev"; done
 done

@@ -35,14 +35,24 @@ userinput read_window() {
     return controls::frame_input(key);
 }
 
+
+// Nobody sees a headless replay and no key can reach it: no event is read
+// (a signal still ends it), nothing is shown, only the clock ticks.
+userinput read_no_events() {
+    controls::begin_frame();
+    return userinput();
+}
+
 }  // namespace
 
 int loopt() {
     const pass_io window = {1, display::flip, read_window, 1};
+    const pass_io headless = {0, display::advance_anim, read_no_events, 0};
+    const pass_io& io = unseen ? headless : window;
     // A replay nobody watches ends by itself: one that goes on past what
     // its recording can need is stuck, and stops.
     const long long bound = unseen ? replayer::pass_bound() : -1;
-    for (long long passes = 0; pass(window) == 0; passes++) {
+    for (long long passes = 0; pass(io) == 0; passes++) {
         if (bound >= 0 && passes >= bound) {
             std::cerr << "cota: the replay did not reach the end of its recording" << std::endl;
             runtrack::stop_replay();
@@ -73,7 +83,7 @@ int pass(const pass_io& io) {
                         ? quiet_passes()
                         : 0;
         replayview::step(in);
-        window::set_name(game::win, window_name());
+        if (io.draws) window::set_name(game::win, window_name());
         if (unseen && runtrack::replay_done()) return 1;
         if (quiet == 0) return 0;
         // Those passes would only wait, redraw this picture (not presented)

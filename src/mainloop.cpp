@@ -125,7 +125,7 @@ void continue_run(const std::string& path) {
     }
     snapshot::state before = snapshot::take();
     int keep = runtrack::enabled;
-    runtrack::start_resume(r, path);
+    runtrack::start_resume(std::move(r), path);
     if (catch_up(path) == 0) {
         notice = short_line(runtrack::cut_line(), path);
         return;
@@ -183,11 +183,12 @@ int start_window(int argc, char** argv) {
 }
 
 // What the first frames play: a replay (in the window with its viewer, or
-// headless), a report's replay, or the title with runs recorded.
-void start_mode(const recording::record& rec, std::ostream& endout, std::ostream& nowhere) {
+// headless), a report's replay, or the title with runs recorded. A replay
+// takes `rec` over: a long run's entries are not copied.
+void start_mode(recording::record& rec, std::ostream& endout, std::ostream& nowhere) {
     titlemenu::reset();
     if (!options::replay.empty()) {
-        runtrack::start_replay(rec, options::replay);
+        runtrack::start_replay(std::move(rec), options::replay);
         runtrack::end_line_to(&endout);
         // A run keyed by what it consumed has no pauses of its own to keep.
         runtrack::replay_pace = options::headless ? 0 : REPLAY_PACE;
@@ -196,7 +197,7 @@ void start_mode(const recording::record& rec, std::ostream& endout, std::ostream
         sleep_when_quiet = 0;
         if (!options::headless) replayview::open(options::speed);
     } else if (!options::report.empty()) {
-        runtrack::start_replay(rec, options::report);
+        runtrack::start_replay(std::move(rec), options::report);
         runtrack::end_line_to(&nowhere);
         game::frames_per_slot = 0;
         sleep_when_quiet = 0;
@@ -279,7 +280,7 @@ int run_game(int argc, char** argv) {
     start_mode(rec, endout, nowhere);
     int status = 0;
     if (options::resume) {
-        runtrack::start_resume(rec, resuming);
+        runtrack::start_resume(std::move(rec), resuming);
         status = catch_up(resuming);
         notice = short_line(runtrack::cut_line(), resuming);
     }

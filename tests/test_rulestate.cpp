@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "fixture.h"
@@ -126,6 +127,55 @@ TEST_F(Hash, EveryPartThatDecidesALaterMoveChangesIt) {
         uint32_t before = rulestate::hash();
         c.change();
         EXPECT_NE(rulestate::hash(), before) << c.what;
+    }
+}
+
+// The rows kept from the last hash are only a shortcut: after any change of
+// the map or the fog, the hash is the one a first hash of that state gives.
+TEST_F(Hash, RowsKeptFromTheLastHashGiveWhatAFirstHashGives) {
+    // Nothing kept fits a state whose map has another number of rows.
+    auto first_hash = [] {
+        rulestate::state s = rulestate::capture();
+        rulestate::state other = s;
+        other.gmap.push_back("#");
+        rulestate::hash(other);
+        return rulestate::hash(s);
+    };
+    const struct {
+        const char* what;
+        std::function<void()> change;
+    } cases[] = {
+        {"nothing", [] {}},
+        {"the first row", [] { gmap[0][0] = TILE_FLOOR; }},
+        {"a middle fog cell", [] { fogofwar[3][4] = FOG_VISIBLE; }},
+        {"the last fog row", [] { fogofwar.back()[0] = FOG_VISIBLE; }},
+        {"a row made longer", [] { gmap[2] += "#"; }},
+        {"a row emptied", [] { fogofwar[1].clear(); }},
+        {"the map and the fog swapped", [] { std::swap(gmap, fogofwar); }},
+        {"a fog row and back", [] {
+             fogofwar[2][2] = FOG_VISIBLE;
+             rulestate::hash();
+             fogofwar[2][2] = FOG_REMEMBERED;
+         }},
+    };
+    for (const auto& c : cases) {
+        SetUp();
+        rulestate::hash();
+        c.change();
+        uint32_t kept = rulestate::hash();
+        EXPECT_EQ(kept, first_hash()) << c.what;
+        EXPECT_EQ(rulestate::hash(), kept) << c.what;
+    }
+    // Two states in turn, each always its own.
+    SetUp();
+    rulestate::state a = rulestate::capture();
+    fogofwar[4][4] = FOG_VISIBLE;
+    rulestate::state b = rulestate::capture();
+    uint32_t ha = rulestate::hash(a), hb = rulestate::hash(b);
+    EXPECT_NE(ha, hb);
+    for (int i = 0; i < 3; i++) {
+        EXPECT_EQ(rulestate::hash(a), ha);
+        EXPECT_EQ(rulestate::hash(b), hb);
     }
 }
 

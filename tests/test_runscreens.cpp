@@ -19,6 +19,7 @@
 #include "scenes/helpscreen_internal.h"
 #include "scenes/resumelist.h"
 #include "scenes/runsview.h"
+#include "scenes/scenetable.h"
 #include "scenes/titlemenu.h"
 #include "shell/settings.h"
 
@@ -160,6 +161,63 @@ TEST_F(RunScreens, F2OnTheTitleShowsTheBestRunsAndAnyKeyClosesIt) {
     EXPECT_EQ(got.at(8, 8), (Rgb{0, 0, 0}));
     step_scene("^ret");
     EXPECT_EQ(scene::scenestack, std::vector<int>{scene::TITLE});
+    run_command("rm -rf '" + dir + "'");
+}
+
+// A long record is read over several frames, which do not sleep meanwhile;
+// the table is then the one --runs prints, and a key closes it at any time.
+TEST_F(RunScreens, F2ReadsALongRecordOverFramesThenShowsTheBest) {
+    char tmpl[] = "/tmp/cota-runscreens-XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    std::string dir = tmpl, path = dir + "/cota/runs.tsv";
+    setenv("XDG_DATA_HOME", dir.c_str(), 1);
+    ASSERT_EQ(mkdir((dir + "/cota").c_str(), 0755), 0);
+    {
+        std::ofstream out(path);
+        out << runlog::header() << "\n";
+        runlog::run r;
+        r.date = "2026-12-21T03:50:13Z";
+        r.killer = "cakey";
+        r.outcome = "died";
+        for (int i = 0; i < 6000; i++) {
+            r.name = "n" + std::to_string(i);
+            r.floor = 1 + i % 7;
+            r.level = 1 + i % 5;
+            r.moves = 10 + i;
+            r.recording = "20261221-035013-" + r.name + ".rec";
+            out << runlog::format(r) << "\n";
+        }
+    }
+    runlog::table t;
+    ASSERT_EQ(runlog::scan(path, &t), 0);
+    ASSERT_EQ(t.best.size(), 10u);
+    const long long slice = runsview::slice_bytes;
+    runsview::slice_bytes = 64 * 1024;  // the file is about 500 kB
+    for (int closed_early : {1, 0}) {
+        scene::scenestack = {scene::TITLE};
+        step_scene("^f2");
+        ASSERT_EQ(scene::current(), scene::RUNSVIEW);
+        EXPECT_EQ(runsview::rows(), std::vector<std::string>{"Reading..."});
+        EXPECT_EQ(runsview::busy(), 1);
+        EXPECT_EQ(scenetable::still(scene::RUNSVIEW), 0) << "the loop would sleep between slices";
+        if (closed_early) {
+            step_scene("a");
+            EXPECT_EQ(scene::scenestack, std::vector<int>{scene::TITLE});
+            EXPECT_EQ(runsview::busy(), 0);
+            continue;
+        }
+        int frames = 1;
+        for (; frames < 100 && runsview::busy(); frames++) step_scene("");
+        EXPECT_GE(frames, 5);
+        EXPECT_EQ(scenetable::still(scene::RUNSVIEW), 1);
+        std::vector<std::string> rows = runsview::rows();
+        ASSERT_EQ(rows.size(), 11u);
+        EXPECT_EQ(rows[1], " 1 n5984    died  7  5  5994");  // the deepest, then the highest level, then the most moves
+        for (size_t i = 0; i < t.best.size(); i++)
+            EXPECT_NE(rows[i + 1].find(" " + t.best[i].name + " "), std::string::npos) << rows[i + 1];
+        step_scene("a");
+    }
+    runsview::slice_bytes = slice;
     run_command("rm -rf '" + dir + "'");
 }
 

@@ -82,6 +82,9 @@ const struct {
     {"resumelist::(anonymous namespace)::shown", "F3's list over the title, read from the folder at each opening"},
     {"resumelist::(anonymous namespace)::chosen", "F3's choice, taken by the loop in the same pass"},
     {"runsview::(anonymous namespace)::shown", "F2's rows over the title, read from the runs file at each opening"},
+    {"runsview::(anonymous namespace)::reading", "F2's reading of the runs file, over the frames after its opening"},
+    {"runsview::slice_bytes", "how much of the runs file F2 reads a frame"},
+    {"rulestate::(anonymous namespace)::kept", "the rows hashed last, a shortcut that gives the same hash"},
     {"scenetable::(anonymous namespace)::ROWS", "a constant table"},
 };
 

@@ -205,8 +205,12 @@ TEST(Settings, EveryRowIsReadResetAndListed) {
             std::string path = write_file(name + " = " + std::to_string(v) + "\n");
             CaptureStderr();
             EXPECT_EQ(settings::load(path), 1) << name << " " << v;
+            int count = 0;
+            const char* const* words = settings::value_words(k, &count);
+            std::string range = std::to_string(k.lo) + " to " + std::to_string(k.hi);
+            if (words) range = std::string(words[0]) + ", " + words[1] + " or " + words[2];
             EXPECT_EQ(GetCapturedStderr(), path + ":1: bad value '" + std::to_string(v) + "' for " + name + " (" +
-                                               std::to_string(k.lo) + " to " + std::to_string(k.hi) + ")\n");
+                                               range + ")\n");
             EXPECT_EQ(*k.value, k.fallback) << name;
             std::remove(path.c_str());
         }
@@ -217,6 +221,32 @@ TEST(Settings, EveryRowIsReadResetAndListed) {
     }
     settings::reset();
     EXPECT_TRUE(now() == DEFAULTS);
+}
+
+// A setting of words takes each of its words for its value; any other word
+// is a bad line that names them.
+TEST(Settings, TheRendererIsOneOfItsWords) {
+    const struct {
+        const char* line;
+        int value;
+        const char* said;
+    } rows[] = {
+        {"renderer = auto\n", settings::RENDERER_AUTO, ""},
+        {"renderer = default\n", settings::RENDERER_DEFAULT, ""},
+        {"renderer = software\n", settings::RENDERER_SOFTWARE, ""},
+        {"renderer = opengl\n", settings::RENDERER_AUTO, ":1: bad value 'opengl' for renderer (auto, default or software)\n"},
+        {"renderer = Software\n", settings::RENDERER_AUTO, ":1: bad value 'Software' for renderer (auto, default or software)\n"},
+    };
+    for (const auto& r : rows) {
+        settings::reset();
+        std::string path = write_file(r.line);
+        CaptureStderr();
+        EXPECT_EQ(settings::load(path), r.said[0] ? 1 : 0) << r.line;
+        EXPECT_EQ(GetCapturedStderr(), r.said[0] ? path + r.said : "") << r.line;
+        EXPECT_EQ(settings::renderer, r.value) << r.line;
+        std::remove(path.c_str());
+    }
+    settings::reset();
 }
 
 TEST(Settings, MissingFileIsNoErrorAndPathsFollowXdg) {

@@ -1,8 +1,41 @@
 #include "rules/rulestate.h"
 
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
 namespace rulestate {
 
 namespace {
+
+// The rows of text (the map's and the fog's) are most of what is hashed, and
+// few of them change from one move to the next. For each, by its place in
+// the hash, the value before it, a copy of it and the value after it are
+// kept: the same row after the same value gives the same value, unhashed.
+struct kept_text {
+    bool used = false;
+    uint32_t before = 0, after = 0;
+    std::string row;
+};
+std::vector<kept_text> kept;
+
+// Two rows of the same size alike, eight bytes at a time: a map row is a
+// few dozen bytes, too few for a call to memcmp to pay.
+bool same_bytes(const std::string& a, const std::string& b) {
+    const char* p = a.data();
+    const char* q = b.data();
+    size_t n = a.size(), i = 0;
+    uint64_t differ = 0;
+    for (; i + 8 <= n; i += 8) {
+        uint64_t x, y;
+        std::memcpy(&x, p + i, 8);
+        std::memcpy(&y, q + i, 8);
+        differ |= x ^ y;
+    }
+    for (; i < n; i++) differ |= static_cast<unsigned char>(p[i] ^ q[i]);
+    return differ == 0;
+}
 
 // FNV-1a taken a 32-bit word at a time rather than a byte: a quarter of the
 // multiplications, and still every single change shows.
@@ -30,7 +63,20 @@ struct fnv {
     }
     // Each kind of row as a number, a text, or a count and its items.
     void add(int v) { num(v); }
-    void add(const std::string& s) { text(s); }
+    size_t texts = 0;  // rows of text added so far
+    void add(const std::string& s) {
+        if (kept.size() <= texts) kept.resize(texts + 1);
+        kept_text& k = kept[texts++];
+        if (k.used && k.before == h && k.row.size() == s.size() && same_bytes(k.row, s)) {
+            h = k.after;
+            return;
+        }
+        k.used = true;
+        k.before = h;
+        text(s);
+        k.row = s;
+        k.after = h;
+    }
     void add(const mob& m) {
         const int f[] = {m.x, m.y, m.type, m.hp, m.maxhp, m.atk, m.def, m.level, m.xp};
         for (int x : f) num(x);

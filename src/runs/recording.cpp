@@ -1,13 +1,14 @@
 #include "runs/recording.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
 #include <memory>
-#include <sstream>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "rules/gamestate.h"
@@ -40,11 +41,18 @@ bool parse_number(const std::string& text, unsigned long* out) {
     return true;
 }
 
+// The words of a line, as a stream would read them (blank: space, tab and
+// the other C-locale spaces), without making one for each of the file's
+// lines.
 std::vector<std::string> split(const std::string& line) {
     std::vector<std::string> words;
-    std::istringstream in(line);
-    std::string w;
-    while (in >> w) words.push_back(w);
+    auto blank = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
+    for (size_t i = 0, n = line.size(); i < n;) {
+        while (i < n && blank(line[i])) i++;
+        size_t from = i;
+        while (i < n && !blank(line[i])) i++;
+        if (i > from) words.emplace_back(line, from, i - from);
+    }
     return words;
 }
 
@@ -252,6 +260,7 @@ namespace {
 // Lines from text in memory or from a file, one at a time: what a reader of
 // any version of the format goes through, so no file is ever held whole.
 struct source {
+    long long size = 0;  // of the file, when known
     const std::string* text = nullptr;
     size_t pos = 0;
     keptfile::lines* file = nullptr;
@@ -284,6 +293,11 @@ struct source {
 int read_lines(source& src, const std::string& path, record* out) {
     *out = record();
     record r;
+    // Room for every line at once (the shortest take four bytes): a long
+    // run's entries are not moved from one block to a larger one, which for
+    // a while would hold both.
+    long long bytes = src.text ? static_cast<long long>(src.text->size()) : src.size;
+    r.entries.reserve(static_cast<size_t>(std::min<long long>(bytes / 4 + 1, ENTRIES_MAX)));
     reader rd{path};
     std::string l;
     int whole_lines = 0;
@@ -439,6 +453,8 @@ int load(const std::string& path, record* out) {
     in->fd = fd;
     source src;
     src.file = in.get();
+    struct stat st;
+    if (fstat(fd, &st) == 0) src.size = st.st_size;
     int status = read_lines(src, path, out);
     ::close(fd);
     return status;

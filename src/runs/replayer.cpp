@@ -1,6 +1,7 @@
 #include "runs/replayer.h"
 
 #include <vector>
+#include <utility>
 
 #include "rules/runfacts.h"
 
@@ -25,19 +26,22 @@ int last_frame = 0;
 // Version 2: the tokens, checks and the last end line in file order; the
 // end lines of earlier sessions (each followed by "resume") and the resume
 // lines themselves decide nothing.
-std::vector<const recording::entry*> items;
 size_t at = 0;
 // The index in the file of each item and of each seed.
-std::vector<size_t> item_line, seed_line;
+std::vector<uint32_t> item_line;
+std::vector<size_t> seed_line;
+const recording::entry* item(size_t i) { return &rec.entries[item_line[i]]; }
+size_t item_count() { return item_line.size(); }
 
 }  // namespace
 
-void start(const recording::record& r) {
+void start(recording::record r) {
     reset();
     playing_on = 1;
-    rec = r;
+    rec = std::move(r);
     // A cut recording replays to its last whole move.
     cut_away = recording::trim_to_whole_move(&rec);
+    if (rec.version >= 2) item_line.reserve(rec.entries.size());
     for (const recording::entry& e : rec.entries) {
         size_t index = static_cast<size_t>(&e - rec.entries.data());
         if (e.kind == 's') {
@@ -45,14 +49,8 @@ void start(const recording::record& r) {
             seed_line.push_back(index);
         }
         if (rec.version >= 2) {
-            if (e.kind == 'k' || e.kind == 'c' || e.kind == 'e') {
-                items.push_back(&e);
-                item_line.push_back(index);
-            }
-            if (e.kind == 'r' && !items.empty() && items.back()->kind == 'e') {
-                items.pop_back();
-                item_line.pop_back();
-            }
+            if (e.kind == 'k' || e.kind == 'c' || e.kind == 'e') item_line.push_back(static_cast<uint32_t>(index));
+            if (e.kind == 'r' && item_count() > 0 && item(item_count() - 1)->kind == 'e') item_line.pop_back();
             continue;
         }
         if (e.kind == 'k') keys.push_back({e.frame, e.token});
@@ -87,34 +85,34 @@ int ran_out(int frame) { return next_key >= keys.size() && frame >= last_frame ?
 
 int next_token(std::string* token) {
     token->clear();
-    if (at >= items.size() || items[at]->kind == 'e') return -1;
-    if (items[at]->kind == 'c') return items[at]->move;
-    *token = items[at++]->token;
+    if (at >= item_count() || item(at)->kind == 'e') return -1;
+    if (item(at)->kind == 'c') return item(at)->move;
+    *token = item(at++)->token;
     return -1;
 }
 
 int moved(int move, int floor, int level, uint32_t hash) {
-    if (at >= items.size() || items[at]->kind != 'c') return move;
-    const recording::entry& c = *items[at];
+    if (at >= item_count() || item(at)->kind != 'c') return move;
+    const recording::entry& c = *item(at);
     if (c.move != move || c.floor != floor || c.level != level || c.hash != hash) return move;
     at++;
     return -1;
 }
 
 int ended(const std::string& outcome, int move, uint32_t hash) {
-    if (at >= items.size() || items[at]->kind != 'e') return move;
-    const recording::entry& e = *items[at];
+    if (at >= item_count() || item(at)->kind != 'e') return move;
+    const recording::entry& e = *item(at);
     if (e.token != outcome || e.move != move || e.hash != hash) return move;
     at++;
     return -1;
 }
 
-int used_up() { return at >= items.size() || items[at]->kind == 'e'; }
+int used_up() { return at >= item_count() || item(at)->kind == 'e'; }
 
 std::string recorded_end(uint32_t* hash) {
-    if (at >= items.size()) return "";
-    *hash = items[at]->hash;
-    return items[at]->token;
+    if (at >= item_count()) return "";
+    *hash = item(at)->hash;
+    return item(at)->token;
 }
 
 place where() {
@@ -125,7 +123,7 @@ place where() {
 }
 
 void go_to(const place& p) {
-    at = p.item < items.size() ? p.item : items.size();
+    at = p.item < item_count() ? p.item : item_count();
     next_seed_at = p.seed < seeds.size() ? p.seed : seeds.size();
 }
 
@@ -140,7 +138,7 @@ long long pass_bound() {
     // well under a second, and nothing a run does waits ten.
     constexpr long long START = 2000, PER_ITEM = 600;
     if (rec.version < 2) return START + last_frame + PER_ITEM;
-    return START + PER_ITEM * static_cast<long long>(items.size() + seeds.size() + 1);
+    return START + PER_ITEM * static_cast<long long>(item_count() + seeds.size() + 1);
 }
 
 unsigned next_seed() { return next_seed_at < seeds.size() ? seeds[next_seed_at++] : 0; }
@@ -152,7 +150,6 @@ void reset() {
     cut_away = 0;
     keys.clear();
     seeds.clear();
-    items.clear();
     item_line.clear();
     seed_line.clear();
     at = 0;

@@ -13,7 +13,7 @@ namespace replayer {
 // Takes `r` to play back and installs its seeds as the rules' seed source.
 // A version-2 recording whose run was cut is played to its last whole move
 // (recording::trim_to_whole_move).
-void start(const recording::record& r);
+void start(recording::record r);  // kept, not copied, when moved in
 int on();                            // 1 from start to reset
 int version();                       // the recording's version; 0 when off
 const recording::record& playing();  // the recording taken by start, so cut

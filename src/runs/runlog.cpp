@@ -7,12 +7,14 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <deque>
 #include <iostream>
+#include <functional>
 #include <map>
+#include <string_view>
 #include <memory>
 
 #include "base/kinds.h"
@@ -40,12 +42,14 @@ std::string clean(const std::string& text) {
 }
 
 // YYYY-MM-DDTHH:MM:SSZ
-bool good_date(const std::string& d) {
-    const std::string shape = "dddd-dd-ddTdd:dd:ddZ";
-    if (d.size() != shape.size()) return false;
-    for (size_t i = 0; i < d.size(); i++)
-        if (shape[i] == 'd' ? !(d[i] >= '0' && d[i] <= '9') : d[i] != shape[i]) return false;
-    return true;
+bool good_date(const char* d, size_t size) {
+    if (size != 20) return false;
+    // Without a branch a byte: every line of the file has one.
+    static const unsigned char DIGITS[] = {0, 1, 2, 3, 5, 6, 8, 9, 11, 12, 14, 15, 17, 18};
+    unsigned bad = 0;
+    for (unsigned char at : DIGITS) bad |= static_cast<unsigned char>(d[at] - '0') > 9;
+    bad |= (d[4] != '-') | (d[7] != '-') | (d[10] != 'T') | (d[13] != ':') | (d[16] != ':') | (d[19] != 'Z');
+    return !bad;
 }
 
 // As filetext::whole_number from -10^9 to 10^9, on a field in place.
@@ -64,9 +68,9 @@ bool small_number(const char* text, size_t len, int* out) {
 
 // A recording's file name ("....rec") or "-": a line cut anywhere in its
 // last field is then never taken for a whole one.
-bool good_recording(const std::string& name) {
-    if (name == "-") return true;
-    return name.size() > 4 && name.compare(name.size() - 4, 4, ".rec") == 0 && name.find('/') == std::string::npos;
+bool good_recording(const char* name, size_t size) {
+    if (size == 1 && name[0] == '-') return true;
+    return size > 4 && std::memcmp(name + size - 4, ".rec", 4) == 0 && !std::memchr(name, '/', size);
 }
 
 }  // namespace
@@ -85,34 +89,101 @@ std::string format(const run& r) {
            clean(r.killer) + t + std::to_string(r.cards) + t + clean(r.recording);
 }
 
-bool parse(const std::string& line, run* out) {
-    // Field by field in place: a million lines are read at each look.
-    size_t start[FIELD_COUNT], len[FIELD_COUNT];
-    size_t n = 0, pos = 0;
-    for (;;) {
-        size_t tab = line.find('\t', pos);
-        if (n == FIELD_COUNT) return false;
-        start[n] = pos;
-        len[n] = (tab == std::string::npos ? line.size() : tab) - pos;
-        n++;
-        if (tab == std::string::npos) break;
-        pos = tab + 1;
+namespace {
+
+// A line of the file where it lies: its fields, checked, and its numbers.
+struct view {
+    const char* line = nullptr;
+    size_t start[FIELD_COUNT + 1];  // one past the end of field i is start[i + 1] - 1
+    int number[8];                  // seed, floor, level, xp, atk, def, moves, cards
+    size_t len(size_t i) const { return start[i + 1] - 1 - start[i]; }
+    const char* at(size_t i) const { return line + start[i]; }
+    bool is(size_t i, const char* word, size_t size) const {
+        return len(i) == size && std::memcmp(at(i), word, size) == 0;
     }
-    if (n != FIELD_COUNT) return false;
-    auto field = [&](size_t i, std::string* to) { to->assign(line, start[i], len[i]); };
-    run& r = *out;
-    r.words = 0;
-    field(0, &r.date);
-    field(1, &r.name);
-    field(3, &r.outcome);
-    field(10, &r.killer);
-    field(12, &r.recording);
-    if (!good_date(r.date) || r.name.empty() || r.killer.empty() || !good_recording(r.recording)) return false;
-    if (r.outcome != "won" && r.outcome != "died" && r.outcome != "quit") return false;
-    int* numbers[] = {&r.seed, &r.floor, &r.level, &r.xp, &r.atk, &r.def, &r.moves, &r.cards};
-    const int at[] = {2, 4, 5, 6, 7, 8, 9, 11};
+};
+constexpr size_t OUTCOME = 3, MOVES = 6, RECORDING = 12;  // MOVES among the numbers
+const size_t NUMBER_FIELDS[8] = {2, 4, 5, 6, 7, 8, 9, 11};
+
+// The line at `line`: its size up to its newline, or NO_LINE_END when none
+// comes within `avail` bytes; *good: whether it is a whole, good record.
+// Nothing is copied. The bytes are looked at eight at a time, up to 7 past
+// `avail`.
+constexpr size_t NO_LINE_END = ~size_t(0);
+size_t split(const char* line, size_t avail, view* v, bool* good) {
+    v->line = line;
+    size_t n = 1, size = NO_LINE_END;
+    v->start[0] = 0;
+    constexpr uint64_t LOW7 = 0x7F7F7F7F7F7F7F7FULL, TABS = 0x0909090909090909ULL, NEWLINES = 0x0A0A0A0A0A0A0A0AULL;
+    // The top bit of each byte of `word` that equals the byte of `want`, and of no other byte.
+    auto equal = [](uint64_t word, uint64_t want) {
+        uint64_t x = word ^ want;
+        return ~(((x & LOW7) + LOW7) | x | LOW7);
+    };
+    for (size_t i = 0; i < avail && size == NO_LINE_END; i += 8) {
+        uint64_t word;
+        std::memcpy(&word, line + i, 8);
+        uint64_t tabs = equal(word, TABS), ends = equal(word, NEWLINES);
+        if (avail - i < 8) {
+            tabs &= (uint64_t(1) << (8 * (avail - i))) - 1;
+            ends &= (uint64_t(1) << (8 * (avail - i))) - 1;
+        }
+        if (ends) {
+            size = i + static_cast<size_t>(__builtin_ctzll(ends) >> 3);
+            tabs &= (ends & (0 - ends)) - 1;  // only those before it
+        }
+        for (; tabs; tabs &= tabs - 1) {
+            if (n <= FIELD_COUNT) v->start[n] = i + static_cast<size_t>(__builtin_ctzll(tabs) >> 3) + 1;
+            n++;
+        }
+    }
+    *good = false;
+    if (size == NO_LINE_END || n != FIELD_COUNT) return size;
+    v->start[FIELD_COUNT] = size + 1;
+    if (!good_date(line, v->len(0)) || v->len(1) == 0 || v->len(10) == 0) return size;
+    if (!v->is(OUTCOME, "won", 3) && !v->is(OUTCOME, "died", 4) && !v->is(OUTCOME, "quit", 4)) return size;
     for (size_t i = 0; i < 8; i++)
-        if (!small_number(line.data() + start[at[i]], len[at[i]], numbers[i])) return false;
+        if (!small_number(v->at(NUMBER_FIELDS[i]), v->len(NUMBER_FIELDS[i]), &v->number[i])) return size;
+    *good = good_recording(v->at(RECORDING), v->len(RECORDING));
+    return size;
+}
+
+void fill(const view& v, run* out) {
+    run& r = *out;
+    int* numbers[] = {&r.seed, &r.floor, &r.level, &r.xp, &r.atk, &r.def, &r.moves, &r.cards};
+    for (size_t i = 0; i < 8; i++) *numbers[i] = v.number[i];
+    std::string* strings[] = {&r.date, &r.name, &r.outcome, &r.killer, &r.recording};
+    const size_t from[] = {0, 1, OUTCOME, 10, RECORDING};
+    for (size_t i = 0; i < 5; i++) strings[i]->assign(v.at(from[i]), v.len(from[i]));
+    r.words = 0;
+}
+
+
+// What the best are ordered by.
+struct rank {
+    int words;
+    bool won;
+    int floor, level, moves;
+};
+rank rank_of(const run& r) { return {r.words, r.outcome == "won", r.floor, r.level, r.moves}; }
+
+bool better(const rank& a, const rank& b) {
+    if (a.words != b.words) return !a.words;
+    if (a.won != b.won) return a.won;
+    if (a.won) return a.moves < b.moves;
+    if (a.floor != b.floor) return a.floor > b.floor;
+    if (a.level != b.level) return a.level > b.level;
+    return a.moves > b.moves;
+}
+
+}  // namespace
+
+bool parse(const std::string& line, run* out) {
+    std::string ended = line + "\n" + std::string(7, '\0');  // split reads past the end
+    view v;
+    bool good = false;
+    if (split(ended.data(), ended.size(), &v, &good) != line.size() || !good) return false;
+    fill(v, out);
     return true;
 }
 
@@ -173,61 +244,7 @@ int append(const std::string& path, const run& r, std::string* why_out) {
 }
 
 namespace {
-
-// The file's good records, one at a time: each line is parsed into the run
-// `into()` gives, and handed to `keep` when it is good. 0, or 1 after one
-// line saying why the file cannot be read.
-template <typename Into, typename Keep>
-int each_run(const std::string& path, Into into, Keep keep) {
-    int fd = -1;
-    std::string why;
-    int got = keptfile::open_read(path, FILE_LIMIT, &fd, &why);
-    if (got == ENOENT) return 0;
-    if (got != 0) {
-        std::cerr << keptfile::shown_path(path) << ": " << why << std::endl;
-        return 1;
-    }
-    std::unique_ptr<keptfile::lines> in(new keptfile::lines);
-    in->fd = fd;
-    const std::string head = header();
-    std::string line;
-    long long damaged = 0;
-    int status = 0;
-    for (;;) {
-        int kind = keptfile::next(*in, &line);
-        if (kind == keptfile::DONE) break;
-        if (kind == keptfile::READ_ERROR) {
-            std::cerr << keptfile::shown_path(path) << ":" << in->lineno + 1 << ": " << std::strerror(errno)
-                      << std::endl;
-            status = 1;
-            break;
-        }
-        if (in->lineno == 1 && kind == keptfile::LINE && line == head) continue;
-        // The last line without its newline was cut.
-        run& r = into();
-        if (kind == keptfile::LINE && parse(line, &r)) {
-            keep(r);
-        } else if (++damaged <= WARNINGS_SHOWN) {
-            problems::report(keptfile::shown_path(path) + ":" + std::to_string(in->lineno) + ": damaged record, skipped");
-        }
-    }
-    if (damaged > WARNINGS_SHOWN)
-        problems::report(keptfile::shown_path(path) + ": and " + std::to_string(damaged - WARNINGS_SHOWN) +
-                         " more damaged records, skipped");
-    std::cerr << std::flush;
-    ::close(fd);
-    return status;
-}
-
-bool better(const run& a, const run& b) {
-    if (a.words != b.words) return !a.words;
-    bool aw = a.outcome == "won", bw = b.outcome == "won";
-    if (aw != bw) return aw;
-    if (aw) return a.moves < b.moves;
-    if (a.floor != b.floor) return a.floor > b.floor;
-    if (a.level != b.level) return a.level > b.level;
-    return a.moves > b.moves;
-}
+bool better_run(const run& a, const run& b) { return better(rank_of(a), rank_of(b)); }
 
 // A game left before its first move is no run to rank.
 bool ranked(const run& r) { return !(r.outcome == "quit" && r.moves == 0); }
@@ -245,78 +262,248 @@ std::string recordings_dir(const std::string& path) {
     return (slash == std::string::npos ? "" : path.substr(0, slash + 1)) + "recordings";
 }
 
-int scan(const std::string& path, table* out, size_t count) {
-    *out = table();
+// The file is read in blocks of this size, each line parsed where it lies.
+constexpr size_t BLOCK = 1024 * 1024;
+constexpr size_t MAX_LINE = 16 * 1024;  // past it a line is damaged
+static_assert(BLOCK > MAX_LINE, "a whole line fits in a block");
+
+struct scanning {
+    std::string path, dir, head;
+    int fd = -1;
+    int status = 0;  // 1: refused, or a read failed (said)
+    bool done = false;
+    size_t count = 10;
+    std::unique_ptr<char[]> buf;
+    size_t have = 0;        // bytes of a line begun, at the start of buf
+    bool skipping = false;  // in a line past MAX_LINE, up to its end
+    long long lineno = 0, damaged = 0;
+    std::vector<run>* all = nullptr;  // every good record goes there instead
     table t;
-    const std::string dir = recordings_dir(path);
-    // The last `count` runs and one spare that each line is parsed into: a
-    // good one takes the oldest's place (or that of its recording's earlier
-    // line), which becomes the spare. No run is copied but the few that
-    // enter the best.
-    std::vector<run> slot(count + 1);
-    std::deque<size_t> ring;  // slots from the oldest
+    // The last `count` lines, as they were, and one spare slot that each
+    // good line is copied into: it takes the oldest's place (or that of its
+    // recording's earlier line), which becomes the spare. They are parsed
+    // into runs only at the end; a run is made from a line only as it
+    // enters the best.
+    std::vector<std::string> slot;
+    std::vector<size_t> slot_name;  // the hash of each slot's recording
+    std::vector<size_t> slot_rec;   // where its recording starts in it
+    std::vector<size_t> ring;       // slots from the oldest
     size_t spare = 0;
-    // The best are kept with room for the lines later ones of their
-    // recordings take out.
-    const size_t room = count + SUPERSEDED_ROOM;
-    int status = each_run(
-        path, [&]() -> run& { return slot[spare]; },
-        [&](run& r) {
-            t.runs++;
-            if (count == 0) return;
-            if (r.recording != "-")
-                for (size_t i = 0; i < t.best.size(); i++)
-                    if (t.best[i].recording == r.recording) {
-                        t.best.erase(t.best.begin() + static_cast<long>(i));
-                        break;
-                    }
-            // After every equal one, so equal runs stay in file order. Words
-            // only lower a run: its recording is read only when the run would
-            // be among the best without them.
-            auto place = [&]() {
-                size_t at = t.best.size();
-                while (at > 0 && better(r, t.best[at - 1])) at--;
-                return at;
-            };
-            r.words = 0;
-            size_t at = ranked(r) ? place() : room;
-            if (at < room && (r.words = words_of(dir, r))) at = place();
-            if (at < room) {
-                if (t.best.size() == room) t.best.pop_back();
-                t.best.insert(t.best.begin() + static_cast<long>(at), r);
+    // How many of the best have a recording whose name's hash ends in each
+    // value, so that a line looks through the best only when its recording
+    // may be there.
+    static constexpr size_t FILTER = 4096;
+    std::vector<int> best_names = std::vector<int>(FILTER, 0);
+    size_t room = 0;  // the best are kept with room for lines taken out later
+};
+
+void scan_deleter::operator()(scanning* s) const {
+    if (s && s->fd >= 0) ::close(s->fd);
+    delete s;
+}
+
+namespace {
+
+size_t name_hash(const char* name, size_t size) { return std::hash<std::string_view>()(std::string_view(name, size)); }
+
+void forget_best(scanning& s, size_t i) {
+    const std::string& name = s.t.best[i].recording;
+    if (name != "-") s.best_names[name_hash(name.data(), name.size()) % scanning::FILTER]--;
+    s.t.best.erase(s.t.best.begin() + static_cast<long>(i));
+}
+
+// A good record: into the best when it is one of them, into the last.
+void keep(scanning& s, const view& v, size_t size) {
+    table& t = s.t;
+    t.runs++;
+    if (s.all) {
+        s.all->emplace_back();
+        fill(v, &s.all->back());
+        return;
+    }
+    if (s.count == 0) return;
+    const char* rec = v.at(RECORDING);
+    const size_t rec_len = v.len(RECORDING);
+    const bool named = !(rec_len == 1 && rec[0] == '-');
+    const size_t name = named ? name_hash(rec, rec_len) : 0;
+    auto same = [&](const std::string& other) {
+        return other.size() == rec_len && std::memcmp(other.data(), rec, rec_len) == 0;
+    };
+    if (named && s.best_names[name % scanning::FILTER] > 0)
+        for (size_t i = 0; i < t.best.size(); i++)
+            if (same(t.best[i].recording)) {
+                forget_best(s, i);
+                break;
             }
-            size_t gone = ring.size();
-            if (r.recording != "-")
-                for (size_t i = 0; i < ring.size() && gone == ring.size(); i++)
-                    if (slot[ring[i]].recording == r.recording) gone = i;
-            if (gone < ring.size()) {
-                size_t free = ring[gone];
-                ring.erase(ring.begin() + static_cast<long>(gone));
-                ring.push_back(spare);
-                spare = free;
-            } else if (ring.size() < count) {
-                ring.push_back(spare);
-                spare = ring.size();
-            } else {
-                size_t oldest = ring.front();
-                ring.pop_front();
-                ring.push_back(spare);
-                spare = oldest;
-            }
-        });
-    if (status != 0) return status;
-    if (t.best.size() > count) t.best.resize(count);
-    for (size_t i = ring.size(); i-- > 0;) t.last.push_back(slot[ring[i]]);
-    for (run& r : t.last) r.words = words_of(dir, r);
-    *out = std::move(t);
+    // After every equal one, so equal runs stay in file order. Words only
+    // lower a run: its recording is read only when the run would be among
+    // the best without them.
+    rank r = {0, v.is(OUTCOME, "won", 3), v.number[1], v.number[2], v.number[MOVES]};
+    auto place = [&]() {
+        size_t at = t.best.size();
+        while (at > 0 && better(r, rank_of(t.best[at - 1]))) at--;
+        return at;
+    };
+    const bool is_ranked = !(v.is(OUTCOME, "quit", 4) && r.moves == 0);
+    size_t at = is_ranked ? place() : s.room;
+    if (at < s.room) {
+        run entered;
+        fill(v, &entered);
+        if ((r.words = entered.words = words_of(s.dir, entered))) at = place();
+        if (at < s.room) {
+            if (t.best.size() == s.room) forget_best(s, t.best.size() - 1);
+            t.best.insert(t.best.begin() + static_cast<long>(at), std::move(entered));
+            if (named) s.best_names[name % scanning::FILTER]++;
+        }
+    }
+    std::vector<size_t>& ring = s.ring;
+    size_t gone = ring.size();
+    if (named)
+        for (size_t i = 0; i < ring.size() && gone == ring.size(); i++) {
+            size_t k = ring[i];
+            if (s.slot_name[k] == name && s.slot[k].compare(s.slot_rec[k], std::string::npos, rec, rec_len) == 0)
+                gone = i;
+        }
+    s.slot[s.spare].assign(v.line, size);
+    s.slot_name[s.spare] = name;
+    s.slot_rec[s.spare] = v.start[RECORDING];
+    if (gone < ring.size()) {
+        size_t free = ring[gone];
+        ring.erase(ring.begin() + static_cast<long>(gone));
+        ring.push_back(s.spare);
+        s.spare = free;
+    } else if (ring.size() < s.count) {
+        ring.push_back(s.spare);
+        s.spare = ring.size();
+    } else {
+        size_t oldest = ring.front();
+        ring.erase(ring.begin());
+        ring.push_back(s.spare);
+        s.spare = oldest;
+    }
+}
+
+// One line of the file, split into *v; `whole`: it ended with its newline
+// within MAX_LINE and split found it good.
+void take_line(scanning& s, const char* line, size_t size, bool good, const view& v) {
+    s.lineno++;
+    if (s.lineno == 1 && s.head.compare(0, std::string::npos, line, size) == 0) return;
+    if (good) {
+        keep(s, v, size);
+    } else if (++s.damaged <= WARNINGS_SHOWN) {
+        problems::report(keptfile::shown_path(s.path) + ":" + std::to_string(s.lineno) + ": damaged record, skipped");
+    }
+}
+
+void finish(scanning& s) {
+    s.done = true;
+    if (s.fd >= 0) ::close(s.fd);
+    s.fd = -1;
+    if (s.damaged > WARNINGS_SHOWN)
+        problems::report(keptfile::shown_path(s.path) + ": and " + std::to_string(s.damaged - WARNINGS_SHOWN) +
+                         " more damaged records, skipped");
+    std::cerr << std::flush;
+    if (s.status != 0 || s.all) return;
+    table& t = s.t;
+    if (t.best.size() > s.count) t.best.resize(s.count);
+    for (size_t i = s.ring.size(); i-- > 0;) {
+        t.last.emplace_back();
+        parse(s.slot[s.ring[i]], &t.last.back());
+    }
+    for (run& r : t.last) r.words = words_of(s.dir, r);
+}
+
+}  // namespace
+
+reading scan_start(const std::string& path, size_t count) {
+    reading s(new scanning);
+    s->path = path;
+    s->dir = recordings_dir(path);
+    s->head = header();
+    s->count = count;
+    s->slot.resize(count + 1);
+    s->slot_name.resize(count + 1);
+    s->slot_rec.resize(count + 1);
+    s->room = count + SUPERSEDED_ROOM;
+    std::string why;
+    int got = keptfile::open_read(path, FILE_LIMIT, &s->fd, &why);
+    if (got == ENOENT) {
+        finish(*s);
+    } else if (got != 0) {
+        std::cerr << keptfile::shown_path(path) << ": " << why << std::endl;
+        s->status = 1;
+        finish(*s);
+    } else {
+        s->buf.reset(new char[BLOCK + 8]());  // split reads up to 7 bytes past a line
+    }
+    return s;
+}
+
+int scan_more(scanning& s, long long bytes) {
+    for (long long taken = 0; !s.done && taken < bytes;) {
+        char* buf = s.buf.get();
+        // A whole block at a time, less when the slice asks for less.
+        long long want = std::max(bytes - taken, static_cast<long long>(MAX_LINE) + 1);
+        size_t room = std::min(BLOCK - s.have, static_cast<size_t>(std::min<long long>(want, BLOCK)));
+        ssize_t got = ::read(s.fd, buf + s.have, room);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) {
+            std::cerr << keptfile::shown_path(s.path) << ":" << s.lineno + 1 << ": " << std::strerror(errno)
+                      << std::endl;
+            s.status = 1;
+            finish(s);
+            break;
+        }
+        if (got == 0) {
+            // The last line without its newline was cut.
+            if (s.have > 0 || s.skipping) take_line(s, buf, s.have, false, view());
+            finish(s);
+            break;
+        }
+        taken += got;
+        const size_t end = s.have + static_cast<size_t>(got);
+        size_t at = 0;
+        for (;;) {
+            view v;
+            bool good = false;
+            size_t size = split(buf + at, end - at, &v, &good);
+            if (size == NO_LINE_END) break;
+            take_line(s, buf + at, size, good && !s.skipping && size <= MAX_LINE, v);
+            s.skipping = false;
+            at += size + 1;
+        }
+        // A line begun stays for the next block; one past the limit is
+        // passed over to its end.
+        size_t rest = end - at;
+        if (s.skipping || rest > MAX_LINE) {
+            s.skipping = true;
+            rest = 0;
+        }
+        std::memmove(buf, buf + at, rest);
+        s.have = rest;
+    }
+    return s.done ? 1 : 0;
+}
+
+int scan_end(scanning& s, table* out) {
+    *out = table();
+    if (!s.done || s.status != 0) return 1;
+    *out = std::move(s.t);
     return 0;
+}
+
+int scan(const std::string& path, table* out, size_t count) {
+    reading s = scan_start(path, count);
+    scan_more(*s, FILE_LIMIT + 1);
+    return scan_end(*s, out);
 }
 
 std::vector<run> read(const std::string& path) {
     std::vector<run> runs;
-    run r;
-    if (each_run(path, [&]() -> run& { return r; }, [&](const run& good) { runs.push_back(good); }) != 0)
-        runs.clear();
+    reading s = scan_start(path, 0);
+    s->all = &runs;
+    scan_more(*s, FILE_LIMIT + 1);
+    if (s->status != 0) runs.clear();
     return runs;
 }
 
@@ -334,7 +521,7 @@ std::vector<run> best(const std::vector<run>& runs, size_t count) {
     std::vector<run> out;
     for (const run& r : runs)
         if (ranked(r)) out.push_back(r);
-    std::stable_sort(out.begin(), out.end(), better);
+    std::stable_sort(out.begin(), out.end(), better_run);
     if (out.size() > count) out.resize(count);
     return out;
 }

@@ -1,6 +1,7 @@
 // The record of past runs: runs.tsv in the data folder, one tab-separated
 // line per ended run under a header line. Lines are only ever appended.
 #pragma once
+#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -70,6 +71,19 @@ std::string recordings_dir(const std::string& path);
 // missing file (no runs); 1 when it is not a regular file, is larger than
 // FILE_LIMIT or cannot be read: one line "PATH: reason", *out empty.
 int scan(const std::string& path, table* out, size_t count = 10);
+// The same reading in slices, for a window that must not stop for long over
+// a file of a million runs: scan_start (a refused file says so there), then
+// scan_more until it gives 1, then scan_end for scan's result.
+struct scanning;
+struct scan_deleter {
+    void operator()(scanning* s) const;
+};
+using reading = std::unique_ptr<scanning, scan_deleter>;
+reading scan_start(const std::string& path, size_t count = 10);
+// Reads on through about `bytes` more of the file (at least a line's
+// limit, at most what is left): 1 when the reading is done, 0 when more is left.
+int scan_more(scanning& s, long long bytes);
+int scan_end(scanning& s, table* out);
 // Every good record of the file, in file order, with the warnings of scan
 // (tests and tools; the game keeps only a table).
 std::vector<run> read(const std::string& path);

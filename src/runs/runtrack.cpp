@@ -2,6 +2,7 @@
 
 #include <ctime>
 #include <iostream>
+#include <utility>
 
 #include "platform/keptfiles.h"
 #include "rules/gamestate.h"
@@ -315,11 +316,11 @@ int run_frame() { return active ? rel() : -1; }
 
 const runlog::run& last_run() { return ended; }
 
-void start_replay(const recording::record& r, const std::string& file) {
+void start_replay(recording::record r, const std::string& file) {
     forget();
     replay_file = file;
-    replayer::start(r);
     runfacts::start_as(start_of(r));
+    replayer::start(std::move(r));  // a long run's entries are not copied
 }
 
 std::string claim(const std::string& path) {
@@ -336,9 +337,10 @@ std::string cannot_resume(const recording::record& r, const std::string& path) {
     return "";
 }
 
-void start_resume(const recording::record& r, const std::string& path) {
+void start_resume(recording::record r, const std::string& path) {
     int keep = enabled;
-    start_replay(r, path);
+    const bool cut_last_line = r.cut_last_line;
+    start_replay(std::move(r), path);
     enabled = keep;
     resuming = 1;
     size_t slash = path.rfind('/');
@@ -346,7 +348,7 @@ void start_resume(const recording::record& r, const std::string& path) {
     resume_name = slash == std::string::npos ? path : path.substr(slash + 1);
     kept_lines = recording::line_count(replayer::playing());
     kept_entries = static_cast<int>(replayer::playing().entries.size());
-    if (replayer::trimmed() > 0 || r.cut_last_line) {
+    if (replayer::trimmed() > 0 || cut_last_line) {
         int moves = 0, floor = 1, level = 1;
         recording::last_standing(replayer::playing(), &moves, &floor, &level);
         cut_told = path + ": the recording was cut in the middle of a move; the run goes on from move " +

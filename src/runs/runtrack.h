@@ -46,7 +46,7 @@ const runlog::run& last_run();
 // Replays `r` (read from `file`, which names it in messages) from the
 // title: its words go into cheats, its run starts, its tokens go to the
 // steps and its seeds to srand.
-void start_replay(const recording::record& r, const std::string& file = "");
+void start_replay(recording::record r, const std::string& file = "");
 int replay_done();   // 1 once the replayed run ended, went out of sync or ran out
 // The move a version-2 replay left its recording at, -1 while in step; and
 // "FILE: out of sync at move N" then ("" before). The replay hands no more
@@ -67,7 +67,7 @@ void unclaim();
 // its recording is replayed up to its last whole move, then play goes on
 // live and the same recording, cut back to that move, is appended (when
 // enabled), after a "resume" line.
-void start_resume(const recording::record& r, const std::string& path);
+void start_resume(recording::record r, const std::string& path);
 // When a cut lost part of the resumed run's last move, the one line (also
 // printed on standard error when play goes on) naming the move it goes on
 // from; else "".

@@ -17,12 +17,10 @@ namespace runsview {
 namespace {
 constexpr int ROW_H = 12;
 std::vector<std::string> shown;
-}  // namespace
+runlog::reading reading;  // while the file is being read
 
-void reset() {
+void show(const runlog::table& t) {
     shown.clear();
-    runlog::table t;
-    runlog::scan(settings::runs_path(), &t);
     const std::vector<runlog::run>& best = t.best;
     bool marked = false;
     if (best.empty()) {
@@ -41,13 +39,40 @@ void reset() {
         }
         if (marked) shown.insert(shown.end(), {"", "* started with words"});
     }
+}
+
+// A slice more of the file; the table once it is all read.
+void read_on() {
+    if (!reading || runlog::scan_more(*reading, slice_bytes) == 0) return;
+    runlog::table t;
+    runlog::scan_end(*reading, &t);
+    reading.reset();
+    show(t);
+}
+}  // namespace
+
+// Some 85,000 runs, a few dozen milliseconds, so that the window never stops
+// for long over a file of a million runs.
+long long slice_bytes = 8LL * 1024 * 1024;
+
+void reset() {
+    shown = {"Reading..."};
+    reading = runlog::scan_start(settings::runs_path());
+    read_on();
     scene::add(scene::RUNSVIEW);
 }
+
+int busy() { return reading ? 1 : 0; }
 
 int step(const userinput& in) {
     // Any key, one without a token of its own (F3, Tab) too, as for the help;
     // never a held key's repeat, or a held F2 would close and reopen it.
-    if (!in.repeated && (!in.token.empty() || in.pressed)) scene::clear(scene::RUNSVIEW);
+    if (!in.repeated && (!in.token.empty() || in.pressed)) {
+        scene::clear(scene::RUNSVIEW);
+        reading.reset();
+        return 0;
+    }
+    read_on();
     return 0;
 }
 
@@ -67,6 +92,9 @@ void draw() {
     text::plain(x, game::height - 34, "any key: back", GREY);
 }
 
-void fresh() { shown.clear(); }
+void fresh() {
+    shown.clear();
+    reading.reset();
+}
 
 }  // namespace runsview

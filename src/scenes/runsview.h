@@ -5,7 +5,11 @@
 #include <vector>
 
 namespace runsview {
-void reset();  // reads the record of past runs and pushes RUNSVIEW
+// Pushes RUNSVIEW and reads the record of past runs: a long one over the
+// frames that follow, "Reading..." shown until it is read.
+void reset();
+int busy();  // 1 while the record is being read: the frames must not sleep
+extern long long slice_bytes;  // of the record read a frame
 int step(const userinput& in);
 void draw();
 // The rows shown: a heading and one line per run (a run started with words

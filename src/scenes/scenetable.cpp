@@ -54,7 +54,8 @@ const row* find(int kind) {
 
 int still(int kind) {
     const row* r = find(kind);
-    return r && r->still == STILL;
+    // The best runs read a long file over several frames.
+    return r && r->still == STILL && !(kind == scene::RUNSVIEW && runsview::busy());
 }
 
 int aside(int kind) {

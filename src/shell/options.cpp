@@ -105,7 +105,9 @@ std::string settings_list() {
     for (int i = 0; i < settings::COUNT; i++) {
         const settings::setting& k = settings::TABLE[i];
         bool is_switch = k.lo == 0 && k.hi == 1;
-        left.push_back(std::string(k.name) + " = " + (is_switch ? std::to_string(1 - k.fallback) : "N"));
+        int words = 0;
+        settings::value_words(k, &words);
+        left.push_back(std::string(k.name) + " = " + (words ? "WORD" : is_switch ? std::to_string(1 - k.fallback) : "N"));
         column = std::max(column, left.back().size() + 1);
     }
     std::string out;

@@ -26,6 +26,16 @@ const setting TABLE[] = {SETTINGS_TABLE(SETTINGS_ROW)};
 #undef SETTINGS_ROW
 const int COUNT = static_cast<int>(sizeof TABLE / sizeof TABLE[0]);
 
+const char* const* value_words(const setting& k, int* count) {
+    static const char* const RENDERERS[] = {"auto", "default", "software"};
+    if (k.value == &renderer) {
+        *count = 3;
+        return RENDERERS;
+    }
+    *count = 0;
+    return nullptr;
+}
+
 namespace {
 
 // What the parser needs to name a bad line: the library reports only the
@@ -41,6 +51,16 @@ void complain(reading& r, const std::string& why) {
     // A file of noise names a few of its lines, not each of them.
     if (++r.bad <= WARNINGS_SHOWN)
         problems::report(keptfile::shown_path(*r.path) + ":" + std::to_string(r.line) + ": " + why);
+}
+
+// "0 to 8", or "auto, default or software" for a setting of words.
+std::string range(const setting& k) {
+    int count = 0;
+    const char* const* words = value_words(k, &count);
+    if (!words) return std::to_string(k.lo) + " to " + std::to_string(k.hi);
+    std::string out;
+    for (int i = 0; i < count; i++) out += std::string(i == 0 ? "" : i + 1 < count ? ", " : " or ") + words[i];
+    return out;
 }
 
 bool blank_or_comment(const char* line) {
@@ -92,10 +112,14 @@ int on_value(void* user, const char* section, const char* name, const char* valu
     }
     for (const setting& k : TABLE) {
         if (std::strcmp(k.name, name) != 0) continue;
-        int v = 0;
-        if (!filetext::whole_number(value, k.lo, k.hi, &v)) {
-            complain(r, "bad value '" + filetext::printable(value) + "' for " + k.name + " (" +
-                            std::to_string(k.lo) + " to " + std::to_string(k.hi) + ")");
+        int v = 0, count = 0, word = -1;
+        const char* const* words = value_words(k, &count);
+        for (int i = 0; i < count && word < 0; i++)
+            if (std::strcmp(words[i], value) == 0) word = i;
+        if (word >= 0)
+            v = k.lo + word;
+        else if (!filetext::whole_number(value, k.lo, k.hi, &v)) {
+            complain(r, "bad value '" + filetext::printable(value) + "' for " + k.name + " (" + range(k) + ")");
             return 1;
         }
         *k.value = v;

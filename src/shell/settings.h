@@ -19,6 +19,7 @@ namespace settings {
     ROW(vi_keys, 0, 1, 0, "h/j/k/l are the arrows, except on the title")                             \
     ROW(record_runs, 0, 1, 1, "keep no recordings or record of runs")                                \
     ROW(death_summary, 0, 1, 0, "a summary of the run after a death")                                \
+    ROW(renderer, 0, 2, 0, "auto (software if no GPU), default (SDL's) or software")                \
     ROW(volume, 0, 10, 6, "the sound's loudness, 0 to 10 (6); 0 opens no sound device")             \
     ROW(hints, 0, 1, 0, "a line of advice the first time a thing is met")
 
@@ -35,6 +36,12 @@ struct setting {
 };
 extern const setting TABLE[];
 extern const int COUNT;
+
+// The values of `renderer`, as its words say them.
+enum { RENDERER_AUTO = 0, RENDERER_DEFAULT = 1, RENDERER_SOFTWARE = 2 };
+// The words a setting's values are written as, value 0 first, and their
+// count; null (and 0) for a setting of plain numbers, which also takes them.
+const char* const* value_words(const setting& k, int* count);
 
 // Larger settings files are refused whole; bad lines named one by one.
 constexpr long long FILE_LIMIT = 64 * 1024;

@@ -1,7 +1,10 @@
 #include "shell/window.h"
 
 #include <SDL_image.h>
+#include <dirent.h>
 
+#include <cstdlib>
+#include <cstring>
 #include <iostream>
 
 #include "shell/settings.h"
@@ -65,12 +68,67 @@ int fit_scale(int logical_w, int logical_h, int usable_w, int usable_h) {
     return 1;
 }
 
+const char* renderer_choice(int renderer, const char* env, bool gpu) {
+    if (env && *env) return "";
+    if (renderer == settings::RENDERER_SOFTWARE) return "software";
+    if (renderer == settings::RENDERER_AUTO && !gpu) return "software";
+    return "";
+}
+
+namespace {
+// A name in `dir` that starts with `prefix`.
+bool has_entry(const std::string& dir, const char* prefix) {
+    DIR* d = opendir(dir.c_str());
+    if (!d) return false;
+    bool found = false;
+    while (struct dirent* e = readdir(d))
+        if (std::strncmp(e->d_name, prefix, std::strlen(prefix)) == 0) found = true;
+    closedir(d);
+    return found;
+}
+
+// Mesa told to draw on the processor whatever the hardware.
+bool mesa_in_software() {
+    const char* always = std::getenv("LIBGL_ALWAYS_SOFTWARE");
+    const char* gallium = std::getenv("GALLIUM_DRIVER");
+    if (always && *always && std::strcmp(always, "0") != 0 && std::strcmp(always, "false") != 0) return true;
+    return gallium && (std::strcmp(gallium, "llvmpipe") == 0 || std::strcmp(gallium, "softpipe") == 0);
+}
+
+// The OpenGL renderer SDL made draws on Mesa's software rasteriser after
+// all (a device it cannot use): the software renderer in its place.
+void leave_software_gl(SDL_Window* win, SDL_Renderer** ren) {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(*ren, &info) != 0 || std::strcmp(info.name, "opengl") != 0) return;
+    using get_string = const unsigned char* (*)(unsigned);
+    auto gl_string = reinterpret_cast<get_string>(SDL_GL_GetProcAddress("glGetString"));
+    const char* name = gl_string ? reinterpret_cast<const char*>(gl_string(0x1F01)) : nullptr;  // GL_RENDERER
+    if (!name || (!std::strstr(name, "llvmpipe") && !std::strstr(name, "softpipe"))) return;
+    SDL_DestroyRenderer(*ren);
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    *ren = SDL_CreateRenderer(win, -1, 0);
+}
+}  // namespace
+
+bool has_gpu(const std::string& dri, const std::string& dev) {
+    if (mesa_in_software()) return false;
+    // NVIDIA's own driver opens /dev/nvidia0, without a render node.
+    return has_entry(dri, "renderD") || has_entry(dev, "nvidia");
+}
+
 int open(int logical_w, int logical_h, SDL_Window** win, SDL_Renderer** ren) {
     SDL_Rect usable;
     if (SDL_GetDisplayUsableBounds(0, &usable) == 0) fit_scale(logical_w, logical_h, usable.w, usable.h);
     int w = 0, h = 0;
     size(logical_w, logical_h, &w, &h);
+    // OpenGL without a graphics device runs on the processor (Mesa's
+    // llvmpipe): the same pixels as SDL's software renderer at many times the
+    // memory, threads and start-up time. A hint, so SDL_RENDER_DRIVER wins.
+    const char* env = SDL_getenv("SDL_RENDER_DRIVER");
+    const char* choice = renderer_choice(settings::renderer, env, has_gpu());
+    if (*choice) SDL_SetHint(SDL_HINT_RENDER_DRIVER, choice);
     SDL_CreateWindowAndRenderer(w, h, flags(), win, ren);
+    if (*win && *ren && settings::renderer == settings::RENDERER_AUTO && !(env && *env)) leave_software_gl(*win, ren);
     if (!*win || !*ren) {
         std::cerr << "SDL_CreateWindow Error: " << SDL_GetError() << "\n";
         return 1;

@@ -28,8 +28,16 @@ void decorate(SDL_Window* win, SDL_Renderer* ren);
 // usable_w x usable_h (at least 1), saying so in one line on standard output.
 // 1 when it was lowered, else 0 (no scale asked for, or it fits).
 int fit_scale(int logical_w, int logical_h, int usable_w, int usable_h);
+// The renderer to ask SDL for: "software" when `renderer` (a settings
+// value) asks for it, or is auto and there is no GPU to draw with; "" to
+// leave SDL's own choice, as always when SDL_RENDER_DRIVER (`env`) is set.
+const char* renderer_choice(int renderer, const char* env, bool gpu);
+// Whether the machine has a graphics device OpenGL would run on rather than
+// on the processor: a render node under `dri` (/dev/dri) or a vendor
+// driver's device under `dev` (/dev), and Mesa not told to draw in software.
+bool has_gpu(const std::string& dri = "/dev/dri", const std::string& dev = "/dev");
 // Creates the window for a logical screen of the given size, and its
-// renderer, decorated, its scale first fitted to the desktop's usable area. 0, or 1 with "SDL_CreateWindow Error: ..." printed.
+// renderer (see renderer_choice), decorated, its scale first fitted to the desktop's usable area. 0, or 1 with "SDL_CreateWindow Error: ..." printed.
 int open(int logical_w, int logical_h, SDL_Window** win, SDL_Renderer** ren);
 // The crown picture of `path` as the window's icon; 1 (with a line on
 // standard error) when the file cannot be read, 0 otherwise.

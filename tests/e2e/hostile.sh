@@ -190,7 +190,13 @@ echo "left out: a recording that cannot be read (EIO needs a failing disk)"
 printf "${HDR}k 9000000 z\n" >"$R"
 (cd / && exec env SDL_VIDEODRIVER=dummy "$COTA" --replay "$R" --headless >"$TMP/out" 2>"$TMP/err") &
 pid=$!
-sleep 1
+# As soon as it catches SIGTERM: its nine million frames take a headless
+# replay a good part of a second, however fast a frame is.
+for _ in $(seq 400); do
+    mask=$(awk '/^SigCgt/ { print $2 }' "/proc/$pid/status" 2>/dev/null) || break
+    [ -n "$mask" ] && (( (16#$mask >> 14) & 1 )) && break
+    sleep 0.005
+done
 kill -TERM "$pid"
 status=0
 wait "$pid" || status=$?

@@ -38,9 +38,13 @@ install_game() {
     cmake --install "$BUILD" --prefix "$PREFIX" >/dev/null
 }
 
-# Starts the installed game from an unrelated working directory.
+# Starts the installed game from an unrelated working directory, with SDL's
+# renderer COTA_RENDER_DRIVER (software by default; auto: none named, the
+# game's own choice).
 start_game() {
-    (cd / && exec env -u SDL_VIDEODRIVER SDL_RENDER_DRIVER=${COTA_RENDER_DRIVER:-software} SDL_AUDIODRIVER=${COTA_AUDIO_DRIVER:-dummy} "$PREFIX/bin/cota" "$@" \
+    local driver=("SDL_RENDER_DRIVER=${COTA_RENDER_DRIVER:-software}")
+    [ "${COTA_RENDER_DRIVER:-}" = auto ] && driver=(-u SDL_RENDER_DRIVER)
+    (cd / && exec env -u SDL_VIDEODRIVER "${driver[@]}" SDL_AUDIODRIVER=${COTA_AUDIO_DRIVER:-dummy} "$PREFIX/bin/cota" "$@" \
         >"$TMP/out" 2>"$TMP/err") &
     GAME_PID=$!
 }
