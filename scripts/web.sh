@@ -2,10 +2,12 @@
 # The game for web browsers, built with Debian's emscripten into a static site.
 #
 #   scripts/web.sh                 builds the site into build-web/site/
-#   scripts/web.sh serve [PORT]    builds it, then serves it on 127.0.0.1 (default port 8000)
+#   scripts/web.sh serve [PORT]    builds only the site, then serves it on 127.0.0.1 (default port 8000)
 #   scripts/web.sh test            builds it, runs the rules tests and the golden floors under
 #                                  node, then plays the page in headless Chromium
-#   scripts/web.sh measure         the transferred size and the time from page load to the title
+#   scripts/web.sh measure         the time a first serve takes once the libraries are built, the
+#                                  transferred size, the time from page load to the title and the
+#                                  idle page's cost
 #
 # SDL2, SDL2_image, libpng, zlib, TinyXML and GoogleTest come from Debian's
 # source packages, built once into build-web/deps/ (COTA_WEB_BUILD moves the
@@ -16,7 +18,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 BUILD=${COTA_WEB_BUILD:-$ROOT/build-web}
 DEPS=$BUILD/deps
 PREFIX=$DEPS/root
-WEB_PACKAGES=(emscripten cmake make pkg-config dpkg-dev googletest)
+WEB_PACKAGES=(emscripten cmake make pkg-config dpkg-dev googletest brotli)
 # The page's test drives Chromium through this package from the npm registry.
 PUPPETEER=puppeteer-core@24.10.0
 
@@ -190,7 +192,23 @@ build_deps() {
     built gtest "googletest $(dpkg-query -W -f='${Version}' googletest)"
 }
 
-# The game, its tools and tests for WebAssembly, and the site.
+# Each file of the site gzipped (and with Debian's brotli, brotli'd) beside
+# it, for a server that sends them to browsers that take them (serve.js does).
+compress_site() {
+    local site=$BUILD/site f
+    local brotli=
+    command -v brotli >/dev/null && brotli=brotli
+    for f in "$site"/*; do
+        case $f in *.gz | *.br) continue ;; esac
+        [ -f "$f" ] || continue
+        if [ ! "$f.gz" -nt "$f" ]; then gzip -9 -n -c "$f" >"$f.gz.new" && mv "$f.gz.new" "$f.gz"; fi
+        if [ -n "$brotli" ] && [ ! "$f.br" -nt "$f" ]; then brotli -q 11 -f -o "$f.br" "$f"; fi
+    done
+    [ -n "$brotli" ] || log "no brotli here: only .gz files written"
+}
+
+# The game, its tools and tests for WebAssembly, and the site; with an
+# argument, only that target (serve needs the site alone).
 build_site() {
     build_deps
     local node
@@ -201,7 +219,8 @@ build_site() {
             -DCOTA_BENCH=OFF -DCMAKE_FIND_ROOT_PATH="$PREFIX" -DCMAKE_PREFIX_PATH="$PREFIX" \
             -DCMAKE_CROSSCOMPILING_EMULATOR="$node;--no-experimental-fetch" >/dev/null
     fi
-    cmake --build "$BUILD" -j"$JOBS"
+    cmake --build "$BUILD" -j"$JOBS" ${1:+--target "$1"}
+    compress_site
     log "the site is in $BUILD/site"
 }
 
@@ -246,14 +265,14 @@ run_tests() {
     log "the page in headless Chromium (screenshots in $BUILD/screenshots)"
     COTA_WEB_SITE=$BUILD/site COTA_PICTURES=$pictures COTA_DESKTOP=$ROOT/build/bin/cota \
         COTA_SHOTS=$BUILD/screenshots node --no-experimental-fetch --test --test-concurrency=1 \
-        "$ROOT/web/test/page.test.js" "$ROOT/web/test/storage.test.js"
+        "$ROOT/web/test/page.test.js" "$ROOT/web/test/storage.test.js" "$ROOT/web/test/phone.test.js"
 }
 
 case "${1:-build}" in
 deps) build_deps ;;
 build) build_site ;;
 serve)
-    build_site
+    build_site site
     exec node "$ROOT/web/serve.js" "$BUILD/site" "${2:-8000}"
     ;;
 test) run_tests ;;
@@ -261,6 +280,18 @@ measure)
     browser_packages
     build_site
     node_modules
+    # The libraries' one build, from its own files: the source lists read,
+    # then each library's stamp.
+    first=$(stat -c %Y "$DEPS/apt/updated")
+    last=$(stat -c %Y "$PREFIX"/.built-* | sort -n | tail -n 1)
+    log "the libraries took $(((last - first) / 60)) min $(((last - first) % 60)) s when they were built (sources fetched too)"
+    # What a first serve costs once the libraries are there: the site alone,
+    # from an empty build folder.
+    fresh=$(mktemp -d)
+    trap 'rm -rf "$fresh"' EXIT
+    started=$SECONDS
+    (BUILD=$fresh build_site site >/dev/null)
+    log "the site alone from an empty build folder, the libraries already built: $((SECONDS - started)) s with $JOBS jobs"
     node --no-experimental-fetch "$ROOT/web/test/measure.js" "$BUILD/site"
     ;;
 *)

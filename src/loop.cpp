@@ -7,6 +7,7 @@
 #include "hints/hints.h"
 #include "input/controls.h"
 #include "input/mouse.h"
+#include "platform/page.h"
 #include "replayview.h"
 #include "rules/gamestate.h"
 #include "rules/runfacts.h"
@@ -84,6 +85,7 @@ int pass(const pass_io& io) {
                         : 0;
         replayview::step(in);
         if (io.draws) window::set_name(game::win, window_name());
+        page::top_scene(scene::current());
         if (unseen && runtrack::replay_done()) return 1;
         if (quiet == 0) return 0;
         // Those passes would only wait, redraw this picture (not presented)

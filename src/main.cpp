@@ -1,5 +1,8 @@
 #include <SDL.h>
 #include "mainloop.h"
+#include "platform/page.h"
+#include "restart.h"
 
 // With SDL's header included this becomes SDL_main where the platform needs it.
-int main(int argc, char* argv[]) { return run_game(argc, argv); }
+// In the browser's page the games follow one another; elsewhere there is one.
+int main(int argc, char* argv[]) { return page::present() ? restart::in_page(argc, argv) : run_game(argc, argv); }

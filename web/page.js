@@ -13,8 +13,6 @@
   const KEPT = DATA + '/cota';
   const CONFIG = '/page-address';  // $XDG_CONFIG_HOME: the settings from the address
   const SETTINGS = CONFIG + '/cota/settings.ini';
-  const REPLAYS = '/replay';
-  const REPLAY_KEY = 'cota-replay';
   const query = new URLSearchParams(location.search);
 
   // Every line the game printed, for whoever asks (the page's tests do).
@@ -27,7 +25,6 @@
     say(text);
     canvas.addEventListener('keydown', () => { if (statusBox.textContent === text) say(''); }, { once: true });
   }
-  function note(text) { document.getElementById('note').textContent = text; }
 
   // Settings from the address become the settings file the game reads, one
   // line each, so they have the game's own names, ranges and complaints.
@@ -72,32 +69,19 @@
   });
 
   // The game names a bad line by file and number; the page names the address.
+  const SHOWN = 'page address';  // the settings file's name to the player
+  window.cota.settingsFile = SETTINGS;
   function fromAddress(text) {
-    if (!text.startsWith(SETTINGS + ':')) return text;
+    if (!text.startsWith(SHOWN + ':')) return text;
     const m = /^[^:]*:(\d+): (.*)$/.exec(text);
     const line = m && settingLines[Number(m[1]) - 1];
     return line ? `page address, ${line[0]}=${line[1]}: ${m[2]} (skipped)` : text;
   }
 
-  // A recording dropped on the page is replayed after a reload, in a game
-  // started afresh with --replay as on the desktop.
-  let replay = null;
-  try {
-    replay = JSON.parse(sessionStorage.getItem(REPLAY_KEY) || 'null');
-    sessionStorage.removeItem(REPLAY_KEY);
-  } catch (e) {
-    replay = null;
-  }
-  const replayPath = replay ? REPLAYS + '/' + (replay.name.replace(/[^A-Za-z0-9._-]/g, '_') || 'dropped.rec') : '';
-
+  // A recording dropped on the page is replayed in the canvas, in a game
+  // started afresh with --replay as on the desktop (web/session.js).
   function startReplay(name, text) {
-    try {
-      sessionStorage.setItem(REPLAY_KEY, JSON.stringify({ name, text }));
-    } catch (e) {
-      say(`${name}: too large to replay here`);
-      return;
-    }
-    location.reload();
+    if (!window.cota.firstFrame || !window.cotaSession.replay(name, text)) sayUntilKey(`${name}: cannot be replayed yet`);
   }
 
   function readDropped(file) {
@@ -201,10 +185,6 @@
       FS.mkdirTree(CONFIG + '/cota');
       FS.writeFile(SETTINGS, settingLines.map(([k, v]) => `${k} = ${v}\n`).join(''));
     }
-    if (replay) {
-      FS.mkdir(REPLAYS);
-      FS.writeFile(replayPath, replay.text);
-    }
   }
 
   // The first picture the game shows is the title: the page is ready. The
@@ -219,7 +199,7 @@
     if (window.cota.firstFrame) return;
     window.cota.firstFrame = lastPicture;
     say('');
-    if (!replay) typeName();
+    typeName();
     canvas.focus();
   };
 
@@ -232,6 +212,7 @@
       canvas.dispatchEvent(e);
     }
   }
+  window.cotaPress = press;
 
   // ?name=hero types the name on the title once its fade in is over; Return
   // is still the player's. The game takes one key a frame, so the letters
@@ -252,33 +233,6 @@
     setTimeout(next, 50);
   }
 
-  // The picture at whole multiples of the game's own pixels (or half the
-  // window's, which is one screen pixel to a game pixel), as large as fits.
-  function fit() {
-    if (document.fullscreenElement === canvas) return;  // the game's own F11
-    const full = document.fullscreenElement === stage;
-    const bar = document.getElementById('bar').offsetHeight;
-    const keys = document.getElementById('keys').offsetHeight;
-    const w = full ? window.innerWidth : document.documentElement.clientWidth;
-    const h = full ? window.innerHeight : Math.max(window.innerHeight - bar - keys, 120);
-    const ratio = window.devicePixelRatio || 1;
-    const cw = canvas.width;
-    const ch = canvas.height;
-    let k = Math.floor(Math.min((w * ratio) / cw, (h * ratio) / ch));
-    if (k < 1) k = cw % 2 === 0 && ch % 2 === 0 ? 0.5 : Math.min((w * ratio) / cw, (h * ratio) / ch);
-    canvas.style.width = (cw * k) / ratio + 'px';
-    canvas.style.height = (ch * k) / ratio + 'px';
-    stage.style.height = full ? '' : Math.max(h, (ch * k) / ratio) + 'px';
-  }
-  window.addEventListener('resize', fit);
-  document.addEventListener('fullscreenchange', fit);
-  new MutationObserver(fit).observe(canvas, { attributes: true, attributeFilter: ['width', 'height'] });
-
-  document.getElementById('fullscreen').addEventListener('click', () => {
-    const go = stage.requestFullscreen ? stage.requestFullscreen() : null;
-    if (go) go.then(() => canvas.focus(), () => say('this browser refused fullscreen'));
-  });
-
   // The page never scrolls under the game's keys, and the browser's own
   // function keys (F3 finds, F1 opens a help, F5 reloads) and Tab stay out of the way
   // while the game has the focus.
@@ -293,7 +247,9 @@
     e.preventDefault();
     canvas.focus();
   });
-  stage.addEventListener('mousedown', () => setTimeout(() => canvas.focus(), 0));
+  stage.addEventListener('mousedown', e => {
+    if (!e.target.closest('form')) setTimeout(() => canvas.focus(), 0);
+  });
 
   document.getElementById('pick').addEventListener('change', e => readDropped(e.target.files[0]));
   let dragDepth = 0;
@@ -316,19 +272,14 @@
     readDropped(e.dataTransfer && e.dataTransfer.files[0]);
   });
 
-  const END_LINE = /^(died|won|quit|stopped) floor \d+ level \d+ moves \d+$/;
   window.Module = {
     canvas,
     thisProgram: 'cota',
-    arguments: replay ? ['--replay', replayPath] : [],
+    arguments: [],
     preRun: [prepareFiles],
     print(text) {
       lines.push(text);
       console.log(text);
-      if (replay && END_LINE.test(text)) {
-        window.cota.replayEnd = text;
-        note(`${replay.name}: ${text}; Escape leaves the replay`);
-      }
     },
     printErr(text) {
       text = fromAddress(text);
@@ -341,14 +292,8 @@
       sync();
       const why = status === 0 ? 'The game has ended.' : `The game stopped: ${lines[lines.length - 1] || 'status ' + status}.`;
       say(`${why} Reload the page to play again.`);
-      if (replay) note('');
     },
     cotaSync: sync,
   };
   cotaStorage.connect({ listed: listRecordings, saved() { window.cota.synced++; } });
-  if (replay) {
-    window.cota.replaying = replay.name;
-    note(`Replaying ${replay.name}; Escape stops it`);
-  }
-  fit();
 })();

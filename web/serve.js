@@ -1,5 +1,7 @@
 // Serves the site folder on 127.0.0.1 and prints the address: node serve.js SITE [PORT]
 // (PORT 0 takes any free one). Files only, nothing listed, nothing outside SITE.
+// A file's .br or .gz beside it (scripts/web.sh writes them) is sent instead
+// to a browser that takes that encoding, as any static host can be set to.
 'use strict';
 const http = require('http');
 const fs = require('fs');
@@ -12,7 +14,21 @@ const TYPES = {
   '.wasm': 'application/wasm',
   '.data': 'application/octet-stream',
   '.png': 'image/png',
+  '.webmanifest': 'application/manifest+json',
 };
+// Best first.
+const ENCODINGS = [['br', '.br'], ['gzip', '.gz']];
+
+// The encodings a request's Accept-Encoding takes (q=0 refuses one).
+function accepted(header) {
+  const out = new Set();
+  for (const part of String(header || '').split(',')) {
+    const [name, ...params] = part.trim().toLowerCase().split(';');
+    const q = params.map(p => p.trim()).find(p => p.startsWith('q='));
+    if (name && !(q && Number(q.slice(2)) === 0)) out.add(name);
+  }
+  return out;
+}
 
 function serve(root, port, onListening) {
   root = path.resolve(root);
@@ -34,14 +50,27 @@ function serve(root, port, onListening) {
       res.writeHead(404).end();
       return;
     }
-    fs.readFile(file, (err, body) => {
-      if (err) {
-        res.writeHead(404).end();
-        return;
-      }
-      res.writeHead(200, { 'Content-Type': type, 'Content-Length': body.length, 'Cache-Control': 'no-cache' });
-      res.end(req.method === 'HEAD' ? undefined : body);
-    });
+    const takes = accepted(req.headers['accept-encoding']);
+    const tries = ENCODINGS.filter(([name]) => takes.has(name) || takes.has('*'));
+    const send = i => {
+      const [encoding, suffix] = tries[i] || [null, ''];
+      fs.readFile(file + suffix, (err, body) => {
+        if (err && encoding) {
+          send(i + 1);
+          return;
+        }
+        if (err) {
+          res.writeHead(404).end();
+          return;
+        }
+        const head = { 'Content-Type': type, 'Content-Length': body.length, 'Cache-Control': 'no-cache',
+          'Vary': 'Accept-Encoding' };
+        if (encoding) head['Content-Encoding'] = encoding;
+        res.writeHead(200, head);
+        res.end(req.method === 'HEAD' ? undefined : body);
+      });
+    };
+    send(0);
   });
   server.listen(port, '127.0.0.1', () => onListening(server, `http://127.0.0.1:${server.address().port}/`));
   return server;

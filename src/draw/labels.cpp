@@ -9,6 +9,7 @@
 #include "draw/lookat.h"
 #include "draw/text.h"
 #include "hints/hints.h"
+#include "platform/page.h"
 #include "input/mouse.h"
 #include "rules/action.h"
 #include "base/cards.h"
@@ -131,6 +132,11 @@ void show(const std::string& text_shown) {
         text::shadowed(b.x + 2, b.y + 1 + game::GLYPH * static_cast<int>(i), rows[i], text::BLACK, {230, 230, 230});
 }
 
-void draw() { show(now()); }
+void draw() {
+    std::string text_shown = now();
+    // A screen reader speaks it from the page's live region.
+    page::label(text_shown);
+    show(text_shown);
+}
 
 }  // namespace labels

@@ -4,6 +4,7 @@
 #include "shell/drawlist.h"
 #include "draw/text.h"
 #include "input/mouse.h"
+#include "platform/page.h"
 #include "rules/gamestate.h"
 #include "rules/world.h"
 #include "shell/game.h"

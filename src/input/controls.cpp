@@ -8,6 +8,7 @@
 #include "input/gamepad.h"
 #include "input/keymap.h"
 #include "input/mouse.h"
+#include "platform/page.h"
 #include "scenes/leaveask.h"
 #include "scenes/helpscreen.h"
 #include "scenes/loghistory.h"
@@ -77,7 +78,7 @@ userinput frame_input(const std::string& key) {
 }
 
 int filter(userinput& in) {
-    if (caught) return 1;
+    if (caught || page::ending()) return 1;
     if (ending) {
         ending = 0;  // said once
         return 1;

@@ -8,6 +8,7 @@
 #include "draw/display.h"
 #include "mapgen/boxmap.h"
 #include "mapgen/mobmaker.h"
+#include "platform/page.h"
 #include "rules/chance.h"
 #include "rules/runfacts.h"
 #include "scenes/fade.h"
@@ -221,6 +222,7 @@ void combatlog(const std::string& text) {
         log_colour_move = movecount;
     }
     combat_log.push_back({log_colour, text});
+    page::log_line(text);
     if (combat_log.size() > static_cast<size_t>(COMBAT_LOG_MAX))
         combat_log.erase(combat_log.begin(), combat_log.end() - COMBAT_LOG_MAX);
 }

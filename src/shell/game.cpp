@@ -2,6 +2,7 @@
 
 #include <iostream>
 
+#include "platform/page.h"
 #include "shell/drawlist.h"
 #include "shell/texture.h"
 #include "shell/window.h"
@@ -51,6 +52,15 @@ int wait_event(SDL_Event* e, int ms) {
     for (;;) {
         int left = ticks_diff(until, static_cast<int>(SDL_GetTicks()));
         if (left <= 0) return 0;
+        if (page::present()) {
+            // SDL's own wait looks at its queue every millisecond, which in a
+            // page costs a busy tab; the page wakes the game on an input.
+            if (SDL_PollEvent(e) == 1) return 1;
+            page::sleep(left);
+            if (SDL_PollEvent(e) == 1) return 1;
+            if (page::ending()) return 2;
+            continue;
+        }
         if (SDL_WaitEventTimeout(e, left < WAIT_SLICE ? left : WAIT_SLICE) == 1) return 1;
         if (wake_up && wake_up()) return 2;
     }

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/page.h"
 #include "shell/filetext.h"
 
 namespace keptfile {
@@ -81,7 +82,7 @@ int next(lines& in, std::string* line) {
 }
 
 std::string shown_path(const std::string& path) {
-    std::string p = filetext::printable(path);
+    std::string p = filetext::printable(page::shown_path(path));
     if (p.size() <= 200) return p;
     return p.substr(0, 96) + "..." + p.substr(p.size() - 96);
 }

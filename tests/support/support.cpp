@@ -1,29 +1,5 @@
 #include "support.h"
-#include "hints/hints.h"
-#include "shell/audio.h"
-#include "draw/display.h"
-#include "shell/drawlist.h"
-#include "input/controls.h"
-#include "input/mouse.h"
-#include "shell/problems.h"
-#include "rules/gamestate.h"
-#include "scenes/cardpicker.h"
-#include "scenes/fade.h"
-#include "scenes/helpscreen.h"
-#include "scenes/loghistory.h"
-#include "scenes/resumelist.h"
-#include "scenes/runsview.h"
-#include "shell/settings.h"
-#include "shell/game.h"
-#include "mapgen/boxmap.h"
-#include "mapgen/rng.h"
-#include "rules/runfacts.h"
-#include "replayview.h"
-#include "runs/runtrack.h"
-#include "runs/snapshot.h"
-#include "scenes/castmenu.h"
-#include "scenes/scenes.h"
-#include "rules/deck.h"
+#include "restart.h"
 #include "rules/world.h"
 #include <cstdio>
 #include <cstdlib>
@@ -64,27 +40,7 @@ std::string run_command(const std::string& command, int* status) {
     return out;
 }
 
-void reset_game_state() {
-    // Every row of the run's state (rules/rulerows.h, runs/runrows.h).
-    snapshot::fresh();
-    helpscreen::fresh();
-    runsview::fresh();
-    resumelist::fresh();
-    controls::reset();
-    mouse::reset();
-    problems::reset();
-    settings::reset();
-    display::fresh();
-    drawlist::forget();
-    game::fresh();
-    boxmap::fresh();
-    rng::fresh();
-    runtrack::reset();
-    replayview::reset();
-    runfacts::fresh();
-    hints::fresh();
-    audio::muted = audio::hushed = 0;
-}
+void reset_game_state() { restart::fresh(); }
 
 std::vector<std::string> walled_room(int w, int h) {
     std::vector<std::string> rows(h, std::string(w, TILE_FLOOR));

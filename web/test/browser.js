@@ -59,4 +59,7 @@ async function press(page, name, count = 1) {
   }
 }
 
-module.exports = { start, newPage, open, press, sleep };
+// A phone: 390x844 CSS px at three device pixels each, touch, mobile.
+const PHONE = { width: 390, height: 844, deviceScaleFactor: 3, hasTouch: true, isMobile: true };
+
+module.exports = { start, newPage, open, press, sleep, PHONE };

@@ -180,7 +180,7 @@ test('a name typed, Return, a walk, the spell menu, F1 and a death draw the desk
   // The kept recording replays on the page to the desktop's end line.
   const kept = path.join(os.tmpdir(), `cota-kept-${process.pid}.rec`);
   fs.writeFileSync(kept, await page.evaluate(n => new TextDecoder().decode(Module.FS.readFile('/data/cota/recordings/' + n)), listed[0]));
-  await Promise.all([page.waitForNavigation({ waitUntil: 'load' }), page.click('#recordings li a:not([download])')]);
+  await page.click('#recordings li a:not([download])');
   assert.strictEqual(await replayEnd(page), desktopEndLine(kept));
   fs.rmSync(kept);
   await page.browserContext().close();
@@ -210,8 +210,10 @@ test('settings come from the address; a bad one is named in the console and skip
   assert.strictEqual(await page.evaluate(() => window.cota.ended), null, 'the game is still running');
   await press(page, 'Escape');
   await press(page, 'z');
-  await page.waitForFunction(() => window.cota.ended !== null, { timeout: 10000 });
-  assert.strictEqual(await page.evaluate(() => window.cota.ended), 0);
+  // Yes to it: the game ends, and the title of a new one comes back.
+  await page.waitForFunction(() => window.cota.games === 1, { timeout: 10000 });
+  assert.strictEqual(await page.evaluate(() => window.cota.ended), null);
+  await expectPicture(page, 'start', 'start-after-quit');
   await page.browserContext().close();
 });
 
@@ -220,12 +222,12 @@ test('a committed recording dropped on the page ends with the end line of cota -
   const page = await newPage();
   await open(page);
   const text = fs.readFileSync(file, 'utf8');
-  await Promise.all([page.waitForNavigation({ waitUntil: 'load' }), page.evaluate((name, body) => {
+  await page.evaluate((name, body) => {
     const dt = new DataTransfer();
     dt.items.add(new File([body], name, { type: 'text/plain' }));
     for (const type of ['dragenter', 'dragover', 'drop'])
       document.body.dispatchEvent(new DragEvent(type, { dataTransfer: dt, bubbles: true, cancelable: true }));
-  }, path.basename(file), text)]);
+  }, path.basename(file), text);
   assert.strictEqual(await replayEnd(page), desktopEndLine(file));
   await saveCanvas(page, 'replay-dropped.png');
   await page.browserContext().close();
@@ -237,7 +239,7 @@ test('recordings chosen with the file button replay too: a victory, and chests, 
     const page = await newPage();
     await open(page);
     const input = await page.$('#pick');
-    await Promise.all([page.waitForNavigation({ waitUntil: 'load' }), input.uploadFile(file)]);
+    await input.uploadFile(file);
     assert.strictEqual(await replayEnd(page), desktopEndLine(file), name);
     await saveCanvas(page, `replay-${path.basename(name, '.rec')}.png`);
     await page.browserContext().close();
