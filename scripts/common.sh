@@ -3,7 +3,8 @@
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 JOBS=$(nproc 2>/dev/null || echo 2)
 
-PLAY_PACKAGES=(build-essential cmake pkg-config libsdl2-dev libsdl2-image-dev libtinyxml-dev libinih-dev scdoc)
+PLAY_PACKAGES=(build-essential cmake pkg-config libsdl2-dev libsdl2-image-dev libtinyxml-dev libinih-dev scdoc
+    libcpp-httplib-dev nlohmann-json3-dev)
 # Building the Debian package and checking it.
 PACKAGE_PACKAGES=("${PLAY_PACKAGES[@]}" dpkg-dev file lintian)
 TEST_PACKAGES=("${PACKAGE_PACKAGES[@]}" man-db googletest libgtest-dev libbenchmark-dev xvfb xdotool

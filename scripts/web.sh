@@ -18,7 +18,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 BUILD=${COTA_WEB_BUILD:-$ROOT/build-web}
 DEPS=$BUILD/deps
 PREFIX=$DEPS/root
-WEB_PACKAGES=(emscripten cmake make pkg-config dpkg-dev googletest brotli)
+WEB_PACKAGES=(emscripten cmake make pkg-config dpkg-dev googletest brotli nlohmann-json3-dev)
 # The page's test drives Chromium through this package from the npm registry.
 PUPPETEER=puppeteer-core@24.10.0
 
@@ -265,7 +265,8 @@ run_tests() {
     log "the page in headless Chromium (screenshots in $BUILD/screenshots)"
     COTA_WEB_SITE=$BUILD/site COTA_PICTURES=$pictures COTA_DESKTOP=$ROOT/build/bin/cota \
         COTA_SHOTS=$BUILD/screenshots node --no-experimental-fetch --test --test-concurrency=1 \
-        "$ROOT/web/test/page.test.js" "$ROOT/web/test/storage.test.js" "$ROOT/web/test/phone.test.js"
+        "$ROOT/web/test/page.test.js" "$ROOT/web/test/storage.test.js" "$ROOT/web/test/phone.test.js" \
+        "$ROOT/web/test/board.test.js"
 }
 
 case "${1:-build}" in

@@ -1,6 +1,7 @@
 #include "mainloop_internal.h"
 
 #include <SDL.h>
+#include "dailyrun.h"
 
 #include "draw/display.h"
 #include "draw/text.h"
@@ -169,6 +170,9 @@ int step_top(const userinput& in) {
     runtrack::after_step(runfacts::take(), scenetable::aside(scene::current()));
     std::string chosen = resumelist::take_choice();
     if (!chosen.empty()) continue_run(settings::recordings_dir() + "/" + chosen);
+    if (titlemenu::take_daily()) dailyrun::play_today();
+    std::string said = dailyrun::take_notice();
+    if (!said.empty()) notice = said;
     if (result == scenetable::END_GAME) controls::ending = 1;
     if (result == scenetable::LEAVE_RUN) {
         // Ended as the program's end would end it; the world stays as it is

@@ -8,6 +8,7 @@
 #include <iostream>
 #include <sstream>
 
+#include "dailyrun.h"
 #include "input/controls.h"
 #include "draw/display.h"
 #include "shell/drawlist.h"
@@ -203,6 +204,8 @@ void start_mode(recording::record& rec, std::ostream& endout, std::ostream& nowh
         sleep_when_quiet = 0;
     } else {
         runtrack::enabled = settings::record_runs;
+        dailyrun::begin_session();
+        if (options::daily) dailyrun::play_today();
     }
 }
 

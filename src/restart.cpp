@@ -18,6 +18,7 @@
 #include "scenes/helpscreen.h"
 #include "scenes/resumelist.h"
 #include "scenes/runsview.h"
+#include "dailyrun.h"
 #include "shell/drawlist.h"
 #include "shell/game.h"
 #include "shell/problems.h"
@@ -47,6 +48,7 @@ void fresh() {
     replayview::reset();
     runfacts::fresh();
     hints::fresh();
+    dailyrun::reset();
 }
 
 int in_page(int argc, char** argv) {

@@ -48,7 +48,7 @@
       w = window.innerWidth;
       h = window.innerHeight - bar;
     } else {
-      w = document.documentElement.clientWidth - (narrow ? 2 * MARGIN : 0);
+      w = document.documentElement.clientWidth - (narrow ? 2 * MARGIN : 0) - window.cotaBoard.width();
       h = Math.max(window.innerHeight - height('bar') - (narrow ? 0 : height('keys')) - bar, 120);
     }
     const [dw, dh] = size(Math.floor(w * ratio), Math.floor(h * ratio));

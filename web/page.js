@@ -164,11 +164,14 @@
     });
     // The game starts once this tab may play and the kept files are loaded.
     Module.addRunDependency('kept-files');
+    let filesLoaded = null;
+    const loaded = new Promise(resolve => { filesLoaded = resolve; });
     const play = () => {
       say('Loading…');
       cotaStorage.mount(FS, DATA, err => {
         if (err) console.warn('this browser keeps no files for the game; runs last until the page is left:', err);
         listRecordings();
+        filesLoaded();
         Module.removeRunDependency('kept-files');
       });
     };
@@ -180,6 +183,16 @@
       };
       if (forced) stop();
       else cotaStorage.saveAll().then(stop);
+    });
+    // A board serving the page adds its settings (web/board.js).
+    Module.addRunDependency('board');
+    window.cotaBoard.prepare(loaded, KEPT).then(extra => {
+      if (extra.length) {
+        settingLines.push(...extra);
+        FS.mkdirTree(CONFIG + '/cota');
+        FS.writeFile(SETTINGS, settingLines.map(([k, v]) => `${k} = ${v}\n`).join(''));
+      }
+      Module.removeRunDependency('board');
     });
     if (settingLines.length) {
       FS.mkdirTree(CONFIG + '/cota');
@@ -237,7 +250,7 @@
   // function keys (F3 finds, F1 opens a help, F5 reloads) and Tab stay out of the way
   // while the game has the focus.
   const GAME_KEYS = new Set(['ArrowUp', 'ArrowDown', 'ArrowLeft', 'ArrowRight', ' ', 'PageUp', 'PageDown',
-    'Home', 'End', 'Tab', 'Backspace', 'F1', 'F2', 'F3', 'F4', 'F5', 'F11']);
+    'Home', 'End', 'Tab', 'Backspace', 'F1', 'F2', 'F3', 'F4', 'F5', 'F6', 'F11']);
   const SCROLL_KEYS = new Set(['ArrowUp', 'ArrowDown', 'ArrowLeft', 'ArrowRight', ' ', 'PageUp', 'PageDown']);
   canvas.addEventListener('keydown', e => { if (GAME_KEYS.has(e.key)) e.preventDefault(); });
   window.addEventListener('keydown', e => {
@@ -280,11 +293,13 @@
     print(text) {
       lines.push(text);
       console.log(text);
+      window.cotaBoard.line(text);
     },
     printErr(text) {
       text = fromAddress(text);
       lines.push(text);
       console.warn(text);
+      window.cotaBoard.line(text);
     },
     setStatus(text) { if (!window.cota.firstFrame && text) say(text.replace(/\(.*\)/, '').trim() || 'Loading…'); },
     onExit(status) {
@@ -294,6 +309,11 @@
       say(`${why} Reload the page to play again.`);
     },
     cotaSync: sync,
+  };
+  // The board's button: today's run, as F6 on the title.
+  window.cota.pressF6 = () => {
+    canvas.focus();
+    press('F6', 'F6', 117);
   };
   cotaStorage.connect({ listed: listRecordings, saved() { window.cota.synced++; } });
 })();

@@ -8,8 +8,8 @@
 //
 // TOKEN_KEY(sym, name, token, help)      a key token, handed to the top
 //     scene's step; recorded when a scene of the run takes it, since the
-//     run's course depends on it. F2 and F3 are tokens: the title's step
-//     opens their lists, as it takes its other keys.
+//     run's course depends on it. F2, F3 and F6 are tokens: the title's
+//     step opens their lists or today's run, as it takes its other keys.
 // COMMAND_KEY(sym, name, command, help)  a command (keymap::COMMAND), acted
 //     on by the main loop before any step and never recorded: each only
 //     shows something or asks (help, history, fullscreen, the leave
@@ -31,4 +31,5 @@ COMMAND_KEY(SDLK_TAB, "Tab", HISTORY, "in the dungeon, the whole message history
 COMMAND_KEY(SDLK_F4, "F4", LEAVE, "")
 TOKEN_KEY(SDLK_F2, "F2", "^f2", "on the title, the best runs")
 TOKEN_KEY(SDLK_F3, "F3", "^f3", "on the title, the unfinished runs (Return continues one)")
+TOKEN_KEY(SDLK_F6, "F6", "^f6", "on the title, today's run (as --daily)")
 TOKEN_KEY(SDLK_ESCAPE, "Escape", "^q", "quit")

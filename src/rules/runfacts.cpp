@@ -10,13 +10,29 @@ namespace runfacts {
 
 unsigned (*seed_source)() = nullptr;
 unsigned fixed_clock = 0;
+std::string day;
 
 namespace {
 std::vector<news> pending;
 std::string last_striker;
+std::string next_day;
+unsigned next_clock = 0;
 }  // namespace
 
+void play_day(const std::string& date, unsigned first_seed) {
+    next_day = date;
+    next_clock = first_seed;
+}
+
 void began() {
+    if (!next_day.empty()) {
+        day = next_day;
+        fixed_clock = next_clock;
+        next_day.clear();
+    } else if (!day.empty()) {
+        day.clear();
+        fixed_clock = 0;
+    }
     last_striker.clear();
     pending.push_back({BEGAN, 0, ""});
 }
@@ -51,6 +67,7 @@ start starting() {
     start s;
     s.args = cheats;
     s.name = playermob.name;
+    s.daily = day;
     s.cursor = cards::cursorpos;
     s.log_colour = log_colour;
     s.log_move = log_colour_move;
@@ -59,6 +76,7 @@ start starting() {
 
 void start_as(const start& s) {
     cheats = s.args;
+    if (!s.daily.empty()) play_day(s.daily, s.clock);
     cards::cursorpos = s.cursor;
     log_colour = s.log_colour;
     log_colour_move = s.log_move;
@@ -83,6 +101,9 @@ void fresh() {
     last_striker.clear();
     seed_source = nullptr;
     fixed_clock = 0;
+    day.clear();
+    next_day.clear();
+    next_clock = 0;
 }
 
 }  // namespace runfacts

@@ -31,6 +31,12 @@ extern unsigned (*seed_source)();
 // 0: the clock's seeds are the time; else the first seed, each later one a
 // second after it (a scripted player's recordings then come out the same).
 extern unsigned fixed_clock;
+// The day (YYYY-MM-DD) whose daily run is in play; "" for an ordinary run.
+extern std::string day;
+// The next run to begin is that day's: its clock's seeds are `first_seed`,
+// then one more each. A run that begins without it after a daily run gets
+// the clock back.
+void play_day(const std::string& date, unsigned first_seed);
 
 // The news since the last take, oldest first; empties the list.
 std::vector<news> take();
@@ -44,6 +50,8 @@ void strike_as(const std::string& kind);
 struct start {
     std::vector<std::string> args;
     std::string name;
+    std::string daily;   // the day of a daily run, "" none
+    unsigned clock = 0;  // a daily run's first clock seed (not recorded)
     int cursor = 0;
     int log_colour = 0, log_move = 0;
 };

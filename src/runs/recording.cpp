@@ -212,8 +212,10 @@ bool unquote(const std::string& text, std::string* word) {
 std::string header(const record& r) {
     std::string out = std::string(MAGIC) + " " + std::to_string(r.version) + "\nargs";
     for (const std::string& a : r.args) out += " " + quote(a);
-    out += "\nname " + r.name + "\ncursor " + std::to_string(r.cursor) + "\nlog " +
-           std::to_string(r.log_colour) + " " + std::to_string(r.log_move) + "\n";
+    out += "\nname " + r.name + "\n";
+    if (!r.daily.empty()) out += "daily " + r.daily + "\n";
+    out += "cursor " + std::to_string(r.cursor) + "\nlog " + std::to_string(r.log_colour) + " " +
+           std::to_string(r.log_move) + "\n";
     if (r.version >= 2 && !r.from.empty()) {
         // Cut between two bytes of the name, never inside an escape or a
         // UTF-8 character.
@@ -304,7 +306,13 @@ int read_lines(source& src, const std::string& path, record* out) {
     // The next whole line into l: 0, or 2 after its one line of complaint;
     // *none when there is none. A last line without its line end was cut
     // while written and is dropped.
+    bool held = false;  // l holds a line read ahead, to be taken again
     auto whole = [&](bool* none) {
+        if (held) {
+            held = false;
+            *none = false;
+            return 0;
+        }
         int got = src.next(&l);
         rd.lineno = static_cast<int>(src.lineno);
         *none = got != keptfile::LINE;
@@ -350,6 +358,14 @@ int read_lines(source& src, const std::string& path, record* out) {
     for (char c : rest) good_name = good_name && is_lower_or_digit(c);
     if (!good_name) return rd.fail("bad name '" + shown(rest) + "'");
     r.name = rest;
+    if (whole(&none)) return 2;
+    // The optional daily line; without it the line read is the cursor's.
+    if (!none && l.compare(0, 6, "daily ") == 0) {
+        if (!good_date(l.substr(6))) return rd.fail("bad day '" + shown(l.substr(6)) + "'");
+        r.daily = l.substr(6);
+    } else {
+        held = !none;
+    }
     if (next("cursor", &rest)) return 2;
     if (rest.size() != 1 || rest[0] < '0' || rest[0] > '2') return rd.fail("bad cursor '" + shown(rest) + "'");
     r.cursor = rest[0] - '0';
@@ -368,7 +384,7 @@ int read_lines(source& src, const std::string& path, record* out) {
         if (whole(&none)) return 2;
         if (none) break;
         // The optional last line of a version-2 header.
-        if (r.version == 2 && rd.lineno == 6 && l.compare(0, 5, "from ") == 0) {
+        if (r.version == 2 && rd.lineno == (r.daily.empty() ? 6 : 7) && l.compare(0, 5, "from ") == 0) {
             std::string from = l.substr(5);
             if (from.empty() || from.size() > FROM_LENGTH_MAX || !unquote(from, &r.from) || r.from.empty())
                 return rd.fail("bad from '" + shown(from) + "'");
@@ -461,29 +477,52 @@ int load(const std::string& path, record* out) {
 }
 
 int args_of(const std::string& path, std::vector<std::string>* args) {
+    std::string daily;
+    return args_of(path, args, &daily);
+}
+
+int args_of(const std::string& path, std::vector<std::string>* args, std::string* daily) {
     args->clear();
+    daily->clear();
     int fd = -1;
     std::string why;
     if (keptfile::open_read(path, FILE_LIMIT, &fd, &why) != 0) return 1;
     std::unique_ptr<keptfile::lines> in(new keptfile::lines);
     in->fd = fd;
-    std::string first, second;
-    // Any version: each of them starts with these two lines.
+    std::string first, second, name, fourth;
+    // Any version: each of them starts with these two lines, then the name.
     bool good = keptfile::next(*in, &first) == keptfile::LINE && keptfile::next(*in, &second) == keptfile::LINE;
-    for (std::string* l : {&first, &second})
+    bool has_fourth =
+        good && keptfile::next(*in, &name) == keptfile::LINE && keptfile::next(*in, &fourth) == keptfile::LINE;
+    for (std::string* l : {&first, &second, &fourth})
         if (!l->empty() && l->back() == '\r') l->pop_back();
     good = good && first.rfind(std::string(MAGIC) + " ", 0) == 0 && (second == "args" || second.rfind("args ", 0) == 0);
+    if (good && has_fourth && fourth.compare(0, 6, "daily ") == 0 && good_date(fourth.substr(6)))
+        *daily = fourth.substr(6);
     ::close(fd);
     if (!good) return 1;
     for (const std::string& w : split(second.substr(4))) {
         std::string word;
         if (!unquote(w, &word)) {
             args->clear();
+            daily->clear();
             return 1;
         }
         args->push_back(word);
     }
     return 0;
+}
+
+bool good_date(const std::string& date) {
+    if (date.size() != 10 || date[4] != '-' || date[7] != '-') return false;
+    for (size_t i : {0, 1, 2, 3, 5, 6, 8, 9})
+        if (date[i] < '0' || date[i] > '9') return false;
+    int y = std::atoi(date.substr(0, 4).c_str()), m = std::atoi(date.substr(5, 2).c_str()),
+        d = std::atoi(date.substr(8, 2).c_str());
+    static const int DAYS[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (y < 1970 || m < 1 || m > 12 || d < 1 || d > DAYS[m - 1]) return false;
+    bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+    return m != 2 || d <= 28 || leap;
 }
 
 }  // namespace recording

@@ -6,6 +6,7 @@
 //     cota-recording 2
 //     args cota level5
 //     name hero
+//     daily 2026-12-21      (optional: the run is that day's run)
 //     cursor 0
 //     log 1 187             (the log's colour and the move it was taken at)
 //     from 20261221-035013-hero.rec  (optional: the recording it was taken over from)
@@ -60,6 +61,9 @@ struct record {
     int version = VERSION;
     std::vector<std::string> args;
     std::string name;
+    // Optional, either version: the day (YYYY-MM-DD) whose daily run this is;
+    // "" for an ordinary run.
+    std::string daily;
     int cursor = 0;
     int log_colour = 0, log_move = 0;
     // Version 2, optional: the file name of the recording whose replay this
@@ -85,6 +89,11 @@ int parse(const std::string& text, const std::string& path, record* out);
 // read from its first two lines: 0; 1, with nothing printed and *args empty,
 // when it is missing, unreadable or does not start as a recording.
 int args_of(const std::string& path, std::vector<std::string>* args);
+// The same with the day of a daily run ("" for an ordinary one), read from
+// the header's first lines.
+int args_of(const std::string& path, std::vector<std::string>* args, std::string* daily);
+// True for a date as the daily line writes it, YYYY-MM-DD, of a real day.
+bool good_date(const std::string& date);
 
 // The header lines of a recording of r.version, each ending in a newline. A
 // "from" name longer than FROM_LENGTH_MAX as written is cut to fit.

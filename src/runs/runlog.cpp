@@ -18,6 +18,7 @@
 #include <memory>
 
 #include "base/kinds.h"
+#include "runs/daily.h"
 #include "runs/recording.h"
 #include "shell/filetext.h"
 #include "shell/keptfile.h"
@@ -249,10 +250,31 @@ bool better_run(const run& a, const run& b) { return better(rank_of(a), rank_of(
 // A game left before its first move is no run to rank.
 bool ranked(const run& r) { return !(r.outcome == "quit" && r.moves == 0); }
 
-int words_of(const std::string& dir, const run& r) {
+// From the run's recording: its words (the result) and its day into r.daily.
+int words_of(const std::string& dir, run& r) {
     std::vector<std::string> args;
-    if (r.recording == "-" || recording::args_of(dir + "/" + r.recording, &args) != 0) return 0;
+    r.daily.clear();
+    if (r.recording == "-" || recording::args_of(dir + "/" + r.recording, &args, &r.daily) != 0) return 0;
     return options::words_of(args).empty() ? 0 : 1;
+}
+
+// The best daily runs of the week, each recording once (`line` is the
+// latest of its recording).
+void keep_daily(const std::string& dir, const std::vector<std::string>& week, const run& line,
+                std::vector<run>* daily, size_t count) {
+    run r = line;
+    r.words = words_of(dir, r);
+    if (line.recording != "-")
+        for (size_t i = 0; i < daily->size(); i++)
+            if ((*daily)[i].recording == line.recording) {
+                daily->erase(daily->begin() + static_cast<long>(i));
+                break;
+            }
+    if (r.daily.empty() || !daily::in_week(r.daily, week[0]) || !ranked(r)) return;
+    size_t at = daily->size();
+    while (at > 0 && better_run(r, (*daily)[at - 1])) at--;
+    if (at < count + SUPERSEDED_ROOM) daily->insert(daily->begin() + static_cast<long>(at), r);
+    if (daily->size() > count + SUPERSEDED_ROOM) daily->pop_back();
 }
 
 }  // namespace
@@ -295,6 +317,9 @@ struct scanning {
     static constexpr size_t FILTER = 4096;
     std::vector<int> best_names = std::vector<int>(FILTER, 0);
     size_t room = 0;  // the best are kept with room for lines taken out later
+    // Today and the six days before it, for the daily runs: a daily run
+    // starts on its own day, so only a run started this week is looked up.
+    std::vector<std::string> week;
 };
 
 void scan_deleter::operator()(scanning* s) const {
@@ -322,6 +347,13 @@ void keep(scanning& s, const view& v, size_t size) {
         return;
     }
     if (s.count == 0) return;
+    for (const std::string& d : s.week)
+        if (v.len(0) >= d.size() && std::memcmp(v.at(0), d.data(), d.size()) == 0) {
+            run line;
+            fill(v, &line);
+            keep_daily(s.dir, s.week, line, &t.daily, s.count);
+            break;
+        }
     const char* rec = v.at(RECORDING);
     const size_t rec_len = v.len(RECORDING);
     const bool named = !(rec_len == 1 && rec[0] == '-');
@@ -406,6 +438,7 @@ void finish(scanning& s) {
     if (s.status != 0 || s.all) return;
     table& t = s.t;
     if (t.best.size() > s.count) t.best.resize(s.count);
+    if (t.daily.size() > s.count) t.daily.resize(s.count);
     for (size_t i = s.ring.size(); i-- > 0;) {
         t.last.emplace_back();
         parse(s.slot[s.ring[i]], &t.last.back());
@@ -415,9 +448,11 @@ void finish(scanning& s) {
 
 }  // namespace
 
-reading scan_start(const std::string& path, size_t count) {
+reading scan_start(const std::string& path, size_t count, const std::string& today) {
     reading s(new scanning);
     s->path = path;
+    time_t noon = today.empty() ? std::time(nullptr) : static_cast<time_t>(daily::day_number(today) * 86400LL + 43200);
+    for (int i = 0; i < 7; i++) s->week.push_back(daily::date_of(noon - i * 86400L));
     s->dir = recordings_dir(path);
     s->head = header();
     s->count = count;
@@ -492,8 +527,8 @@ int scan_end(scanning& s, table* out) {
     return 0;
 }
 
-int scan(const std::string& path, table* out, size_t count) {
-    reading s = scan_start(path, count);
+int scan(const std::string& path, table* out, size_t count, const std::string& today) {
+    reading s = scan_start(path, count, today);
     scan_more(*s, FILE_LIMIT + 1);
     return scan_end(*s, out);
 }
@@ -537,11 +572,13 @@ void print_table(std::ostream& out, const std::vector<run>& runs) {
         {"date", "name", "outcome", "floor", "level", "moves", "killer", "cards", "recording"}};
     // Words to the left, numbers to the right.
     const bool number[] = {false, false, false, true, true, true, false, true, false};
-    for (const run& r : runs)
-        rows.push_back({filetext::printable(r.date), filetext::printable(r.name) + (r.words ? "*" : ""), r.outcome,
+    for (const run& r : runs) {
+        std::string marks = std::string(r.words ? "*" : "") + (r.daily.empty() ? "" : "+");
+        rows.push_back({filetext::printable(r.date), filetext::printable(r.name) + marks, r.outcome,
                         std::to_string(r.floor), std::to_string(r.level), std::to_string(r.moves),
                         filetext::printable(shown_kind(r.killer)), std::to_string(r.cards),
                         filetext::printable(r.recording)});
+    }
     std::vector<size_t> width(rows[0].size(), 0);
     for (const auto& row : rows)
         for (size_t i = 0; i < row.size(); i++) width[i] = std::max(width[i], row[i].size());
@@ -567,11 +604,19 @@ int print_runs(std::ostream& out, const std::string& path) {
     print_table(out, t.best);
     out << "\nLast runs\n";
     print_table(out, t.last);
-    bool marked = false;
-    for (const std::vector<run>* list : {&t.best, &t.last})
-        for (const run& r : *list) marked = marked || r.words;
+    if (!t.daily.empty()) {
+        out << "\nDaily runs of the last 7 days\n";
+        print_table(out, t.daily);
+    }
+    bool marked = false, daily = false;
+    for (const std::vector<run>* list : {&t.best, &t.last, &t.daily})
+        for (const run& r : *list) {
+            marked = marked || r.words;
+            daily = daily || !r.daily.empty();
+        }
     out << "\n";
     if (marked) out << "* started with words (power5, level5, ...): listed after the runs without them\n";
+    if (daily) out << "+ a daily run: that day's dungeon, the same for every player (cota --daily)\n";
     const std::string dir = keptfile::shown_path(recordings_dir(path));
     out << "The recordings are in " << dir << "/; play one again with: cota --replay " << dir << "/FILE\n"
         << std::flush;

@@ -20,6 +20,9 @@ struct run {
     // Not in the file: 1 when the run's recording says it was started with
     // words (power5, level5, any other); scan fills it for the runs it keeps.
     int words = 0;
+    // Not in the file either: the day of a daily run ("" for an ordinary
+    // run), from its recording; scan fills it for the runs it keeps.
+    std::string daily;
 };
 
 // The header line (no newline).
@@ -60,6 +63,9 @@ constexpr size_t SUPERSEDED_ROOM = 100;
 struct table {
     std::vector<run> best;  // the best `count`, as best() orders them
     std::vector<run> last;  // the last `count`, the most recent first
+    // The best `count` daily runs of the last seven days (today's included),
+    // as best() orders them.
+    std::vector<run> daily;
     long long runs = 0;     // good records in the file
 };
 // The folder of the recordings the file at `path` names: "recordings" beside it.
@@ -70,7 +76,9 @@ std::string recordings_dir(const std::string& path);
 // "PATH: and N more damaged records, skipped" at the end. 0, also for a
 // missing file (no runs); 1 when it is not a regular file, is larger than
 // FILE_LIMIT or cannot be read: one line "PATH: reason", *out empty.
-int scan(const std::string& path, table* out, size_t count = 10);
+// `today` (YYYY-MM-DD, UTC; "" for the clock's) picks the days of the daily
+// runs.
+int scan(const std::string& path, table* out, size_t count = 10, const std::string& today = "");
 // The same reading in slices, for a window that must not stop for long over
 // a file of a million runs: scan_start (a refused file says so there), then
 // scan_more until it gives 1, then scan_end for scan's result.
@@ -79,7 +87,7 @@ struct scan_deleter {
     void operator()(scanning* s) const;
 };
 using reading = std::unique_ptr<scanning, scan_deleter>;
-reading scan_start(const std::string& path, size_t count = 10);
+reading scan_start(const std::string& path, size_t count = 10, const std::string& today = "");
 // Reads on through about `bytes` more of the file (at least a line's
 // limit, at most what is left): 1 when the reading is done, 0 when more is left.
 int scan_more(scanning& s, long long bytes);
@@ -99,10 +107,12 @@ std::vector<run> best(const std::vector<run>& runs, size_t count = 10);
 // The last `count`, the most recent first.
 std::vector<run> last(const std::vector<run>& runs, size_t count = 10);
 // An aligned table of runs with a heading row, one line each: the killer as
-// a player reads it, a run with words marked "*" after its name.
+// a player reads it, a run with words marked "*" after its name, a daily run
+// "+".
 void print_table(std::ostream& out, const std::vector<run>& runs);
 // What `cota --runs` prints for the file at `path`, each recording once: the
-// tables, what "*" means when a run has it, and where the recordings are.
+// tables (the daily runs of the last seven days too, when there are any),
+// what "*" and "+" mean when a run has them, and where the recordings are.
 // 0; 1 when scan refused the file.
 int print_runs(std::ostream& out, const std::string& path);
 

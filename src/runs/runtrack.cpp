@@ -8,6 +8,7 @@
 #include "rules/gamestate.h"
 #include "rules/rulestate.h"
 #include "rules/world.h"
+#include "runs/daily.h"
 #include "runs/datafolder.h"
 #include "runs/recwriter.h"
 #include "runs/replayer.h"
@@ -19,6 +20,7 @@
 namespace runtrack {
 
 int enabled = 0;
+void (*on_end)(const runlog::run& r) = nullptr;
 int replay_pace = 0;
 int quiet = 0;
 
@@ -29,6 +31,7 @@ recording::record header_of(const runfacts::start& s) {
     recording::record head;
     head.args = s.args;
     head.name = s.name;
+    head.daily = s.daily;
     head.cursor = s.cursor;
     head.log_colour = s.log_colour;
     head.log_move = s.log_move;
@@ -39,6 +42,8 @@ runfacts::start start_of(const recording::record& r) {
     runfacts::start s;
     s.args = r.args;
     s.name = r.name;
+    s.daily = r.daily;
+    s.clock = daily::clock_of(r);
     s.cursor = r.cursor;
     s.log_colour = r.log_colour;
     s.log_move = r.log_move;
@@ -147,6 +152,7 @@ void end(const std::string& how) {
     r.recording = ended.recording = left.empty() ? "-" : left;
     if (enabled) runsfile::add(r);
     keptfiles::written();
+    if (on_end) on_end(ended);
 }
 
 void begin() {

@@ -16,6 +16,9 @@
 namespace runtrack {
 
 extern int enabled;  // 1: each run writes a recording and a record
+// Told of each run played (not replayed) when it ends, after its files are
+// written; null, the default, tells no one.
+extern void (*on_end)(const runlog::run& r);
 // Passes a version-2 replay waits after each token it hands (0, the
 // default: none; the window's replay sets a pace a person can follow).
 extern int replay_pace;

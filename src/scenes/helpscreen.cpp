@@ -72,6 +72,7 @@ void scene_keys(std::vector<line>& out, int kind) {
             add(out, 0, " Return           start the game");
             add(out, 0, " F2               best runs");
             add(out, 0, " F3               unfinished runs");
+            add(out, 0, " F6               today's run");
             if (continuable > 0)
                 add(out, 0, continuable == 1 ? " 1 run can be continued: F3"
                                              : " " + std::to_string(continuable) + " runs can be continued: F3");

@@ -9,6 +9,7 @@
 namespace titlemenu {
 
 namespace {
+int daily_asked = 0;
 // The end of the fade out of the title.
 void callback_start() {
     scene::clear(scene::TITLE);
@@ -33,6 +34,10 @@ int step(const userinput& in) {
         if (!in.repeated) resumelist::reset();
         return 0;
     }
+    if (key == "^f6") {
+        if (!in.repeated) daily_asked = 1;
+        return 0;
+    }
     if (key == "^bs" && !name.empty()) {
         name.pop_back();
         return 0;
@@ -46,6 +51,17 @@ int step(const userinput& in) {
     char c = key[0];
     if ((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) name += c;
     return 0;
+}
+
+void start_run(const std::string& name) {
+    playermob.name = name.substr(0, NAME_LENGTH_MAX);
+    fadeblack::reset(1, callback_start);
+}
+
+int take_daily() {
+    int asked = daily_asked;
+    daily_asked = 0;
+    return asked;
 }
 
 }  // namespace titlemenu

@@ -26,12 +26,14 @@ int runs = 0;
 int resume = 0;
 std::string resume_file;
 std::string report;
+int daily = 0;
+std::string server;
 
 namespace {
 
 const char* const USAGE =
     "usage: cota [--scale N] [--fullscreen] [--replay FILE [--speed N] [--headless]] [--runs]"
-    " [--resume [FILE]] [--report FILE] [--help] [--version] [power5] [level5]";
+    " [--resume [FILE]] [--report FILE] [--daily [--server URL]] [--help] [--version] [power5] [level5]";
 
 int usage_error(const std::string& why) {
     std::cerr << "cota: " << why << "\n" << USAGE << std::endl;
@@ -68,6 +70,8 @@ const option_row OPTIONS[] = {
     {"--runs", SWITCH, 0, 0, &runs, nullptr, nullptr, nullptr},
     {"--resume", OPTIONAL_TEXT, 0, 0, &resume, &resume_file, nullptr, nullptr},
     {"--report", TEXT, 0, 0, nullptr, &report, nullptr, nullptr},
+    {"--daily", SWITCH, 0, 0, &daily, nullptr, nullptr, nullptr},
+    {"--server", TEXT, 0, 0, nullptr, &server, nullptr, "--daily"},
 };
 
 const option_row* option_named(const char* word) {
@@ -100,19 +104,24 @@ std::string key_lines() {
 }
 
 std::string settings_list() {
-    std::vector<std::string> left;
-    size_t column = 0;
+    std::vector<std::string> left, right;
     for (int i = 0; i < settings::COUNT; i++) {
         const settings::setting& k = settings::TABLE[i];
         bool is_switch = k.lo == 0 && k.hi == 1;
         int words = 0;
         settings::value_words(k, &words);
-        left.push_back(std::string(k.name) + " = " + (words ? "WORD" : is_switch ? std::to_string(1 - k.fallback) : "N"));
-        column = std::max(column, left.back().size() + 1);
+        left.push_back(std::string(k.name) + " = " +
+                       (words ? "WORD" : is_switch ? std::to_string(1 - k.fallback) : "N"));
+        right.push_back(k.help);
     }
+    left.insert(left.end(), {"server = URL", "handle = NAME"});
+    right.insert(right.end(), {"the board for today's run (http://HOST:PORT)",
+                               "your name on the board (1 to 16 of a-z 0-9 _ -)"});
+    size_t column = 0;
+    for (const std::string& l : left) column = std::max(column, l.size() + 1);
     std::string out;
-    for (int i = 0; i < settings::COUNT; i++)
-        out += "  " + left[i] + std::string(column - left[i].size(), ' ') + settings::TABLE[i].help + "\n";
+    for (size_t i = 0; i < left.size(); i++)
+        out += "  " + left[i] + std::string(column - left[i].size(), ' ') + right[i] + "\n";
     return out;
 }
 
@@ -136,6 +145,8 @@ std::string help_text() {
            "  --resume       continue the newest unfinished run (quit or killed)\n"
            "  --resume FILE  continue the run of the recording FILE\n"
            "  --report FILE  replay a recording without a window, print its report\n"
+           "  --daily        today's run: the same dungeon for everyone today (UTC)\n"
+           "  --server URL   with --daily, the board's daily, the run sent to the board\n"
            "  --help         this text, then exit\n"
            "  --version      the version, then exit\n"
            "\n"
@@ -164,6 +175,8 @@ int parse(int argc, char** argv) {
     resume = 0;
     resume_file.clear();
     report.clear();
+    daily = 0;
+    server.clear();
     std::vector<const option_row*> given;
     std::vector<std::string> unknown;
     for (int i = 1; i < argc; i++) {
@@ -190,7 +203,9 @@ int parse(int argc, char** argv) {
             i++;
             break;
         case TEXT:
-            if (!next || !*next) return usage_error(std::string(o->name) + " needs a file name");
+            if (!next || !*next)
+                return usage_error(std::string(o->name) +
+                                   (o->text == &server ? " needs an address" : " needs a file name"));
             *o->text = next;
             i++;
             break;
@@ -212,6 +227,10 @@ int parse(int argc, char** argv) {
     // One recording at a time, one way.
     if (static_cast<int>(!replay.empty()) + resume + static_cast<int>(!report.empty()) > 1)
         return usage_error("--replay, --resume and --report go one at a time");
+    if (daily && (!replay.empty() || resume || !report.empty() || runs))
+        return usage_error("--daily goes without --replay, --resume, --report and --runs");
+    if (!server.empty() && !settings::good_server(server))
+        return usage_error("--server needs an address http://HOST[:PORT] or https://...");
     // Kept in cheats all the same, as every word always was.
     for (const std::string& w : unknown) std::cerr << "cota: unknown word '" << filetext::printable(w) << "'\n";
     std::cerr << std::flush;

@@ -15,6 +15,8 @@ extern int runs;          // --runs
 extern int resume;        // --resume [FILE]
 extern std::string resume_file;  // its FILE; "" for the newest unfinished run
 extern std::string report;  // --report FILE; "" when not given
+extern int daily;         // --daily: today's run at once
+extern std::string server;  // --server URL (with --daily); "" when not given
 
 // Reads the options of argv. 0 to go on, after one line "cota: unknown word
 // 'W'" on standard error for each word that is not a word of the game; 1

@@ -26,6 +26,28 @@ const setting TABLE[] = {SETTINGS_TABLE(SETTINGS_ROW)};
 #undef SETTINGS_ROW
 const int COUNT = static_cast<int>(sizeof TABLE / sizeof TABLE[0]);
 
+std::string server, handle;
+
+bool good_server(const std::string& url) {
+    size_t host = url.rfind("http://", 0) == 0 ? 7 : url.rfind("https://", 0) == 0 ? 8 : 0;
+    if (!host || url.size() == host || url.size() > 200) return false;
+    // A host, a port and at most a path: nothing that a request could carry.
+    for (size_t i = host; i < url.size(); i++) {
+        char c = url[i];
+        bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' ||
+                  c == '-' || c == ':' || c == '/' || c == '_' || c == '[' || c == ']';
+        if (!ok) return false;
+    }
+    return url[host] != '/' && url[host] != ':';
+}
+
+bool good_handle(const std::string& name) {
+    if (name.empty() || name.size() > 16) return false;
+    for (char c : name)
+        if (!((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '-')) return false;
+    return true;
+}
+
 const char* const* value_words(const setting& k, int* count) {
     static const char* const RENDERERS[] = {"auto", "default", "software"};
     if (k.value == &renderer) {
@@ -110,6 +132,16 @@ int on_value(void* user, const char* section, const char* name, const char* valu
         complain(r, "unknown key '" + filetext::printable(section) + "." + filetext::printable(name) + "'");
         return 1;
     }
+    if (!std::strcmp(name, "server") || !std::strcmp(name, "handle")) {
+        bool is_server = name[0] == 's';
+        if (is_server ? !good_server(value) : !good_handle(value)) {
+            complain(r, "bad value '" + filetext::printable(value) + "' for " + name +
+                            (is_server ? " (http://HOST[:PORT] or https://...)" : " (1 to 16 of a-z 0-9 _ -)"));
+            return 1;
+        }
+        (is_server ? server : handle) = value;
+        return 1;
+    }
     for (const setting& k : TABLE) {
         if (std::strcmp(k.name, name) != 0) continue;
         int v = 0, count = 0, word = -1;
@@ -173,6 +205,8 @@ std::string data_dir_and(std::string* why) {
 
 void reset() {
     for (const setting& k : TABLE) *k.value = k.fallback;
+    server.clear();
+    handle.clear();
 }
 
 int load(const std::string& path) {

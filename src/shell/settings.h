@@ -27,6 +27,14 @@ namespace settings {
 SETTINGS_TABLE(SETTINGS_DECLARE)
 #undef SETTINGS_DECLARE
 
+// The two words of the settings file: the board server's address
+// (http://HOST[:PORT] or https://..., at most 200 bytes) and the player's
+// name on it (1 to 16 of a-z 0-9 _ -); "" when not set. A server makes F6
+// and --daily play its daily run.
+extern std::string server, handle;
+bool good_server(const std::string& url);
+bool good_handle(const std::string& name);
+
 struct setting {
     const char* name;
     int* value;

@@ -1,0 +1,27 @@
+// Today's run from the title (F6) or the command line (--daily): offline,
+// or a board server's daily when one is named (--server, `server = URL`),
+// whose runs are sent to it as they end, are left or quit.
+#pragma once
+#include <string>
+#include "runs/runlog.h"
+
+namespace dailyrun {
+
+// At the program's start: follows the runs that end from now on and, with a
+// server named, sends it the runs not sent yet.
+void begin_session();
+// Starts today's run from the title: a new one, or the one there is
+// (continued when unfinished, else the title says that it is over).
+void play_today();
+// Told of every run that ends: a board's daily run is sent to its board
+// (or kept to be sent at the next start).
+void ended(const runlog::run& r);
+// The line for the foot of the screen since the last take ("" none): why
+// today's run cannot be played, or what the board said of it.
+std::string take_notice();
+// The server named for today's run: --server, else the settings' `server`;
+// "" none.
+std::string server();
+void reset();  // as a fresh program has it (tests)
+
+}  // namespace dailyrun
