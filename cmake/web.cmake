@@ -19,8 +19,9 @@ set(COTA_E2E OFF CACHE BOOL "" FORCE)
 
 # The test cases left to the desktop build, by program: they start another
 # program or fork (no processes in WebAssembly; the run-state test runs nm
-# on the library's objects), wait for SDL timers (they
-# run on a thread, and the page has one), need a named pipe, a file lock, the
+# on the library's objects), wait for SDL timers or play through SDL's disk
+# audio driver (both run on a thread, and the page has one), need a named
+# pipe, a file lock, the
 # system's own file errors, JPEG or SDL's virtual gamepad (none is built
 # here), or find the data beside the running program, which the browser build
 # packs under /cota/. The golden floors and the
@@ -42,12 +43,13 @@ set(COTA_WEB_SKIP_test_recording Recording.CommittedGamesEndAsExpected
   Recording.RunsThatCannotBeContinuedAreRefusedWithOneLine Recording.TheReportOfAGameIsTheSameFromEitherVersion
   Recording.OneGameAtATimePlaysARecording Recording.TheWriterStopsWhereTheReaderWould)
 set(COTA_WEB_SKIP_test_replayview ReplayView.TakingOverRecordsANewRunThatStartsWithTheReplayedMoves
-  ReplayView.TakingOverAReplayWithALongNameKeepsTheFromLineReadable)
+  ReplayView.TakingOverAReplayWithALongNameKeepsTheFromLineReadable ReplayView.WhatIsPlayedIsHeardButNotWhatASeekPassesOver)
 set(COTA_WEB_SKIP_test_runlog RunLog.TwoGamesAppendingAtOnceNeverMixTheirLines
   RunLog.TheBestAndTheLastRunsAsCotaRunsPrintsThem RunLog.AWriteThatDoesNotFitIsCutBackOff
   RunLog.ALockHeldElsewhereIsNotWaitedOnForLong RunLog.WhatIsNotARegularFileIsOneLine)
 set(COTA_WEB_SKIP_test_runstate RunState.EveryModuleVariableOfTheRulesAndScenesIsARowOrSaysWhyNot)
 set(COTA_WEB_SKIP_test_runscreens RunScreens.F3OnTheTitleListsTheUnfinishedRunsNewestFirst)
+set(COTA_WEB_SKIP_test_sound Sound.AnEffectIsHeardAtTheVolumeAndNotWhenMuted)
 set(COTA_WEB_SKIP_test_settings Settings.AFileThatCannotBeReadIsOneLine)
 set(COTA_WEB_SKIP_test_texture Registry.OversizedOrSpecialFilesAreRefusedBeforeDecoding Registry.BmpAndJpegLoadToo)
 set(COTA_WEB_SKIP_test_xmlapp BasePath.FoundFromTheRunningExecutable AppFile.TheShippedFileListsTheThreeImages

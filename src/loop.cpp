@@ -5,6 +5,7 @@
 
 #include "draw/display.h"
 #include "draw/text.h"
+#include "hints/hints.h"
 #include "input/controls.h"
 #include "input/mouse.h"
 #include "platform/page.h"
@@ -13,6 +14,7 @@
 #include "rules/runfacts.h"
 #include "runs/replayer.h"
 #include "runs/runtrack.h"
+#include "runs/unfinished.h"
 #include "scenes/resumelist.h"
 #include "scenes/scenes.h"
 #include "scenes/scenetable.h"
@@ -22,6 +24,7 @@
 #include "shell/options.h"
 #include "shell/settings.h"
 #include "shell/window.h"
+#include "sound/cues.h"
 
 #include <iostream>
 
@@ -92,10 +95,26 @@ int pass(const pass_io& io) {
     }
 }
 
+namespace {
+int on_title = 0;     // the title was on the stack at the last pass
+int continuable = 0;  // a run could be continued when it came back
+}  // namespace
+
 std::string window_name() {
-    for (int s : scene::scenestack)
-        if (s == scene::GAME) return window::name_in_run(playermob.name, dungeon_floor);
-    return window::name_in_run("", 0);
+    bool title = false;
+    for (int s : scene::scenestack) {
+        if (s == scene::GAME) {
+            on_title = 0;
+            return window::name_in_run(playermob.name, dungeon_floor);
+        }
+        title = title || s == scene::TITLE;
+    }
+    // Looked up each time the title comes back, not every pass; a replay's
+    // title is not the player's.
+    if (title && !on_title)
+        continuable = !replayer::on() && !unfinished::list(settings::recordings_dir(), 1).empty();
+    on_title = title;
+    return window::name_on_title(title && continuable);
 }
 
 int quiet_passes() {
@@ -128,6 +147,14 @@ void draw_scenes() {
     }
 }
 
+namespace {
+bool in_dungeon() {
+    for (int s : scene::scenestack)
+        if (s == scene::GAME) return true;
+    return false;
+}
+}  // namespace
+
 int step_top(const userinput& in) {
     // A replay hands its own tokens to the steps, not the keyboard's.
     std::string token = runtrack::before_step(in.token, scene::current());
@@ -135,7 +162,11 @@ int step_top(const userinput& in) {
     const scenetable::row* r = scenetable::find(scene::current());
     int result = 0;
     if (!notice.empty() && (in.pressed || !in.token.empty())) notice.clear();
+    cues::before();
     if (r && r->step) result = token == in.token ? r->step(in) : r->step(userinput(token));
+    cues::after(token);
+    // A replay's run is not the player's first.
+    if (settings::hints && !replayer::on() && !scenetable::aside(scene::current()) && in_dungeon()) hints::notice();
     runtrack::after_step(runfacts::take(), scenetable::aside(scene::current()));
     std::string chosen = resumelist::take_choice();
     if (!chosen.empty()) continue_run(settings::recordings_dir() + "/" + chosen);

@@ -13,10 +13,13 @@
 #include "draw/display.h"
 #include "shell/drawlist.h"
 #include "draw/text.h"
+#include "shell/audio.h"
 #include "shell/game.h"
 #include "input/gamepad.h"
 #include "replayview.h"
 #include "shell/options.h"
+#include "hints/hints.h"
+#include "runs/datafolder.h"
 #include "runs/recording.h"
 #include "runs/report.h"
 #include "runs/runlog.h"
@@ -84,8 +87,10 @@ int catch_up(const std::string& path) {
     const pass_io quiet = {0, show_nothing, no_input, 0};
     const long long bound = replayer::pass_bound();
     long long passes = 0;
+    audio::hushed++;
     while (runtrack::resume_state() == 1 && passes++ < bound && pass(quiet) == 0) {
     }
+    audio::hushed--;
     std::cout.rdbuf(console);
     if (runtrack::resume_state() == 1) {
         notice = path + ": the run did not reach the end of its recording";
@@ -151,6 +156,12 @@ int start_window(int argc, char** argv) {
     // character type, which must know UTF-8. Nothing else reads it.
     setlocale(LC_CTYPE, "C.UTF-8");
     if (game::init() != 0) return 1;
+    // What nobody watches is not heard either.
+    if (!unseen) audio::open(settings::volume);
+    if (settings::hints && !settings::data_dir().empty()) {
+        hints::make_folder = datafolder::make;
+        hints::load(settings::data_dir() + "/hints.txt");
+    }
 
     // Nothing can be drawn without the sheets: a missing one, or one smaller
     // than the rectangles drawn from it, ends the start-up (each check says
@@ -207,6 +218,7 @@ int shut_down(int status, std::ostream& endout) {
     }
     runtrack::finish();
     gamepad::close_all();
+    audio::close();
     text::drop_cache();
     drawlist::forget();
     game::quit();

@@ -6,6 +6,7 @@
 #include <iostream>
 #include <vector>
 
+#include "draw/display.h"
 #include "shell/drawlist.h"
 #include "draw/text.h"
 #include "mainloop_internal.h"
@@ -17,6 +18,7 @@
 #include "scenes/helpscreen.h"
 #include "scenes/scenes.h"
 #include "scenes/scenetable.h"
+#include "shell/audio.h"
 #include "shell/game.h"
 #include "shell/settings.h"
 
@@ -61,12 +63,14 @@ void forward(int target) {
     int pace = runtrack::replay_pace;
     runtrack::replay_pace = 0;
     std::streambuf* out = std::cout.rdbuf(nullptr);
+    audio::hushed++;
     for (long i = 0; i < STEPS_MAX; i++) {
         int m = settled();
         if (m >= 0 && (m >= target || runtrack::replay_done())) break;
         step_top(userinput(""));
         note();
     }
+    audio::hushed--;
     std::cout.rdbuf(out);
     runtrack::replay_pace = pace;
 }
@@ -82,6 +86,7 @@ void take_over() {
     viewing = held = 0;
     typed.clear();
     helpscreen::replay_keys = 0;
+    display::log_lift = 0;
     game::frames_per_slot = 1;
     sleep_when_quiet = 1;
     settle();
@@ -125,6 +130,8 @@ void open(int speed) {
     int floor = 1, level = 1;
     recording::last_standing(replayer::playing(), &moves, &floor, &level);
     helpscreen::replay_keys = 1;
+    // The bar takes the bottom rows: the log stands above it.
+    display::log_lift = BAR_HEIGHT;
 }
 
 int on() { return viewing; }
@@ -222,7 +229,7 @@ void look_ahead() {
 
 std::string bar_text() {
     std::string out = "move " + std::to_string(movecount) + "/" + std::to_string(moves) + " x" +
-                      std::to_string(frames) + (held ? " paused" : "");
+                      std::to_string(frames) + (held || scene::current() == scene::HELP ? " paused" : "");
     return typed.empty() ? out : out + "  to " + typed;
 }
 
@@ -241,6 +248,7 @@ void reset() {
     pending_move = 0;
     points.clear();
     helpscreen::replay_keys = 0;
+    display::log_lift = 0;
 }
 
 }  // namespace replayview

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "draw/display.h"
+#include "hints/hints.h"
 #include "input/controls.h"
 #include "input/mouse.h"
 #include "mainloop_internal.h"
@@ -46,6 +47,7 @@ void fresh() {
     runtrack::reset();
     replayview::reset();
     runfacts::fresh();
+    hints::fresh();
     dailyrun::reset();
 }
 

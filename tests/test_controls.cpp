@@ -21,6 +21,7 @@
 #include "scenes/scenetable.h"
 #include "scenes/titlemenu.h"
 #include "rules/deck.h"
+#include "shell/audio.h"
 #include "shell/problems.h"
 #include "shell/settings.h"
 #include "base/cards.h"
@@ -569,4 +570,36 @@ TEST_F(Controls, HeldF2NeverOpensOrClosesTheBestRuns) {
     press(SDLK_F1);
     frame_input();
     EXPECT_EQ(scene::scenestack, stack{scene::TITLE});
+}
+
+TEST_F(Controls, F5MutesAndUnmutesAnywhereAndIsNoKeyOfTheGame) {
+    using namespace scene;
+    for (stack s : {stack{TITLE}, stack{GAME}, stack{GAME, SPELLMENU}, stack{GAME, CARDPICKER}}) {
+        scene::scenestack = s;
+        int moves = movecount;
+        press(SDLK_F5);
+        std::string printed;
+        EXPECT_EQ(frame_input(&printed), 0);
+        EXPECT_EQ(printed, "k 1073741886\n");  // as before it muted anything
+        EXPECT_EQ(audio::muted, 1);
+        EXPECT_EQ(scene::scenestack, s);  // it opens and closes nothing
+        EXPECT_EQ(movecount, moves);
+        press(SDLK_F5);
+        frame_input();
+        EXPECT_EQ(audio::muted, 0);
+    }
+    // Over the help it mutes, and closes it as any key does.
+    scene::scenestack = {GAME, HELP};
+    press(SDLK_F5);
+    frame_input();
+    EXPECT_EQ(audio::muted, 1);
+    EXPECT_EQ(scene::scenestack, stack{GAME});
+    audio::muted = 0;
+    // Held down, it does not flicker.
+    press(SDLK_F5);
+    frame_input();
+    hold(SDLK_F5);
+    frame_input();
+    EXPECT_EQ(audio::muted, 1);
+    audio::muted = 0;
 }

@@ -2,6 +2,7 @@
 // only what the player can see.
 #include "render_fixture.h"
 
+#include "draw/labels.h"
 #include "draw/lookat.h"
 #include "input/mouse.h"
 
@@ -13,6 +14,9 @@ protected:
         Render::SetUp();
         ASSERT_TRUE(font_draws()) << "the font routines draw nothing yet";
         mouse::reset();
+        // The map's cells clear of the status panel, which has labels of its own.
+        display::camera.x = -8;
+        display::camera.y = -6;
     }
     // The pointer held still over the cell at column x, row y.
     static void rest_on(int x, int y, int rested = 1) {
@@ -34,7 +38,7 @@ protected:
     }
     static Snapshot drawn() {
         clear();
-        lookat::draw();
+        labels::draw();
         return snap();
     }
 };

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "draw/display.h"
+#include "draw/labels.h"
 #include "fresh_fixture.h"
 #include "input/keymap.h"
 #include "input/mouse_internal.h"
@@ -235,24 +236,41 @@ TEST_F(Mouse, AClickBesideThePlayerIsTheArrowIntoIt) {
     EXPECT_EQ(movecount, moves);
 }
 
-TEST_F(Mouse, AClickPlaysACardOfTheHandAndTakesACardOfTheReward) {
+TEST_F(Mouse, AClickChoosesACardOfTheHandASecondPlaysItAndOneTakesACardOfTheReward) {
     place({"#######", "#.....#", "#.....#", "#.....#", "#######"}, 3, 2, FOG_VISIBLE);
     cards::deck = cards::playdeck = {1, 2, 1};
     cards::hand = cards::playdeck;
     cards::cursorpos = 0;
     playermob.hp = 10;
-    // The club in the middle slot, from the dungeon: the menu opens and it is played.
+    // The club in the middle slot, from the dungeon: the menu opens on it,
+    // the band names it, nothing is played.
     click_at(23 + 17 + 8, 7 + 9);
     idle(4);
-    EXPECT_EQ(cards::playdeck, (std::vector<int>{1, 1}));
-    EXPECT_EQ(scene::scenestack, std::vector<int>{scene::GAME});
-    // In the menu a click plays the card clicked.
-    scene::add(scene::SPELLMENU);
-    click_at(23 + 17 + 8, 7 + 9);
+    EXPECT_EQ(scene::current(), scene::SPELLMENU);
+    EXPECT_EQ(cards::cursorpos, 1);
+    EXPECT_EQ(cards::playdeck, (std::vector<int>{1, 2, 1}));
+    EXPECT_EQ(labels::now(), "club: fire on the 4 beside you, 4 each");
+    // A click on another card chooses that one.
+    click_at(23 + 8, 7 + 9);
     idle(4);
-    EXPECT_EQ(cards::playdeck, (std::vector<int>{1}));
+    EXPECT_EQ(cards::cursorpos, 0);
+    EXPECT_EQ(labels::now(), "heart: heal 4 hit points");
+    EXPECT_EQ(cards::playdeck, (std::vector<int>{1, 2, 1}));
+    // The second click on the chosen card plays it.
+    click_at(23 + 8, 7 + 9);
+    idle(4);
+    EXPECT_EQ(cards::playdeck, (std::vector<int>{2, 1}));
     EXPECT_GT(playermob.hp, 10);
     EXPECT_EQ(scene::scenestack, std::vector<int>{scene::GAME});
+    EXPECT_EQ(labels::now(), "");
+    // A key in the menu: the band says nothing more of the card.
+    click_at(23 + 8, 7 + 9);
+    idle(4);
+    ASSERT_EQ(scene::current(), scene::SPELLMENU);
+    EXPECT_NE(labels::now(), "");
+    frame_with(userinput("^r"), 0);
+    EXPECT_EQ(labels::now(), "");
+    frame_with(userinput("x"), 0);
     // The reward's right card.
     cards::deck = cards::playdeck = {1};
     cardpicker::card_1 = 1;
@@ -263,6 +281,77 @@ TEST_F(Mouse, AClickPlaysACardOfTheHandAndTakesACardOfTheReward) {
     idle(4);
     EXPECT_EQ(cards::deck, (std::vector<int>{1, 3}));
     EXPECT_EQ(scene::current(), scene::GAME);
+}
+
+TEST_F(Mouse, AClickOnThePlayerWaits) {
+    place({"#######", "#.....#", "#.....#", "#.....#", "#######"}, 3, 2, FOG_VISIBLE);
+    int moves = movecount;
+    click(3, 2);
+    EXPECT_EQ(movecount, moves + 1);
+    EXPECT_EQ(playermob.x, 3);
+    EXPECT_EQ(playermob.y, 2);
+    EXPECT_EQ(labels::now(), "");
+}
+
+TEST_F(Mouse, TheRewardsFrameFollowsThePointerAndTheBandNamesTheCard) {
+    place({"#######", "#.....#", "#.....#", "#.....#", "#######"}, 3, 2, FOG_VISIBLE);
+    cardpicker::card_1 = 1;
+    cardpicker::card_2 = 0;
+    cardpicker::pos = 0;
+    scene::add(scene::CARDPICKER);
+    auto point = [](int px, int py, int rested) {
+        userinput in;
+        in.mouse_x = px;
+        in.mouse_y = py;
+        in.rested = rested;
+        frame_with(in, 0);
+    };
+    point(160 + 8 + 20, 120, 0);
+    EXPECT_EQ(cardpicker::pointed(), 1);
+    EXPECT_EQ(labels::now(), "");  // not yet still
+    point(160 + 8 + 20, 120, 1);
+    EXPECT_EQ(labels::now(), "spade: jump 5 squares as aimed");
+    // An arrow moves the frame away though the pointer stays.
+    frame_with(userinput("^l"), 0);
+    point(160 + 8 + 20, 120, 1);
+    EXPECT_EQ(cardpicker::pointed(), 0);
+    // Onto the other card and back.
+    point(160 - 48 + 20, 120, 1);
+    EXPECT_EQ(labels::now(), "heart: heal 4 hit points");
+    point(160 + 8 + 20, 120, 1);
+    EXPECT_EQ(cardpicker::pointed(), 1);
+    EXPECT_EQ(cards::deck, (std::vector<int>{1}));  // nothing taken by pointing
+}
+
+TEST_F(Mouse, AClickThatCannotActSaysWhyUntilTheNextPress) {
+    place({"#########", "#.......#", "#.......#", "#.......#", "#########"}, 3, 2, FOG_VISIBLE);
+    mob m;
+    m.x = 4, m.y = 1, m.name = "cakey", m.hp = m.maxhp = 3;
+    gmobs = {m};
+    const struct {
+        int x, y;
+        const char* why;
+    } rows[] = {
+        {4, 1, "a monster on a diagonal cannot be struck: step beside it"},
+        {0, 2, "no way into a wall"},
+        {20, 2, "you have not seen that square yet"},
+    };
+    for (const auto& r : rows) {
+        int moves = movecount;
+        click(r.x, r.y);
+        idle(2);
+        EXPECT_EQ(movecount, moves);
+        EXPECT_EQ(labels::now(), r.why);
+        userinput key;
+        key.pressed = 1;
+        frame_with(key, 0);
+        EXPECT_EQ(labels::now(), "");
+    }
+    // Far off, in sight.
+    gmobs[0].x = 5;
+    gmobs[0].y = 3;
+    click(5, 3);
+    EXPECT_EQ(labels::now(), "too far to strike: walk up beside it");
 }
 
 TEST_F(Mouse, AClickAimsTheJumpWhereItIs) {

@@ -26,6 +26,7 @@
 #include "scenes/helpscreen_internal.h"
 #include "scenes/scenes.h"
 #include "scenes/titlemenu.h"
+#include "shell/audio.h"
 #include "shell/settings.h"
 #include "support.h"
 
@@ -423,7 +424,71 @@ TEST_F(ReplayView, TheBarIsDrawnAtTheBottom) {
     EXPECT_GT(light, 40);
     EXPECT_GT(last_ink, 2 + text::width(bar) - game::GLYPH);
     EXPECT_LT(last_ink, 2 + text::width(bar));
+    // The log's newest line stands whole above the bar.
+    replayview::seek(40);
+    ASSERT_FALSE(combat_log.empty());
+    frame("");
+    s = driver_surface();
+    int log_ink = 0;
+    for (int y = top - game::GLYPH; y < top; y++)
+        for (int x = 0; x < game::width; x++) {
+            Rgb c = px(x, y);
+            log_ink += c.r > 200 && c.g > 200;  // yellow or white
+        }
+    EXPECT_GT(log_ink, 30);
     driver_close();
 }
 
 }  // namespace
+
+namespace {
+
+// SDL's disk driver stands in for a sound card: what it plays goes to a file.
+struct disk_sound {
+    std::string file;
+    explicit disk_sound(const std::string& dir) : file(dir + "/sound.raw") {
+        setenv("SDL_AUDIODRIVER", "disk", 1);
+        setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+        EXPECT_EQ(audio::open(6), 0) << audio::problem();
+    }
+    ~disk_sound() {
+        audio::close();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+    }
+};
+
+}  // namespace
+
+TEST_F(ReplayView, WhatIsPlayedIsHeardButNotWhatASeekPassesOver) {
+    disk_sound sound(dir);
+    view(load("v2-rests.rec"));
+    int before = audio::played();
+    replayview::seek(replayview::total());
+    replayview::seek(0);
+    EXPECT_EQ(audio::played(), before);
+    for (int i = 0; i < 600; i++) frame_with(userinput(""), 0);
+    EXPECT_GT(movecount, 10);
+    EXPECT_GT(audio::played(), before + 5);
+}
+
+TEST_F(ReplayView, TheHelpPausesTheReplayWhileItIsOpen) {
+    view(load("v2-rests.rec"));
+    for (int i = 0; i < 100; i++) frame_with(userinput(""), 0);
+    userinput help;
+    help.command = keymap::HELP;
+    frame_with(help, 0);
+    ASSERT_EQ(scene::current(), scene::HELP);
+    int moves = movecount;
+    for (int i = 0; i < 300; i++) frame_with(userinput(""), 0);
+    EXPECT_EQ(movecount, moves);
+    EXPECT_NE(replayview::bar_text().find("paused"), std::string::npos) << replayview::bar_text();
+    userinput any("");
+    any.pressed = 1;
+    frame_with(any, 0);
+    ASSERT_NE(scene::current(), scene::HELP);
+    // Closed, it plays on as it did.
+    EXPECT_EQ(replayview::paused(), 0);
+    for (int i = 0; i < 100; i++) frame_with(userinput(""), 0);
+    EXPECT_GT(movecount, moves);
+}

@@ -16,6 +16,7 @@
 #include "base/kinds.h"
 #include "scenes/deathsummary.h"
 #include "scenes/fade.h"
+#include "scenes/helpscreen_internal.h"
 #include "scenes/resumelist.h"
 #include "scenes/runsview.h"
 #include "scenes/scenetable.h"
@@ -267,10 +268,31 @@ TEST_F(RunScreens, F3OnTheTitleListsTheUnfinishedRunsNewestFirst) {
     step_scene("^f3");
     std::string err = testing::internal::GetCapturedStderr();
     EXPECT_EQ(err, recs + "/junk.rec:2: expected 'args', found: not a header\n");
+    // Both were started with power5: marked, as the best runs mark them.
     EXPECT_EQ(resumelist::rows(), (std::vector<std::string>{"NAME     FL LV MOVES LAST PLAYED",
-                                                            "cutone    1  1    40 01-01 00:50",
-                                                            "knight    2  2   281 01-01 00:16"}));
+                                                            "cutone*   1  1    40 01-01 00:50",
+                                                            "knight*   2  2   281 01-01 00:16", "",
+                                                            "* started with words"}));
     EXPECT_EQ(resumelist::pointer(), 0);
+    // The title's help counts them, and its window's name offers them.
+    scene::clear(scene::RESUMELIST);
+    testing::internal::CaptureStderr();
+    helpscreen::reset();
+    // The name looks the runs up as the title comes back after a run.
+    std::vector<int> title = scene::scenestack;
+    scene::scenestack = {scene::GAME};
+    window_name();
+    scene::scenestack = title;
+    EXPECT_EQ(window_name(), "Crypt of the Ash Tyrant \xe2\x80\x93 F1: help \xe2\x80\x93 F3: continue a run");
+    testing::internal::GetCapturedStderr();
+    int counted = 0;
+    for (const helpscreen::line& l : helpscreen::lines(scene::TITLE)) counted += l.text == " 2 runs can be continued: F3";
+    EXPECT_EQ(counted, 1);
+    scene::clear(scene::HELP);
+    testing::internal::CaptureStderr();
+    step_scene("^f3");
+    testing::internal::GetCapturedStderr();
+    ASSERT_EQ(scene::current(), scene::RESUMELIST);
     clear();
     draw_scenes();
     Snapshot first = snap();

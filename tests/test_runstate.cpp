@@ -82,6 +82,7 @@ const struct {
     {"leaveask::(anonymous namespace)::QUESTION", "a constant"},
     {"quitask::(anonymous namespace)::QUESTION", "a constant"},
     {"helpscreen::replay_keys", "set by the replay viewer for its whole replay"},
+    {"helpscreen::continuable", "the title's help counts the folder's runs at each opening"},
     {"resumelist::(anonymous namespace)::at", "F3's list over the title, read from the folder at each opening"},
     {"resumelist::(anonymous namespace)::runs", "F3's list over the title, read from the folder at each opening"},
     {"resumelist::(anonymous namespace)::shown", "F3's list over the title, read from the folder at each opening"},

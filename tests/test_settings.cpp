@@ -28,6 +28,22 @@ std::string write_file(const std::string& text) {
     return name;
 }
 
+// Loads `text` as a settings file from the defaults: what standard error got,
+// and `err` with the file's path for PATH, as it should read.
+struct loaded {
+    std::string err, want;
+};
+loaded load_text(const std::string& text, std::string err) {
+    settings::reset();
+    std::string path = write_file(text);
+    CaptureStderr();
+    settings::load(path);
+    loaded out = {GetCapturedStderr(), err};
+    for (size_t at; (at = out.want.find("PATH")) != std::string::npos;) out.want.replace(at, 4, path);
+    std::remove(path.c_str());
+    return out;
+}
+
 struct figures {
     int scale, fullscreen, confirm_quit, numpad_keys, vi_keys, record_runs, death_summary;
     bool operator==(const figures& o) const {
@@ -62,7 +78,7 @@ TEST(Settings, LinesGoodAndBad) {
         {"scale = 9\nscale = 2\n", {2, 0, 0, 0, 0, 1, 0}, "PATH:1: bad value '9' for scale (1 to 8)\n"},
         {"fullscreen = yes\n", DEFAULTS, "PATH:1: bad value 'yes' for fullscreen (0 to 1)\n"},
         {"scale = 3x\n", DEFAULTS, "PATH:1: bad value '3x' for scale (1 to 8)\n"},
-        {"# c\nvolume = 3\nvi_keys = 1\n", {0, 0, 0, 0, 1, 1, 0}, "PATH:2: unknown key 'volume'\n"},
+        {"# c\nloudness = 3\nvi_keys = 1\n", {0, 0, 0, 0, 1, 1, 0}, "PATH:2: unknown key 'loudness'\n"},
         {"scale 3\nvi_keys = 1\n", {0, 0, 0, 0, 1, 1, 0}, "PATH:1: no '=' in this line\n"},
         {"[video\nscale = 2\n", {2, 0, 0, 0, 0, 1, 0}, "PATH:1: no ']' in this line\n"},
         {"[video]\nscale = 2\n", DEFAULTS, "PATH:2: unknown key 'video.scale'\n"},
@@ -76,16 +92,29 @@ TEST(Settings, LinesGoodAndBad) {
         {"scale = 2\n   just words\n", {2, 0, 0, 0, 0, 1, 0}, "PATH:2: no '=' in this line\n"},
     };
     for (const row& r : rows) {
-        settings::reset();
-        std::string path = write_file(r.text);
-        CaptureStderr();
-        settings::load(path);
-        std::string err = GetCapturedStderr();
-        std::string want = r.err;
-        for (size_t at; (at = want.find("PATH")) != std::string::npos;) want.replace(at, 4, path);
+        loaded l = load_text(r.text, r.err);
         EXPECT_TRUE(now() == r.want) << r.text;
-        EXPECT_EQ(err, want) << r.text;
-        std::remove(path.c_str());
+        EXPECT_EQ(l.err, l.want) << r.text;
+    }
+}
+
+TEST(Settings, TheVolumeAndTheHints) {
+    const struct {
+        const char* text;
+        int volume, hints;
+        const char* err;
+    } rows[] = {
+        {"", 6, 0, ""},
+        {"volume = 0\nhints = 1\n", 0, 1, ""},
+        {"volume = 10\n", 10, 0, ""},
+        {"volume = 11\n", 6, 0, "PATH:1: bad value '11' for volume (0 to 10)\n"},
+        {"hints = 2\n", 6, 0, "PATH:1: bad value '2' for hints (0 to 1)\n"},
+    };
+    for (const auto& r : rows) {
+        loaded l = load_text(r.text, r.err);
+        EXPECT_EQ(settings::volume, r.volume) << r.text;
+        EXPECT_EQ(settings::hints, r.hints) << r.text;
+        EXPECT_EQ(l.err, l.want) << r.text;
     }
 }
 

@@ -39,6 +39,35 @@
     }
     settingLines.push([key, value.replace(/[\r\n]/g, ' ')]);
   }
+  // The Hints switch is kept in this browser; ?hints= sets it as well.
+  const HINTS_KEY = 'cota-hints';
+  const hintsBox = document.getElementById('hints');
+  function hintsKept() {
+    try {
+      return localStorage.getItem(HINTS_KEY) === '1';
+    } catch (e) {
+      return false;
+    }
+  }
+  function keepHints(on) {
+    try {
+      localStorage.setItem(HINTS_KEY, on ? '1' : '0');
+    } catch (e) { /* a browser that keeps nothing: the switch lasts this visit */ }
+  }
+  if (query.has('hints')) keepHints(query.get('hints') === '1');
+  else if (hintsKept()) settingLines.push(['hints', '1']);
+  hintsBox.checked = query.has('hints') ? query.get('hints') === '1' : hintsKept();
+  hintsBox.addEventListener('change', () => {
+    keepHints(hintsBox.checked);
+    // The game reads its settings as it starts: the kept files are saved
+    // (a run in play can be continued with F3), then it starts again.
+    const q = new URLSearchParams(location.search);
+    q.delete('hints');
+    const again = location.pathname + (q.toString() ? '?' + q : '');
+    const go = () => location.replace(again);
+    Promise.resolve(window.Module && Module.FS ? cotaStorage.save() : true).then(go, go);
+  });
+
   // The game names a bad line by file and number; the page names the address.
   const SHOWN = 'page address';  // the settings file's name to the player
   window.cota.settingsFile = SETTINGS;
@@ -235,10 +264,10 @@
   }
 
   // The page never scrolls under the game's keys, and the browser's own
-  // function keys (F3 finds, F1 opens a help) and Tab stay out of the way
+  // function keys (F3 finds, F1 opens a help, F5 reloads) and Tab stay out of the way
   // while the game has the focus.
   const GAME_KEYS = new Set(['ArrowUp', 'ArrowDown', 'ArrowLeft', 'ArrowRight', ' ', 'PageUp', 'PageDown',
-    'Home', 'End', 'Tab', 'Backspace', 'F1', 'F2', 'F3', 'F4', 'F6', 'F11']);
+    'Home', 'End', 'Tab', 'Backspace', 'F1', 'F2', 'F3', 'F4', 'F5', 'F6', 'F11']);
   const SCROLL_KEYS = new Set(['ArrowUp', 'ArrowDown', 'ArrowLeft', 'ArrowRight', ' ', 'PageUp', 'PageDown']);
   canvas.addEventListener('keydown', e => { if (GAME_KEYS.has(e.key)) e.preventDefault(); });
   window.addEventListener('keydown', e => {

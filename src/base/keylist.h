@@ -13,7 +13,7 @@
 // COMMAND_KEY(sym, name, command, help)  a command (keymap::COMMAND), acted
 //     on by the main loop before any step and never recorded: each only
 //     shows something or asks (help, history, fullscreen, the leave
-//     question, whose answer is a recorded token).
+//     question, whose answer is a recorded token) or is only heard (mute).
 //   sym     the SDL keycode
 //   name    the key as `cota --help` names it
 //   help    its line there after the name; "" for a key it leaves to F1
@@ -25,6 +25,7 @@ TOKEN_KEY(SDLK_LEFT, "Left", "^l", "")
 TOKEN_KEY(SDLK_DOWN, "Down", "^d", "")
 TOKEN_KEY(SDLK_UP, "Up", "^u", "")
 COMMAND_KEY(SDLK_F1, "F1", HELP, "help: the keys of the screen, the cards, floor and seed")
+COMMAND_KEY(SDLK_F5, "F5", MUTE, "the sound off and on")
 COMMAND_KEY(SDLK_F11, "F11", FULLSCREEN, "desktop fullscreen on and off")
 COMMAND_KEY(SDLK_TAB, "Tab", HISTORY, "in the dungeon, the whole message history (Up/Down scroll)")
 COMMAND_KEY(SDLK_F4, "F4", LEAVE, "")

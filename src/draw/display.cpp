@@ -24,6 +24,7 @@ SDL_Texture* sprites = nullptr;
 SDL_Texture* crownsprite = nullptr;
 SDL_Rect camera = {0, 0, 10, 10};
 int animstate = 0;
+int log_lift = 0;
 int animtt = 0;
 int showmenu = 1;
 
@@ -266,27 +267,38 @@ void draw_spellmenu() {
         text::shadowed(cx, py + 26, std::string(1, static_cast<char>(24)), grey, pure_red);
     }
 
-    // The fill is put back so the shared stream pads nothing for later users.
-    ss(1) << std::setfill('0') << std::setw(2) << playermob.hp << "/" << std::setw(2)
-          << playermob.maxhp << std::setfill(' ');
-    menu_text(0, ss(0).str(), green);
-    ss(1) << playermob.atk << " atk";
-    menu_text(1, ss(0).str(), yellow);
-    ss(1) << playermob.def << " def";
-    menu_text(2, ss(0).str(), yellow);
-    ss(1) << playermob.level << " lvl";
-    menu_text(3, ss(0).str(), yellow);
-    ss(1) << playermob.xp << " xp";
-    menu_text(4, ss(0).str(), yellow);
-    ss(1) << movecount << "m";
-    menu_text(5, ss(0).str(), red);
+    const text::colour inks[FIGURE_ROWS] = {green, yellow, yellow, yellow, yellow, red};
+    for (int row = 0; row < FIGURE_ROWS; row++) menu_text(row, figure_text(row), inks[row]);
 
     // Newest line lowest, older ones stacking upwards.
     int lines = static_cast<int>(combat_log.size());
     for (int k = 0; k < COMBAT_LOG_LENGTH && k < lines; k++) {
         const logentry& e = combat_log[lines - 1 - k];
-        text::shadowed(1, game::height - 10 - game::GLYPH * k, e.second, text::BLACK, e.first == 0 ? yellow : white);
+        text::shadowed(1, game::height - 10 - log_lift - game::GLYPH * k, e.second, text::BLACK,
+                       e.first == 0 ? yellow : white);
     }
+}
+
+std::string figure_text(int row) {
+    switch (row) {
+        case 0:
+            // The fill is put back so the shared stream pads nothing for later users.
+            ss(1) << std::setfill('0') << std::setw(2) << playermob.hp << "/" << std::setw(2) << playermob.maxhp
+                  << std::setfill(' ');
+            break;
+        case 1: ss(1) << playermob.atk << " atk"; break;
+        case 2: ss(1) << playermob.def << " def"; break;
+        case 3: ss(1) << playermob.level << " lvl"; break;
+        case 4: ss(1) << playermob.xp << " xp"; break;
+        case 5: ss(1) << movecount << "m"; break;
+        default: return "";
+    }
+    return ss(0).str();
+}
+
+SDL_Rect figure_box(int row) {
+    int w = text::width(figure_text(row));
+    return {game::width - w - 1, game::GLYPH * row + 1, w + 1, game::GLYPH};
 }
 
 void draw_titlemenu() {
@@ -325,6 +337,7 @@ void fresh() {
     animstate = 0;
     animtt = 0;
     showmenu = 1;
+    log_lift = 0;
 }
 
 }  // namespace display

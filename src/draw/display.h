@@ -80,6 +80,13 @@ void draw_gamescene();
 // The status panel: hand, draw pile, cursor in the spell menu, the player's
 // figures and the last lines of the log.
 void draw_spellmenu();
+// The panel's figures at the right, one a row: hit points, attack, defence,
+// level, experience, moves ("05/20", "1 atk", "37m"), and where each stands.
+constexpr int FIGURE_ROWS = 6;
+std::string figure_text(int row);
+SDL_Rect figure_box(int row);
+// Pixels the log stands above its place: the replay viewer's bar lies under it.
+extern int log_lift;
 // The face of a CARD in the sheet; null for CARD_BACK or any other value.
 const SDL_Rect* card_face(int card);
 std::string upper(std::string s);  // letters in capitals, as the screens show names

@@ -50,19 +50,8 @@ std::string label(int x, int y) {
 }
 
 SDL_Rect band() {
-    return {0, game::height - 10 - game::GLYPH * display::COMBAT_LOG_LENGTH - 2, game::width, game::GLYPH + 2};
-}
-
-void draw() {
-    int x, y;
-    std::string text = mouse::hover(&x, &y) ? label(x, y) : "";
-    page::label(text);
-    if (text.empty()) return;
-    SDL_Rect b = band();
-    b.w = text::width(text) + 4;
-    drawlist::colour(0, 0, 0, 200);
-    drawlist::fill(b);
-    text::shadowed(b.x + 2, b.y + 1, text, text::BLACK, {230, 230, 230});
+    return {0, game::height - 10 - display::log_lift - game::GLYPH * display::COMBAT_LOG_LENGTH - 2, game::width,
+            game::GLYPH + 2};
 }
 
 }  // namespace lookat

@@ -14,7 +14,5 @@ namespace lookat {
 std::string label(int x, int y);
 // Where the label is drawn: a band above the combat log's six lines.
 SDL_Rect band();
-// The label of the cell the pointer rests on (mouse::hover), if any.
-void draw();
 
 }  // namespace lookat

@@ -2,6 +2,7 @@
 
 #include <signal.h>
 
+#include "shell/audio.h"
 #include "shell/drawlist.h"
 #include "shell/game.h"
 #include "input/gamepad.h"
@@ -114,6 +115,8 @@ int filter(userinput& in) {
         drawlist::redraw();  // the same picture, at a new scale
         acted = 1;
     }
+    // Anywhere, and never recorded: it changes nothing but what is heard.
+    if (in.command == keymap::MUTE) audio::toggle_mute();
     // Over an overlay F1 and Tab are just key presses.
     if (scenetable::overlay(scene::current())) return 0;
     if (in.command == keymap::HELP) {

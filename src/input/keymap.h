@@ -11,6 +11,7 @@ enum COMMAND {
     FULLSCREEN = 2,  // F11
     HISTORY = 3,     // Tab
     LEAVE = 4,       // F4
+    MUTE = 5,        // F5: the sound off and on
 };
 
 // The token of keycode `sym` while scene `top` is on top: with numpad_keys
@@ -18,7 +19,7 @@ enum COMMAND {
 // h/j/k/l are the arrows everywhere but the title. Every other key as
 // keytoken gives it, "k" line included.
 std::string token(int sym, int top);
-// The command of a key: F1, F4, F11 and Tab; NONE for every other key.
+// The command of a key: F1, F4, F5, F11 and Tab; NONE for every other key.
 int command(int sym);
 
 }  // namespace keymap

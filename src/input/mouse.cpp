@@ -40,6 +40,10 @@ struct queued {
 };
 std::deque<queued> queue;
 
+int picked = 0;     // a click chose the spell menu's card: the band names it
+int over_side = -1; // the reward's card the pointer was over on the last frame
+std::string why;    // what the band says of the last click that could do nothing
+
 int going = 0;  // a travel is under way
 int goal_x = 0, goal_y = 0;
 int wait = 0;       // frames until its next step
@@ -82,35 +86,51 @@ void cell_of(int px, int py, int* x, int* y) {
     *y = display::camera.y + py / CELL;
 }
 
-// The hand slot drawn under a pixel of the status panel, or -1.
-int hand_slot(int px, int py) { return layout::hand_slot_at(px, py, static_cast<int>(cards::hand.size())); }
-
-// The spell menu's cursor moved to `slot` and the card played there.
-void queue_play(int slot) {
+// The spell menu's cursor moved to `slot`: the card is chosen, not played.
+void queue_pick(int slot) {
     int cursor = cards::cursorpos;
     for (; cursor < slot; cursor++) queue.push_back({scene::SPELLMENU, "^r"});
     for (; cursor > slot; cursor--) queue.push_back({scene::SPELLMENU, "^l"});
-    queue.push_back({scene::SPELLMENU, "z"});
+    picked = 1;
 }
 
 void click_dungeon(int px, int py) {
-    int slot = hand_slot(px, py);
+    int slot = layout::hand_slot_at(px, py, static_cast<int>(cards::hand.size()));
     if (slot >= 0) {
         queue.push_back({scene::GAME, "s"});
-        queue_play(slot);
+        queue_pick(slot);
         return;
     }
     int x, y;
     cell_of(px, py, &x, &y);
     int dx = x - playermob.x, dy = y - playermob.y;
+    if (dx == 0 && dy == 0) {
+        queue.push_back({scene::GAME, "z"});  // the hero waits
+        return;
+    }
     if (std::abs(dx) + std::abs(dy) == 1 && (monster_in_sight_at(x, y) || tile_actionable(tile_at(x, y)))) {
         for (int d = 0; d < DIR_COUNT; d++)
             if (DIR_STEP[d][0] == dx && DIR_STEP[d][1] == dy) queue.push_back({scene::GAME, DIR_KEY[d]});
         return;
     }
-    if (fog_at(x, y) == FOG_UNEXPLORED || (dx == 0 && dy == 0)) return;
+    if (monster_in_sight_at(x, y)) {
+        why = std::abs(dx) == 1 && std::abs(dy) == 1 ? "a monster on a diagonal cannot be struck: step beside it"
+                                                     : "too far to strike: walk up beside it";
+        return;
+    }
+    if (fog_at(x, y) == FOG_UNEXPLORED) {
+        why = "you have not seen that square yet";
+        return;
+    }
     char t = tile_at(x, y);
-    if (!tile_walkable(t) && !tile_actionable(t)) return;
+    if (!tile_walkable(t) && !tile_actionable(t)) {
+        why = "no way into a wall";
+        return;
+    }
+    if (step_to(x, y).empty()) {
+        why = "no way there over the squares you have seen";
+        return;
+    }
     going = 1;
     goal_x = x;
     goal_y = y;
@@ -124,7 +144,10 @@ void click_aim(int px, int py) {
     int x, y;
     cell_of(px, py, &x, &y);
     int dx = x - playermob.x, dy = y - playermob.y;
-    if (std::abs(dx) == std::abs(dy)) return;  // no way to tell which
+    if (std::abs(dx) == std::abs(dy)) {  // no way to tell which
+        why = "a spade jumps up, down, left or right: click in line";
+        return;
+    }
     int dir = std::abs(dx) > std::abs(dy) ? (dx > 0 ? DIR_RIGHT : DIR_LEFT) : (dy > 0 ? DIR_DOWN : DIR_UP);
     queue.push_back({scene::CASTMENU, DIR_KEY[dir]});
     queue.push_back({scene::CASTMENU, "z"});
@@ -136,6 +159,27 @@ void click_reward(int px, int py) {
     if (side < 0) return;
     if (cardpicker::pointed() != side) queue.push_back({scene::CARDPICKER, side == 0 ? "^l" : "^r"});
     queue.push_back({scene::CARDPICKER, "z"});
+}
+
+// The reward's frame follows the pointer onto a card, as the arrow would
+// move it; a key may move it away again while the pointer stays.
+std::string follow_reward(const userinput& in) {
+    int side = in.mouse_x < 0 ? -1 : layout::reward_side_at(in.mouse_x, in.mouse_y);
+    int entered = side != over_side;
+    over_side = side;
+    if (!entered || side < 0 || side == cardpicker::pointed()) return "";
+    return side == 0 ? "^l" : "^r";
+}
+
+// A click in the spell menu: on the chosen card it plays it, on another
+// card it chooses that one.
+void click_menu(int px, int py) {
+    int slot = layout::hand_slot_at(px, py, static_cast<int>(cards::hand.size()));
+    if (slot < 0) return;
+    if (slot == cards::cursorpos)
+        queue.push_back({scene::SPELLMENU, "z"});
+    else
+        queue_pick(slot);
 }
 
 // The travel's next arrow, or "" when it is over.
@@ -203,6 +247,10 @@ void handle(userinput& in) {
     at_x = in.mouse_x;
     at_y = in.mouse_y;
     rests = in.rested;
+    // What was said of a click lasts until the next press; the card chosen by
+    // a click is named until a key is pressed or the menu closes.
+    if (in.pressed || !in.token.empty() || in.command != keymap::NONE) why.clear();
+    if (!in.token.empty() || in.command != keymap::NONE || scene::current() != scene::SPELLMENU) picked = 0;
     if (going || !queue.empty()) {
         if (in.pressed || !in.token.empty() || in.command != keymap::NONE) {
             // The key that stops a walk does nothing else: Escape must not
@@ -229,14 +277,15 @@ void handle(userinput& in) {
         wait = TRAVEL_FRAMES - 1;
         return;
     }
-    if (!in.clicked || !in.token.empty()) return;
+    if (!in.token.empty()) return;
+    if (scene::current() == scene::CARDPICKER && !in.clicked) {
+        in.token = follow_reward(in);
+        return;
+    }
+    if (!in.clicked) return;
     switch (scene::current()) {
         case scene::GAME: click_dungeon(in.click_x, in.click_y); break;
-        case scene::SPELLMENU: {
-            int slot = hand_slot(in.click_x, in.click_y);
-            if (slot >= 0) queue_play(slot);
-            break;
-        }
+        case scene::SPELLMENU: click_menu(in.click_x, in.click_y); break;
         case scene::CASTMENU: click_aim(in.click_x, in.click_y); break;
         case scene::CARDPICKER: click_reward(in.click_x, in.click_y); break;
         default: return;
@@ -262,6 +311,17 @@ int hover(int* x, int* y) {
     cell_of(at_x, at_y, x, y);
     return 1;
 }
+
+int resting_at(int* px, int* py) {
+    if (!rests || at_x < 0 || at_y < 0) return 0;
+    *px = at_x;
+    *py = at_y;
+    return 1;
+}
+
+int selected() { return picked; }
+
+const std::string& said() { return why; }
 
 int travelling() { return going; }
 
@@ -310,6 +370,9 @@ void reset() {
     wheel = 0;
     at_x = at_y = -1;
     rests = turned = 0;
+    picked = 0;
+    over_side = -1;
+    why.clear();
     stop();
     wait = last_hp = last_seen = 0;
 }

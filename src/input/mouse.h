@@ -4,6 +4,7 @@
 // gives a token.
 #pragma once
 #include <SDL.h>
+#include <string>
 #include "base/userinput.h"
 
 namespace mouse {
@@ -25,12 +26,15 @@ void fill(userinput& in);
 // Called with the frame's input before anything acts on it. A key, button or
 // click while a travel or a pick is under way stops it and goes no further.
 // Else a click on the top scene becomes its token: in the dungeon an arrow
-// into an adjacent monster or furniture, a travel to a seen floor cell (its
-// first arrow now, one every TRAVEL_FRAMES after, until the cell is reached,
-// a monster comes into view or the player is struck), or a card of the hand
-// played; in the spell menu a card played, in the card reward a card taken,
-// while aiming a jump in the clicked direction. Tokens of more than one
-// frame follow one a frame while their scene stays on top.
+// into an adjacent monster or furniture, "z" on the player, a travel to a
+// seen floor cell (its first arrow now, one every TRAVEL_FRAMES after, until
+// the cell is reached, a monster comes into view or the player is struck),
+// or a card of the hand chosen in the spell menu; in the spell menu the
+// chosen card played or another one chosen, in the card reward a card taken,
+// while aiming a jump in the clicked direction. A click that can do nothing
+// says why (said). In the card reward the frame follows the pointer onto a
+// card. Tokens of more than one frame follow one a frame while their scene
+// stays on top.
 void handle(userinput& in);
 // 1 while a travel or a pick has tokens to give, or the pointer is about to
 // rest or has just come to rest or left it: the loop must not sleep through
@@ -39,6 +43,15 @@ int busy();
 // 1 with the map cell under the pointer when it rests there while the game
 // scene is on top; else 0.
 int hover(int* x, int* y);
+// 1 with the pointer's pixel of the logical screen while it rests, whatever
+// the scene; else 0.
+int resting_at(int* px, int* py);
+// 1 while the spell menu's card was chosen by a click or a tap (and no key
+// has been pressed since).
+int selected();
+// Why the last click could do nothing ("a monster on a diagonal cannot be
+// struck: step beside it"), until the next press; "" otherwise.
+const std::string& said();
 // As a fresh program: no pointer, no travel, nothing queued.
 void reset();
 

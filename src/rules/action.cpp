@@ -19,9 +19,10 @@
 #undef NDEBUG
 #include <cassert>
 
-namespace {
 // A heart heals and a flame burns by the same figure, growing with the level.
-int spell_power(int level) { return level / 2 + 4; }
+int action::spell_power(int level) { return level / 2 + 4; }
+
+namespace {
 
 bool inside(int x, int y) {
     if (y < 0 || y >= static_cast<int>(gmap.size())) return false;
@@ -239,7 +240,7 @@ int dospell(int type) {
 
 void doheal(mob* target) {
     assert(target != NULL);
-    int amount = spell_power(target->level);
+    int amount = action::spell_power(target->level);
     if (target->hp >= target->maxhp)
         amount = 0;
     else if (target->maxhp - target->hp < amount)
@@ -253,7 +254,7 @@ void doheal(mob* target) {
 void dofireball(int x, int y) {
     mob* victim = findmob(x, y);
     if (victim) {
-        int damage = spell_power(playermob.level);
+        int damage = action::spell_power(playermob.level);
         victim->hp -= damage;
         gtexts.push_back({x, y, 0, std::to_string(damage)});
     }

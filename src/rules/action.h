@@ -11,5 +11,7 @@ int playeraction(const userinput& in);
 // Casts the spell of a CARD (the spade towards castmenu::dir); 1 when cast and
 // the turn taken, 0 for a refused jump or an unknown card.
 int dospell(int type);
+// What a heart heals and a flame burns at that level.
+int spell_power(int level);
 
 }  // namespace action

@@ -151,8 +151,10 @@ void cleardead() {
     if (bossdied) fadeblack::reset(1, callback_gotowinscene);
 }
 
+int level_threshold(int level) { return static_cast<int>(std::pow(2.0, level - 1) * 20); }
+
 int level_up() {
-    int threshold = static_cast<int>(std::pow(2.0, playermob.level - 1) * 20);
+    int threshold = level_threshold(playermob.level);
     if (playermob.xp < threshold) return 0;
     playermob.level += 1;
     playermob.xp = playermob.xp % threshold;

@@ -32,6 +32,8 @@ void player_rest();
 // their experience unless more than two levels below the player; the boss's
 // death starts the victory fade once all are gone.
 void cleardead();
+// The experience that raises `level` to the next one.
+int level_threshold(int level);
 // A chest's gift: 1 for a weapon or armour upgrade (never above the level),
 // 0 for the bean (+4 hp, over the maximum too).
 int chest_item();

@@ -10,6 +10,7 @@
 
 #include "runs/recording.h"
 #include "runs/recwriter.h"
+#include "shell/options.h"
 
 namespace unfinished {
 
@@ -89,6 +90,7 @@ std::vector<run> list(const std::string& dir, size_t count) {
         run u;
         u.file = c.file;
         u.name = r.name;
+        u.words = options::words_of(r.args).empty() ? 0 : 1;
         recording::last_standing(r, &u.moves, &u.floor, &u.level);
         u.when = c.when;
         u.date = utc(c.when);

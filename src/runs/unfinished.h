@@ -12,6 +12,7 @@ struct run {
     std::string file;  // the recording's file name in its folder
     std::string name;
     int floor = 1, level = 1, moves = 0;
+    int words = 0;     // 1 when it was started with words (power5, level5, any other)
     time_t when = 0;   // when it was last played (the file's last change)
     std::string date;  // `when` in UTC: "2026-12-21 03:50"
 };

@@ -3,6 +3,9 @@
 #include <SDL.h>
 
 #include "draw/text.h"
+#include "hints/hints.h"
+#include "runs/unfinished.h"
+#include "shell/audio.h"
 #include "shell/game.h"
 #include "input/gamepad.h"
 #include "rules/gamestate.h"
@@ -17,6 +20,7 @@ namespace helpscreen {
 
 int from = scene::TITLE;
 int replay_keys = 0;
+int continuable = 0;
 
 namespace {
 
@@ -47,6 +51,16 @@ void wrap(std::vector<line>& out, std::string text) {
     add(out, 0, " " + text);
 }
 
+// How to turn the hints on, or that they are.
+void hints_line(std::vector<line>& out) {
+    if (settings::hints) {
+        add(out, 0, " hints are on (hints = 1)");
+        return;
+    }
+    // The browser's address and Hints switch give the same setting.
+    add(out, 0, " hints for a first run: hints = 1");
+}
+
 // The keys of one scene, arrows first, as "key  what it does".
 void scene_keys(std::vector<line>& out, int kind) {
     bool arrows = kind != scene::TITLE && kind != scene::WINSCENE && kind != scene::DEATHSUMMARY;
@@ -59,6 +73,10 @@ void scene_keys(std::vector<line>& out, int kind) {
             add(out, 0, " F2               best runs");
             add(out, 0, " F3               unfinished runs");
             add(out, 0, " F6               today's run");
+            if (continuable > 0)
+                add(out, 0, continuable == 1 ? " 1 run can be continued: F3"
+                                             : " " + std::to_string(continuable) + " runs can be continued: F3");
+            hints_line(out);
             break;
         case scene::GAME:
             add(out, 1, "Dungeon");
@@ -70,6 +88,7 @@ void scene_keys(std::vector<line>& out, int kind) {
             add(out, 0, " F4      leave this run");
             add(out, 0, " click   walk there, or bump beside");
             add(out, 0, " hold the pointer still to look");
+            hints_line(out);
             break;
         case scene::SPELLMENU:
             add(out, 1, "Spell menu");
@@ -108,6 +127,7 @@ void scene_keys(std::vector<line>& out, int kind) {
     if (gamepad::count() > 0) add(out, 0, " pad: D-pad, A z, B x, Y s, Start");
     add(out, 0, settings::confirm_quit ? " F1 help  F11 fullscreen  Esc asks"
                                        : " F1 help  F11 fullscreen  Esc quit");
+    add(out, 0, audio::muted ? " F5 sound on" : " F5 sound off");
 }
 
 // A replay's keys, whatever scene it shows.
@@ -120,6 +140,7 @@ void viewer_keys(std::vector<line>& out) {
     add(out, 0, " digits Return  go to that move");
     add(out, 0, " t            take over: play on");
     add(out, 0, " F1 help  F11 fullscreen  Esc stop");
+    add(out, 0, audio::muted ? " F5 sound on" : " F5 sound off");
 }
 
 }  // namespace
@@ -131,6 +152,10 @@ void reset() {
             from = scene::scenestack[i];
             break;
         }
+    // Counted once as the help opens, not at every frame it is drawn.
+    continuable = from == scene::TITLE && !replay_keys
+                      ? static_cast<int>(unfinished::list(settings::recordings_dir()).size())
+                      : 0;
     scene::add(scene::HELP);
 }
 
@@ -147,6 +172,12 @@ std::vector<line> lines(int kind, int room) {
         viewer_keys(out);
     else
         scene_keys(out, kind);
+    // The hints seen or not, all of them again.
+    if (!replay_keys && settings::hints && kind != scene::TITLE) {
+        add(out, 0, "");
+        add(out, 1, "Hints");
+        for (const hints::hint& h : hints::TABLE) add(out, 0, std::string(" ") + h.text);
+    }
     std::vector<line> tail;
     if (on_stack(scene::GAME)) {
         add(tail, 0, "");
@@ -191,6 +222,9 @@ void draw() {
                       text[i].heading ? HEADING : INK);
 }
 
-void fresh() { replay_keys = 0; }
+void fresh() {
+    replay_keys = 0;
+    continuable = 0;
+}
 
 }  // namespace helpscreen

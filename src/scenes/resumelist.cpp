@@ -30,15 +30,22 @@ void reset() {
     if (runs.empty()) {
         shown.push_back("No unfinished runs.");
     } else {
+        bool marked = false;
+        for (const unfinished::run& r : runs) marked = marked || r.words;
+        // The note under the list takes the room of two runs.
+        if (marked && runs.size() > SHOWN_MAX - 2) runs.resize(SHOWN_MAX - 2);
         shown.push_back("NAME     FL LV MOVES LAST PLAYED");
         for (const unfinished::run& r : runs) {
             char buf[80];
             // The date without its year: the list is of recent runs.
             std::string date = r.date.size() > 5 ? r.date.substr(5) : r.date;
-            std::snprintf(buf, sizeof buf, "%-*.*s %2d %2d %5d %s", NAME_LENGTH_MAX, NAME_LENGTH_MAX,
-                          r.name.c_str(), r.floor, r.level, r.moves, date.c_str());
+            // The mark right after the name, in the blank that follows it, as the best runs have it.
+            std::string name = r.name.substr(0, NAME_LENGTH_MAX) + (r.words ? "*" : "");
+            std::snprintf(buf, sizeof buf, "%-*s%2d %2d %5d %s", NAME_LENGTH_MAX + 1, name.c_str(), r.floor, r.level,
+                          r.moves, date.c_str());
             shown.push_back(buf);
         }
+        if (marked) shown.insert(shown.end(), {"", "* started with words"});
     }
     scene::add(scene::RESUMELIST);
 }

@@ -21,7 +21,7 @@
 SCENE(TITLE, 1, display::draw_titlemenu, titlemenu::step, STILL, RUN, SCREEN, KEYS)
 SCENE(GAME, 2, draw_game, action::playeraction, STILL, RUN, SCREEN, KEYS)
 SCENE(SPELLMENU, 3, nullptr, spellmenu::action, STILL, RUN, PART, KEYS)
-SCENE(CARDPICKER, 4, cardpicker::draw, cardpicker::step, MOVING, RUN, PART, KEYS)
+SCENE(CARDPICKER, 4, draw_reward, cardpicker::step, MOVING, RUN, PART, KEYS)
 SCENE(CASTMENU, 5, nullptr, castmenu::step, STILL, RUN, PART, KEYS)
 SCENE(FADEBLACK, 6, fadeblack::draw, fadeblack::step, MOVING, TIMED, PART, NOKEYS)
 SCENE(FADEWHITE, 7, fadewhite::draw, fadewhite::step, MOVING, TIMED, PART, NOKEYS)

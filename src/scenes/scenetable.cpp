@@ -1,7 +1,7 @@
 #include "scenes/scenetable.h"
 
 #include "draw/display.h"
-#include "draw/lookat.h"
+#include "draw/labels.h"
 #include "rules/action.h"
 #include "scenes/cardpicker.h"
 #include "scenes/castmenu.h"
@@ -28,7 +28,13 @@ namespace {
 void draw_game() {
     display::draw_gamescene();
     display::draw_spellmenu();
-    lookat::draw();
+    if (scene::current() != scene::CARDPICKER) labels::draw();
+}
+
+// The reward's card under the pointer is named over it.
+void draw_reward() {
+    cardpicker::draw();
+    labels::draw();
 }
 
 const row ROWS[] = {

@@ -11,6 +11,10 @@ std::vector<std::string> kept;
 
 void report(const std::string& line) {
     std::cerr << line << std::endl;
+    keep(line);
+}
+
+void keep(const std::string& line) {
     if (std::find(kept.begin(), kept.end(), line) == kept.end()) kept.push_back(line);
 }
 

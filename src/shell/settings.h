@@ -19,7 +19,9 @@ namespace settings {
     ROW(vi_keys, 0, 1, 0, "h/j/k/l are the arrows, except on the title")                             \
     ROW(record_runs, 0, 1, 1, "keep no recordings or record of runs")                                \
     ROW(death_summary, 0, 1, 0, "a summary of the run after a death")                                \
-    ROW(renderer, 0, 2, 0, "auto (software if no GPU), default (SDL's) or software")
+    ROW(renderer, 0, 2, 0, "auto (software if no GPU), default (SDL's) or software")                \
+    ROW(volume, 0, 10, 6, "the sound's loudness, 0 to 10 (6); 0 opens no sound device")             \
+    ROW(hints, 0, 1, 0, "a line of advice the first time a thing is met")
 
 #define SETTINGS_DECLARE(name, lo, hi, fallback, help) extern int name;
 SETTINGS_TABLE(SETTINGS_DECLARE)

@@ -36,6 +36,11 @@ std::string name_in_run(const std::string& name, int floor) {
     return TITLE + dash + where + "F1: help";
 }
 
+std::string name_on_title(int can_continue) {
+    std::string name = name_in_run("", 0);
+    return can_continue ? name + " \xe2\x80\x93 F3: continue a run" : name;
+}
+
 void set_name(SDL_Window* win, const std::string& name) {
     if (!win) return;
     const char* now = SDL_GetWindowTitle(win);

@@ -11,6 +11,9 @@ constexpr const char* TITLE = "Crypt of the Ash Tyrant";
 // "Crypt of the Ash Tyrant – NAME, floor F – F1: help" during a run (a
 // non-empty name), "Crypt of the Ash Tyrant – F1: help" outside one.
 std::string name_in_run(const std::string& name, int floor);
+// Outside a run, with "– F3: continue a run" after "F1: help" when a run can
+// be continued.
+std::string name_on_title(int can_continue);
 // Gives the window that name unless it has it already; nothing without one.
 void set_name(SDL_Window* win, const std::string& name);
 // The window's size for settings::scale: the logical screen times the scale,

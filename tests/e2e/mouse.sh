@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # The mouse as a person uses it: the window's name says where the player is;
 # a click walks along the floor, the pointer held still names what is under
-# it, F4 leaves the run for the title, Escape closes the help. The run's
-# recording holds the walk as arrows and ends as a quit.
+# it, a click on a card of the hand chooses it and a second plays it, F4
+# leaves the run for the title, whose name then offers to continue it,
+# Escape closes the help. The run's recording holds the walk as arrows and
+# ends as a quit. SDL's disk driver stands in for a sound card.
 source "$(dirname "$0")/lib/common.sh"
 install_game
 start_xvfb
@@ -20,7 +22,8 @@ right=$(grep -A40 -m1 -x -- "$seedline" "$GOLDEN" | tail -n 40 | awk '
 [ "${right:-0}" -ge 3 ] || fail "the start of $NAME no longer has floor to its right"
 right=3  # as far as the light reaches at the start
 
-start_game
+export SDL_DISKAUDIOFILE=$TMP/sound.raw
+COTA_AUDIO_DRIVER=disk start_game
 wait_for "qbfont was set correctly"
 wait_window
 name_is "Crypt of the Ash Tyrant – F1: help"
@@ -46,6 +49,19 @@ shot mouse-hover
 [ "$(count_pixels "$SHOTS/mouse-hover.png" 400x20+0+360 'r>0.85&&g>0.85&&b>0.85')" -gt 100 ] || fail "no label under the pointer"
 [ "$(count_pixels "$SHOTS/mouse-before.png" 400x20+0+360 'r>0.85&&g>0.85&&b>0.85')" -eq 0 ] || fail "a label before the mouse moved"
 
+# A click on the heart of the hand opens the spell menu on it, and the band
+# names it; a second click plays it.
+xdotool mousemove --window "$(window_id)" $(( (23 + 8) * 2 )) $(( (7 + 9) * 2 )) click 1
+sleep 0.6
+[ "$(tail -n1 "${REC[0]}")" = "k s" ] || fail "the first click on the card: $(tail -n 3 "${REC[0]}")"
+shot mouse-card
+[ "$(count_pixels "$SHOTS/mouse-card.png" 400x20+0+360 'r>0.85&&g>0.85&&b>0.85')" -gt 100 ] || fail "no label of the card"
+xdotool click 1
+sleep 0.6
+grep -q "^k z$" "${REC[0]}" || fail "the second click did not play it: $(tail -n 3 "${REC[0]}")"
+# What happened was heard.
+[ "$(od -An -v -tx2 "$TMP/sound.raw" | grep -cv '^[ 0]*$')" -gt 10 ] || fail "no sound was played"
+
 # F1, then Escape closes the help and the game goes on.
 xdotool mousemove --window "$(window_id)" 5 5
 keys F1 Escape
@@ -57,7 +73,7 @@ shot mouse-leave
 [ "$(count_pixels "$SHOTS/mouse-leave.png" 200x20+220+230 'r>0.85&&g>0.8&&b>0.55&&b<0.85')" -gt 500 ] || fail "no question"
 keys x F4 z
 sleep 1.2
-name_is "Crypt of the Ash Tyrant – F1: help"
+name_is "Crypt of the Ash Tyrant – F1: help – F3: continue a run"
 grep -Eq "^end quit [0-9]+ [0-9a-f]{8}$" "${REC[0]}" || fail "the recording does not end as a quit: $(tail -n 2 "${REC[0]}")"
 tail -n1 "$XDG_DATA_HOME/cota/runs.tsv" | grep -q "	quit	" || fail "runs.tsv: $(cat "$XDG_DATA_HOME/cota/runs.tsv")"
 shot mouse-title
@@ -67,5 +83,5 @@ wait_exit
 
 # Played again headless, the walk ends where it did.
 out=$("$PREFIX/bin/cota" --replay "${REC[0]}" --headless)
-[ "$out" = "quit floor 1 level 1 moves $right" ] || fail "replay: $out"
+[ "$out" = "quit floor 1 level 1 moves $(( right + 1 ))" ] || fail "replay: $out"
 echo "mouse: all checks passed"

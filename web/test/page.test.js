@@ -245,3 +245,40 @@ test('recordings chosen with the file button replay too: a victory, and chests, 
     await page.browserContext().close();
   }
 });
+
+test('?hints=1 turns the hints on and the Hints switch remembers them; the sound starts with a key, F5 stays the game\'s', async () => {
+  const page = await newPage();
+  const settings = () => page.evaluate(() => {
+    try {
+      return Module.FS.readFile('/page-address/cota/settings.ini', { encoding: 'utf8' });
+    } catch (e) {
+      return '';
+    }
+  });
+  await open(page);
+  assert.strictEqual(await page.evaluate(() => document.getElementById('hints').checked), false);
+  assert.strictEqual(await settings(), '');
+  await open(page, '?hints=1');
+  assert.strictEqual(await page.evaluate(() => document.getElementById('hints').checked), true);
+  assert.match(await settings(), /^hints = 1$/m);
+  // Without the address, the switch remembers.
+  await open(page);
+  assert.strictEqual(await page.evaluate(() => document.getElementById('hints').checked), true);
+  assert.match(await settings(), /^hints = 1$/m);
+  // The sound starts with the first key; F5 mutes it in the game, and the
+  // page neither reloads nor loses the game.
+  const first = await page.evaluate(() => window.cota.firstFrame);
+  await page.focus('#canvas');
+  await press(page, 'a');
+  await new Promise(r => setTimeout(r, 300));
+  assert.strictEqual(await page.evaluate(() => Module.SDL2.audioContext.state), 'running');
+  await press(page, 'F5');
+  await new Promise(r => setTimeout(r, 500));
+  assert.strictEqual(await page.evaluate(() => window.cota.firstFrame), first, 'the page was reloaded');
+  // Off again: the game starts afresh without them.
+  await Promise.all([page.waitForNavigation({ waitUntil: 'load' }), page.click('#hints')]);
+  await page.waitForFunction(() => window.cota && window.cota.firstFrame > 0, { timeout: 30000 });
+  assert.strictEqual(await page.evaluate(() => document.getElementById('hints').checked), false);
+  assert.doesNotMatch(await settings(), /hints/);
+  await page.browserContext().close();
+});

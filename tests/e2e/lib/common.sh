@@ -44,7 +44,7 @@ install_game() {
 start_game() {
     local driver=("SDL_RENDER_DRIVER=${COTA_RENDER_DRIVER:-software}")
     [ "${COTA_RENDER_DRIVER:-}" = auto ] && driver=(-u SDL_RENDER_DRIVER)
-    (cd / && exec env -u SDL_VIDEODRIVER "${driver[@]}" SDL_AUDIODRIVER=dummy "$PREFIX/bin/cota" "$@" \
+    (cd / && exec env -u SDL_VIDEODRIVER "${driver[@]}" SDL_AUDIODRIVER=${COTA_AUDIO_DRIVER:-dummy} "$PREFIX/bin/cota" "$@" \
         >"$TMP/out" 2>"$TMP/err") &
     GAME_PID=$!
 }
