@@ -86,8 +86,10 @@
 
   // ?replay=ID, as the board's page links its runs: the board's recording of
   // that run, from the server that serves this page, replayed as a dropped one.
+  // It starts once the game shows its first picture, as a dropped one would.
+  let boardReplay = null;
   const boardRun = query.get('replay');
-  if (!replay && boardRun !== null) {
+  if (boardRun !== null) {
     if (!/^[0-9]{1,18}$/.test(boardRun)) {
       say(`replay=${boardRun}: not a run's number`);
     } else {
@@ -95,7 +97,8 @@
         .then((r) => (r.ok ? r.text() : Promise.reject(new Error(`status ${r.status}`))))
         .then((text) => {
           history.replaceState(null, '', location.pathname);
-          startReplay(`${boardRun}.rec`, text);
+          if (window.cota.firstFrame) startReplay(`${boardRun}.rec`, text);
+          else boardReplay = text;
         })
         .catch((e) => say(`run ${boardRun}: not on this board (${e.message})`));
     }
@@ -231,6 +234,11 @@
     say('');
     typeName();
     canvas.focus();
+    if (boardReplay !== null) {
+      const text = boardReplay;
+      boardReplay = null;
+      setTimeout(() => startReplay(`${boardRun}.rec`, text), 0);
+    }
   };
 
   // A key as the keyboard gives it, with the key code SDL reads.
