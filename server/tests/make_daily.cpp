@@ -12,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "../../tools/floorcheck.h"
 #include "playdriver.h"
 #include "rules/gamestate.h"
 #include "rules/runfacts.h"
@@ -26,13 +25,8 @@ int main(int argc, char** argv) {
         std::cerr << "usage: make-daily NAME SEED DATE OUT" << std::endl;
         return 2;
     }
-    char tmpl[] = "/tmp/cota-daily-XXXXXX";
-    if (!mkdtemp(tmpl)) return 1;
-    setenv("XDG_DATA_HOME", tmpl, 1);
-    floorcheck::nullbuf sink;
-    floorcheck::coutto quiet(&sink);
-    driver_open();
-    runtrack::enabled = 1;
+    std::string tmpl = driver_open_recorder("cota-daily");
+    if (tmpl.empty()) return 1;
     runfacts::play_day(argv[3], static_cast<unsigned>(std::strtoul(argv[2], nullptr, 10)));
     cheats = {"cota"};
     scene::scenestack.clear();

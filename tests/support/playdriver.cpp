@@ -4,12 +4,14 @@
 #include <cstdlib>
 #include <deque>
 #include <vector>
+#include "../../tools/floorcheck.h"
 #include "canvas.h"
 #include "draw/display.h"
 #include "shell/drawlist.h"
 #include "input/controls.h"
 #include "shell/game.h"
 #include "rules/gamestate.h"
+#include "runs/runtrack.h"
 #include "mainloop_internal.h"
 #include "scenes/scenes.h"
 #include "support.h"
@@ -47,6 +49,17 @@ bool walkable_for_path(int x, int y) {
     return tile_walkable(gmap[y][x]);
 }
 }  // namespace
+
+std::string driver_open_recorder(const std::string& prefix) {
+    std::string folder = "/tmp/" + prefix + "-XXXXXX";
+    if (!mkdtemp(&folder[0])) return "";
+    setenv("XDG_DATA_HOME", folder.c_str(), 1);
+    static floorcheck::nullbuf sink;
+    static floorcheck::coutto quiet(&sink);
+    driver_open();
+    runtrack::enabled = 1;
+    return folder;
+}
 
 void driver_open() {
     // The view of a 640 x 480 window, set again after every state reset.

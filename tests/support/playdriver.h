@@ -9,6 +9,11 @@
 // than once.
 void driver_open();
 void driver_close();
+// For the programs that play scripted runs to keep their recordings: the kept
+// files in a new folder under /tmp named from `prefix`, the game's own lines
+// silenced for the rest of the program, the driver open and runs recorded.
+// The folder, or "" when it cannot be made.
+std::string driver_open_recorder(const std::string& prefix);
 // The 320 x 240 surface the renderer draws into; null before driver_open.
 struct SDL_Surface* driver_surface();
 

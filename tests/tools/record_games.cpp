@@ -12,7 +12,6 @@
 #include <iostream>
 #include <string>
 
-#include "../../tools/floorcheck.h"
 #include "rules/gamestate.h"
 #include "playdriver.h"
 #include "runs/runtrack.h"
@@ -132,13 +131,8 @@ int main(int argc, char** argv) {
         std::cerr << "usage: record-games OUT_DIR" << std::endl;
         return 2;
     }
-    char tmpl[] = "/tmp/cota-record-XXXXXX";
-    if (!mkdtemp(tmpl)) return 1;
-    setenv("XDG_DATA_HOME", tmpl, 1);
-    floorcheck::nullbuf sink;
-    floorcheck::coutto quiet(&sink);
-    driver_open();
-    runtrack::enabled = 1;
+    std::string tmpl = driver_open_recorder("cota-record");
+    if (tmpl.empty()) return 1;
     // Made again without a change to the rules, the recordings stay the same.
     runfacts::fixed_clock = 1766289013;
     // Recordings hold the whole command line; these hold only the game's words.
