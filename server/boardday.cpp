@@ -10,6 +10,7 @@
 #include <openssl/rand.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include "shell/utctime.h"
 
 namespace boardday {
 
@@ -41,19 +42,10 @@ bool parse_date(const std::string& date, struct tm* tm) {
 
 }  // namespace
 
-namespace {
-std::string utc(time_t t, const char* format) {
-    struct tm tm;
-    gmtime_r(&t, &tm);
-    char buf[32];
-    std::strftime(buf, sizeof buf, format, &tm);
-    return buf;
-}
-}  // namespace
 
-std::string date_of(time_t t) { return utc(t, "%Y-%m-%d"); }
+std::string date_of(time_t t) { return utctime::format(t, "%Y-%m-%d"); }
 
-std::string stamp(time_t t) { return utc(t, "%Y-%m-%dT%H:%M:%SZ"); }
+std::string stamp(time_t t) { return utctime::format(t, "%Y-%m-%dT%H:%M:%SZ"); }
 
 bool good_date(const std::string& date) {
     struct tm tm;

@@ -3,7 +3,6 @@
 #include "draw/display.h"
 #include "shell/drawlist.h"
 #include "draw/text.h"
-#include "input/mouse.h"
 #include "platform/page.h"
 #include "rules/gamestate.h"
 #include "rules/world.h"

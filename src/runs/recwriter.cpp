@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "runs/datafolder.h"
+#include "shell/utctime.h"
 #include "shell/keptfile.h"
 #include "shell/problems.h"
 #include "shell/settings.h"
@@ -28,14 +29,6 @@ int lines = 0;  // lines written past the header
 // What the recording holds, against the reader's limits.
 long long bytes = 0;
 int entries = 0;
-
-std::string utc(time_t t, const char* shape) {
-    struct tm parts;
-    gmtime_r(&t, &parts);
-    char buf[64];
-    std::strftime(buf, sizeof buf, shape, &parts);
-    return buf;
-}
 
 void let_go() {
     if (locked >= 0) ::close(locked);
@@ -122,7 +115,7 @@ int open(const std::string& dir, time_t started, const recording::record& head) 
         datafolder::warn("cannot make " + dir);
         return 1;
     }
-    std::string base = utc(started, "%Y%m%d-%H%M%S-") + head.name;
+    std::string base = utctime::format(started, "%Y%m%d-%H%M%S-") + head.name;
     for (int n = 1; n < 100 && locked < 0; n++) {
         out_name = base + (n > 1 ? "-" + std::to_string(n) : "") + ".rec";
         out_path = dir + "/" + out_name;

@@ -15,6 +15,7 @@
 #include "runs/runsfile.h"
 #include "scenes/scenes.h"
 #include "scenes/scenetable.h"
+#include "shell/utctime.h"
 #include "shell/settings.h"
 
 namespace runtrack {
@@ -118,11 +119,7 @@ void end(const std::string& how) {
     active = 0;
     runfacts::standing s = runfacts::now();
     runlog::run r;
-    char date[32];
-    struct tm parts;
-    gmtime_r(&started, &parts);
-    std::strftime(date, sizeof date, "%Y-%m-%dT%H:%M:%SZ", &parts);
-    r.date = date;
+    r.date = utctime::format(started, "%Y-%m-%dT%H:%M:%SZ");
     r.name = s.name;
     r.seed = s.seed;
     r.outcome = how;

@@ -10,6 +10,7 @@
 
 #include "runs/recording.h"
 #include "runs/recwriter.h"
+#include "shell/utctime.h"
 #include "shell/options.h"
 
 namespace unfinished {
@@ -55,14 +56,6 @@ bool worth_reading(const std::string& path, time_t* when) {
     return ok;
 }
 
-std::string utc(time_t t) {
-    struct tm parts;
-    gmtime_r(&t, &parts);
-    char buf[32];
-    std::strftime(buf, sizeof buf, "%Y-%m-%d %H:%M", &parts);
-    return buf;
-}
-
 }  // namespace
 
 std::vector<run> list(const std::string& dir, size_t count) {
@@ -93,7 +86,7 @@ std::vector<run> list(const std::string& dir, size_t count) {
         u.words = options::words_of(r.args).empty() ? 0 : 1;
         recording::last_standing(r, &u.moves, &u.floor, &u.level);
         u.when = c.when;
-        u.date = utc(c.when);
+        u.date = utctime::format(c.when, "%Y-%m-%d %H:%M");
         out.push_back(u);
     }
     return out;
