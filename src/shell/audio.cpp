@@ -2,11 +2,7 @@
 
 #include <SDL.h>
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cstdint>
-#include <cstdio>
 #include <vector>
 
 #include "shell/problems.h"
@@ -47,35 +43,12 @@ void SDLCALL mix(void*, Uint8* stream, int len) {
     }
 }
 
-// The sound libraries under SDL (ALSA's among them) print their own
-// complaints when a machine has no sound device; the game names that once in
-// F1's Problems instead, so their lines stay off standard error meanwhile.
-struct quiet_stderr {
-    int saved = -1;
-    quiet_stderr() {
-        std::fflush(stderr);
-        saved = dup(2);
-        int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
-        if (saved >= 0 && null >= 0) dup2(null, 2);
-        if (null >= 0) ::close(null);
-    }
-    ~quiet_stderr() {
-        std::fflush(stderr);
-        if (saved < 0) return;
-        dup2(saved, 2);
-        ::close(saved);
-    }
-    quiet_stderr(const quiet_stderr&) = delete;
-    quiet_stderr& operator=(const quiet_stderr&) = delete;
-};
-
 }  // namespace
 
 int open(int volume) {
     close();
     why.clear();
     if (volume <= 0) return 1;
-    quiet_stderr quiet;
     if (!SDL_WasInit(SDL_INIT_AUDIO) && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         why = std::string("no sound: ") + SDL_GetError();
         problems::keep(why);
