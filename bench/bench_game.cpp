@@ -10,7 +10,7 @@
 #include "draw/display.h"
 #include "shell/game.h"
 #include "rules/gamestate.h"
-#include "mainloop.h"
+#include "loop.h"
 #include "scenes/scenes.h"
 #include "rules/deck.h"
 #include "scenes/titlemenu.h"

@@ -8,6 +8,7 @@
 #include "../tools/floorcheck.h"
 #include "shell/game.h"
 #include "rules/gamestate.h"
+#include "loop.h"
 #include "mainloop.h"
 #include "runs/runtrack.h"
 #include "scenes/scenes.h"

@@ -4,7 +4,7 @@
 #include <benchmark/benchmark.h>
 #include <string>
 #include "../tools/floorcheck.h"
-#include "mainloop.h"
+#include "loop.h"
 #include "rules/gamestate.h"
 #include "rules/rulestate.h"
 #include "rules/runfacts.h"

@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "../tools/floorcheck.h"
+#include "loop.h"
 #include "mainloop.h"
 #include "playdriver.h"
 #include "replayview.h"

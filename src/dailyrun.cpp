@@ -5,7 +5,6 @@
 #include <ctime>
 #include <iostream>
 
-#include "mainloop.h"
 #include "rules/gamestate.h"
 #include "rules/runfacts.h"
 #include "runs/boardclient.h"
@@ -162,7 +161,7 @@ void play_today() {
         return;
     }
     if (!f.file.empty()) {
-        continue_run(settings::recordings_dir() + "/" + f.file);
+        resume(settings::recordings_dir() + "/" + f.file);
         return;
     }
     // A daily run is the day's alone: the command line's options are no

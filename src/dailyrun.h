@@ -13,6 +13,9 @@ void begin_session();
 // Starts today's run from the title: a new one, or the one there is
 // (continued when unfinished, else the title says that it is over).
 void play_today();
+// Continues the unfinished run of the recording at a path: the loop's
+// continue_run, which sets it.
+extern void (*resume)(const std::string& path);
 // Told of every run that ends: a board's daily run is sent to its board
 // (or kept to be sent at the next start).
 void ended(const runlog::run& r);

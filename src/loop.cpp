@@ -1,24 +1,29 @@
-#include "mainloop_internal.h"
+#include "loop.h"
 
 #include <SDL.h>
-#include "dailyrun.h"
 
+#include <iostream>
+#include <sstream>
+
+#include "dailyrun.h"
 #include "draw/display.h"
 #include "draw/text.h"
 #include "hints/hints.h"
 #include "input/controls.h"
 #include "input/mouse.h"
 #include "platform/page.h"
-#include "replayview.h"
 #include "rules/gamestate.h"
 #include "rules/runfacts.h"
+#include "runs/recording.h"
 #include "runs/replayer.h"
 #include "runs/runtrack.h"
+#include "runs/snapshot.h"
 #include "runs/unfinished.h"
 #include "scenes/resumelist.h"
 #include "scenes/scenes.h"
 #include "scenes/scenetable.h"
 #include "scenes/titlemenu.h"
+#include "shell/audio.h"
 #include "shell/drawlist.h"
 #include "shell/game.h"
 #include "shell/options.h"
@@ -26,9 +31,11 @@
 #include "shell/window.h"
 #include "sound/cues.h"
 
-#include <iostream>
-
 int sleep_when_quiet = 1;
+// Today's run, below the loop, continues its unfinished run through it.
+void (*dailyrun::resume)(const std::string& path) = continue_run;
+int unseen = 0;
+std::string notice;
 
 namespace {
 
@@ -37,19 +44,86 @@ userinput read_window() {
     return controls::frame_input(key);
 }
 
-
-// Nobody sees a headless replay and no key can reach it: no event is read
-// (a signal still ends it), nothing is shown, only the clock ticks.
-userinput read_no_events() {
+// Nobody sees a headless replay, a continued run's catch-up or a fade
+// settled, and no key can reach them: no event is read (a signal still ends
+// it), only the clock ticks.
+userinput no_input() {
     controls::begin_frame();
     return userinput();
 }
 
+void show_nothing() {}
+
 }  // namespace
+
+std::string short_line(const std::string& line, const std::string& path) {
+    size_t slash = path.rfind('/');
+    std::string out = line;
+    if (slash != std::string::npos && out.compare(0, path.size(), path) == 0) out = out.substr(slash + 1);
+    return out;
+}
+
+int catch_up(const std::string& path) {
+    // Its floors and seeds were printed when it was played.
+    std::streambuf* console = std::cout.rdbuf(nullptr);
+    const pass_io quiet = {0, show_nothing, no_input, 0};
+    const long long bound = replayer::pass_bound();
+    long long passes = 0;
+    audio::hushed++;
+    while (runtrack::resume_state() == 1 && passes++ < bound && pass(quiet) == 0) {
+    }
+    audio::hushed--;
+    std::cout.rdbuf(console);
+    if (runtrack::resume_state() == 1) {
+        notice = path + ": the run did not reach the end of its recording";
+        std::cerr << notice << std::endl;
+        return 3;
+    }
+    return runtrack::resume_state() == -1 ? 3 : 0;
+}
+
+void settle() {
+    // A fade is a second or two, far below this.
+    const int passes_max = 10000;
+    const pass_io quiet = {0, show_nothing, no_input, 0};
+    for (int i = 0; i < passes_max && !scenetable::wants_key(scene::current()); i++)
+        if (pass(quiet) != 0) break;
+}
+
+void continue_run(const std::string& path) {
+    recording::record r;
+    std::string why = runtrack::claim(path);
+    if (why.empty()) {
+        std::ostringstream said;
+        std::streambuf* err = std::cerr.rdbuf(said.rdbuf());
+        int bad = recording::load(path, &r);
+        std::cerr.rdbuf(err);
+        why = bad ? said.str().substr(0, said.str().find('\n')) : runtrack::cannot_resume(r, path);
+    }
+    if (!why.empty()) {
+        runtrack::unclaim();
+        std::cerr << why << std::endl;
+        notice = short_line(why, path);
+        return;
+    }
+    snapshot::state before = snapshot::take();
+    int keep = runtrack::enabled;
+    runtrack::start_resume(std::move(r), path);
+    if (catch_up(path) == 0) {
+        notice = short_line(runtrack::cut_line(), path);
+        return;
+    }
+    // Back to the title as it was, the line shown.
+    notice = short_line(runtrack::sync_line().empty() ? notice : runtrack::sync_line(), path);
+    runtrack::reset();
+    runtrack::enabled = keep;
+    runfacts::take();
+    snapshot::restore(before);
+}
 
 int loopt() {
     const pass_io window = {1, display::flip, read_window, 1};
-    const pass_io headless = {0, display::advance_anim, read_no_events, 0};
+    const pass_io headless = {0, display::advance_anim, no_input, 0};
     const pass_io& io = unseen ? headless : window;
     // A replay nobody watches ends by itself: one that goes on past what
     // its recording can need is stuck, and stops.
@@ -84,7 +158,7 @@ int pass(const pass_io& io) {
         int quiet = in.token.empty() && !controls::stirred(in) && !mouse::busy() && io.sleeps && sleep_when_quiet
                         ? quiet_passes()
                         : 0;
-        replayview::step(in);
+        viewer.step(in);
         if (io.draws) window::set_name(game::win, window_name());
         page::top_scene(scene::current());
         if (unseen && runtrack::replay_done()) return 1;
@@ -135,7 +209,7 @@ void draw_scenes() {
         const scenetable::row* r = scenetable::find(scene::scenestack[i]);
         if (r && r->draw) r->draw();
     }
-    int bottom = game::height - replayview::draw();
+    int bottom = game::height - viewer.draw();
     // A replay that left its recording stops there and says so.
     std::string sync = runtrack::sync_line().empty() ? notice : short_line(runtrack::sync_line(), options::replay);
     if (!sync.empty()) {
@@ -194,7 +268,7 @@ std::string getkey() {
     while (game::pollevent(&e)) {
         if (e.type == SDL_QUIT)
             key = "^q";
-        else if (e.type == SDL_KEYDOWN && replayview::press(e.key.keysym.sym, e.key.repeat))
+        else if (e.type == SDL_KEYDOWN && viewer.press(e.key.keysym.sym, e.key.repeat))
             continue;  // the replay viewer's key, not the game's
         else {
             controls::read(e, key);  // key-down events and gamepads

@@ -1,4 +1,4 @@
-#include "mainloop_internal.h"
+#include "mainloop.h"
 
 #include <SDL.h>
 
@@ -10,6 +10,7 @@
 
 #include "dailyrun.h"
 #include "input/controls.h"
+#include "loop.h"
 #include "draw/display.h"
 #include "shell/drawlist.h"
 #include "draw/text.h"
@@ -37,19 +38,12 @@
 #include "shell/window.h"
 #include "rules/world.h"
 
-int unseen = 0;
-std::string notice;
+viewer_entries viewer = {replayview::press, replayview::step, replayview::draw};
 
 namespace {
 // Passes between two tokens of a replay in the window: about ten moves a
 // second at --speed 1.
 constexpr int REPLAY_PACE = 6;
-
-void show_nothing() {}
-userinput no_input() {
-    controls::begin_frame();
-    return userinput();
-}
 
 // The recording to continue with --resume: its FILE, else the newest
 // unfinished run; "" after one line when there is none.
@@ -72,74 +66,6 @@ void print_report(std::ostream& out) {
     f.rules = rulestate::capture();
     out << report::text(f) << std::flush;
 }
-}  // namespace
-
-std::string short_line(const std::string& line, const std::string& path) {
-    size_t slash = path.rfind('/');
-    std::string out = line;
-    if (slash != std::string::npos && out.compare(0, path.size(), path) == 0) out = out.substr(slash + 1);
-    return out;
-}
-
-int catch_up(const std::string& path) {
-    // Its floors and seeds were printed when it was played.
-    std::streambuf* console = std::cout.rdbuf(nullptr);
-    const pass_io quiet = {0, show_nothing, no_input, 0};
-    const long long bound = replayer::pass_bound();
-    long long passes = 0;
-    audio::hushed++;
-    while (runtrack::resume_state() == 1 && passes++ < bound && pass(quiet) == 0) {
-    }
-    audio::hushed--;
-    std::cout.rdbuf(console);
-    if (runtrack::resume_state() == 1) {
-        notice = path + ": the run did not reach the end of its recording";
-        std::cerr << notice << std::endl;
-        return 3;
-    }
-    return runtrack::resume_state() == -1 ? 3 : 0;
-}
-
-void settle() {
-    // A fade is a second or two, far below this.
-    const int passes_max = 10000;
-    const pass_io quiet = {0, show_nothing, no_input, 0};
-    for (int i = 0; i < passes_max && !scenetable::wants_key(scene::current()); i++)
-        if (pass(quiet) != 0) break;
-}
-
-void continue_run(const std::string& path) {
-    recording::record r;
-    std::string why = runtrack::claim(path);
-    if (why.empty()) {
-        std::ostringstream said;
-        std::streambuf* err = std::cerr.rdbuf(said.rdbuf());
-        int bad = recording::load(path, &r);
-        std::cerr.rdbuf(err);
-        why = bad ? said.str().substr(0, said.str().find('\n')) : runtrack::cannot_resume(r, path);
-    }
-    if (!why.empty()) {
-        runtrack::unclaim();
-        std::cerr << why << std::endl;
-        notice = short_line(why, path);
-        return;
-    }
-    snapshot::state before = snapshot::take();
-    int keep = runtrack::enabled;
-    runtrack::start_resume(std::move(r), path);
-    if (catch_up(path) == 0) {
-        notice = short_line(runtrack::cut_line(), path);
-        return;
-    }
-    // Back to the title as it was, the line shown.
-    notice = short_line(runtrack::sync_line().empty() ? notice : runtrack::sync_line(), path);
-    runtrack::reset();
-    runtrack::enabled = keep;
-    runfacts::take();
-    snapshot::restore(before);
-}
-
-namespace {
 
 // The program's start before its first frame: the signals, the console's
 // first line, the window and the sheets. 0; 1 when the game cannot start.

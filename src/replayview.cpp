@@ -9,7 +9,7 @@
 #include "draw/display.h"
 #include "shell/drawlist.h"
 #include "draw/text.h"
-#include "mainloop_internal.h"
+#include "loop.h"
 #include "rules/gamestate.h"
 #include "runs/recording.h"
 #include "runs/replayer.h"

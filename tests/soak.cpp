@@ -21,7 +21,7 @@
 #include "input/controls.h"
 #include "input/keymap.h"
 #include "rules/gamestate.h"
-#include "mainloop.h"
+#include "loop.h"
 #include "mapgen/boxmap.h"
 #include "playdriver.h"
 #include "scenes/scenes.h"

@@ -10,7 +10,7 @@
 #include "fresh_fixture.h"
 #include "input/keymap.h"
 #include "input/mouse_internal.h"
-#include "mainloop.h"
+#include "loop.h"
 #include "playdriver.h"
 #include "rules/deck.h"
 #include "rules/gamestate.h"

@@ -19,7 +19,7 @@
 #include "input/keymap.h"
 #include "input/mouse_internal.h"
 #include "rules/gamestate.h"
-#include "mainloop.h"
+#include "loop.h"
 #include "playdriver.h"
 #include "replayview.h"
 #include "rules/rulestate.h"

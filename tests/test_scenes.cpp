@@ -7,7 +7,7 @@
 #include "canvas.h"
 #include "shell/game.h"
 #include "rules/gamestate.h"
-#include "mainloop.h"
+#include "loop.h"
 #include "scenes/fade_internal.h"
 #include "scenes/scenes.h"
 #include "scenes/titlemenu.h"

@@ -21,7 +21,6 @@
 
 #include "draw/display.h"
 #include "input/controls.h"
-#include "mainloop.h"
 #include "mainloop_internal.h"
 #include "playdriver.h"
 #include "scenes/scenes.h"
