@@ -49,8 +49,8 @@ void BM_GameFrame(benchmark::State& state) {
     for (auto _ : state) {
         SDL_SetRenderDrawColor(game::ren, 0, 0, 0, 255);
         SDL_RenderClear(game::ren);
-        display::draw_gamescene();
-        display::draw_spellmenu();
+        display::draw_gamescene(display::NO_AIM);
+        display::draw_spellmenu(0);
         SDL_RenderPresent(game::ren);
     }
     SDL_DestroyTexture(font.tex);

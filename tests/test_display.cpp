@@ -8,6 +8,8 @@
 #include "base/kinds.h"
 #include "render_fixture.h"
 #include "fresh_fixture.h"
+#include "rules/deck.h"
+#include "scenes/scenetable.h"
 
 namespace {
 
@@ -151,7 +153,7 @@ protected:
     }
     static Snapshot scene() {
         clear();
-        display::draw_gamescene();
+        display::draw_gamescene(display::NO_AIM);
         return snap();
     }
     static void park_player() { playermob.x = playermob.y = 1000; }  // drawn far off screen
@@ -220,7 +222,7 @@ TEST_F(Field, FurnitureStandsOnItsShadowInTheCurrentPhase) {
             Snapshot got = scene();
             set_map({"...", "...", "..."}, FOG_VISIBLE);
             clear();
-            display::draw_gamescene();
+            display::draw_gamescene(display::NO_AIM);
             standing(c.sprite, 12, 12);
             Snapshot want = snap();
             ASSERT_GT(sprite_ink(c.sprite), 0) << "empty sprite for '" << c.tile << "'";
@@ -232,7 +234,7 @@ TEST_F(Field, RememberedChestIsDarkenedSpriteAndAll) {
     set_map({"...", ".C.", "..."}, FOG_VISIBLE);
     park_player();
     clear();
-    display::draw_gamescene();
+    display::draw_gamescene(display::NO_AIM);
     fill({12, 12, 12, 12}, 0, 0, 0, 150);
     Snapshot want = snap();
     fogofwar[1][1] = FOG_REMEMBERED;
@@ -253,7 +255,7 @@ TEST_F(Field, MonsterShownOnlyOnAVisibleCell) {
     Snapshot got = scene();
     gmobs.clear();
     clear();
-    display::draw_gamescene();
+    display::draw_gamescene(display::NO_AIM);
     standing(display::scorpion, 36, 12);
     Snapshot want = snap();
     EXPECT_EQ(differences(got, want, SCREEN), "");
@@ -274,7 +276,7 @@ TEST_F(Field, MonsterSpriteByType) {
         Snapshot got = scene();
         gmobs.clear();
         clear();
-        display::draw_gamescene();
+        display::draw_gamescene(display::NO_AIM);
         standing(c.sprite, 12, 12);
         EXPECT_EQ(differences(got, snap(), SCREEN), "") << "type " << c.type;
     }
@@ -300,7 +302,7 @@ TEST_F(Field, PlayerIsRaisedThreePixelsOverItsShadow) {
         Snapshot got = scene();
         park_player();
         clear();
-        display::draw_gamescene();
+        display::draw_gamescene(display::NO_AIM);
         standing(display::man, 24, 12);
         EXPECT_EQ(differences(got, snap(), SCREEN), "") << "phase " << phase;
         EXPECT_EQ(got.at(29, 23), (Rgb{0, 82, 0}));  // shadow over floor, below the sprite
@@ -328,36 +330,52 @@ TEST_F(Field, EffectsFlameOrRedSquareWithoutShadow) {
     Snapshot got = scene();
     effects.clear();
     clear();
-    display::draw_gamescene();
+    display::draw_gamescene(display::NO_AIM);
     const SDL_Rect& f = display::flame;
     copy(sheet, {f.x + 12, f.y, f.w, f.h}, {12, 12, 12, 12});  // frame 1
     fill({36, 24, 12, 12}, 255, 0, 0, 100);
     EXPECT_EQ(differences(got, snap(), SCREEN), "");
 }
 
-TEST_F(Field, DirectionMarkerTintsFiveCellsOnlyUnderTheChooser) {
+TEST_F(Field, DirectionMarkerTintsFiveCellsOfTheAim) {
     struct Case { int dir, dx, dy; } cases[] = {{0, 0, -1}, {1, 1, 0}, {2, 0, 1}, {3, -1, 0}, {9, 0, 0}};
     for (const Case& c : cases) {
         set_map(std::vector<std::string>(13, std::string(13, '.')), FOG_VISIBLE);
         playermob.x = playermob.y = 6;
-        castmenu::dir = c.dir;
-        scene::scenestack = {scene::GAME, scene::SPELLMENU};
         Snapshot plain = scene();
-        scene::scenestack = {scene::GAME, scene::SPELLMENU, scene::CASTMENU};
-        Snapshot got = scene();
         clear();
-        scene::scenestack = {scene::GAME};
-        display::draw_gamescene();
+        display::draw_gamescene(c.dir);
+        Snapshot got = snap();
+        clear();
+        display::draw_gamescene(display::NO_AIM);
         for (int k = 0; k < 5; k++)
             fill({(6 + c.dx * k) * 12, (6 + c.dy * k) * 12, 12, 12}, 80, 80, 255, 150);
         EXPECT_EQ(differences(got, snap(), SCREEN), "") << "dir " << c.dir;
         EXPECT_NE(differences(got, plain, SCREEN), "") << "dir " << c.dir;
     }
-    // Under the spell menu the field is as without it.
-    scene::scenestack = {scene::GAME, scene::SPELLMENU};
-    Snapshot menu = scene();
-    scene::scenestack = {scene::GAME};
-    EXPECT_EQ(differences(menu, scene(), SCREEN), "");
+}
+
+TEST_F(Field, TheGameSceneShowsTheAimOnlyUnderTheChooserAndThePointerOnlyUnderTheMenu) {
+    set_map(std::vector<std::string>(13, std::string(13, '.')), FOG_VISIBLE);
+    playermob.x = playermob.y = 6;
+    cards::hand = {1, 2};
+    castmenu::dir = 2;
+    struct Case { std::vector<int> stack; int aim, pointer; } cases[] = {
+        {{scene::GAME}, display::NO_AIM, 0},
+        {{scene::GAME, scene::SPELLMENU}, display::NO_AIM, 1},
+        {{scene::GAME, scene::SPELLMENU, scene::CASTMENU}, 2, 0},
+        {{scene::GAME, scene::CARDPICKER}, display::NO_AIM, 0},
+    };
+    for (const Case& c : cases) {
+        scene::scenestack = c.stack;
+        clear();
+        scenetable::find(scene::GAME)->draw();
+        Snapshot got = snap();
+        clear();
+        display::draw_gamescene(c.aim);
+        display::draw_spellmenu(c.pointer);
+        EXPECT_EQ(differences(got, snap(), SCREEN), "") << "stack of " << c.stack.size();
+    }
 }
 
 TEST_F(Field, FloatingNumbersOneRightTwoUpWithBlackShadow) {
@@ -370,7 +388,7 @@ TEST_F(Field, FloatingNumbersOneRightTwoUpWithBlackShadow) {
         Snapshot got = scene();
         gtexts.clear();
         clear();
-        display::draw_gamescene();
+        display::draw_gamescene(display::NO_AIM);
         // Cell (1,1) has its corner at (24,12) with the camera one column left.
         shadowed(25, 10, "17", {0, 0, 0}, c.colour);
         Snapshot want = snap();

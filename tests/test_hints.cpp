@@ -24,6 +24,7 @@
 #include "rules/world.h"
 #include "scenes/helpscreen_internal.h"
 #include "scenes/scenes.h"
+#include "scenes/scenetable.h"
 #include "scenes/titlemenu.h"
 #include "shell/settings.h"
 
@@ -70,7 +71,7 @@ TEST_F(Hints, EachComesOnceWhenItsThingIsMetAndIsKept) {
     gmap[4][6] = TILE_CHEST;
     hints::notice();
     EXPECT_EQ(hints::current(), "a chest: walk into it to open it");
-    EXPECT_EQ(labels::now(), hints::current());
+    EXPECT_EQ(labels::now(scenetable::band()), hints::current());
     // It stays a few moves, and the next one waits for it.
     gmap[2][4] = TILE_LADDER;
     movecount += hints::SHOWN_MOVES - 1;

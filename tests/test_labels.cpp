@@ -11,6 +11,7 @@
 #include "rules/gamestate.h"
 #include "scenes/cardpicker_internal.h"
 #include "scenes/scenes.h"
+#include "scenes/scenetable.h"
 
 namespace {
 
@@ -58,14 +59,14 @@ TEST_F(Labels, EveryPartOfThePanelNamesItself) {
     };
     for (const auto& r : rows) {
         rest_at(r.px, r.py);
-        EXPECT_EQ(labels::now(), r.label) << r.px << "," << r.py;
+        EXPECT_EQ(labels::now(scenetable::band()), r.label) << r.px << "," << r.py;
     }
     // One card behind the hand; none, and the parchment there names the floor.
     cards::playdeck = {1, 2, 0, 3};
     rest_at(80, 12);
-    EXPECT_EQ(labels::now(), "1 card waits behind the hand");
+    EXPECT_EQ(labels::now(scenetable::band()), "1 card waits behind the hand");
     cards::playdeck = {1, 2, 0};
-    EXPECT_EQ(labels::now(), "floor 3");
+    EXPECT_EQ(labels::now(scenetable::band()), "floor 3");
     // The diamond, at a higher level.
     playermob.level = 4;
     EXPECT_EQ(labels::card(CARD_DIAMOND), "diamond: fire on the 4 diagonals, 6 each");
@@ -73,11 +74,11 @@ TEST_F(Labels, EveryPartOfThePanelNamesItself) {
 
 TEST_F(Labels, TheLabelIsDrawnInTheBandAndNothingWithoutAPointer) {
     clear();
-    labels::draw();
+    labels::draw(scenetable::band());
     EXPECT_EQ(ink(snap(), SCREEN), 0);
     rest_at(W - 4, 4);
     clear();
-    labels::draw();
+    labels::draw(scenetable::band());
     Snapshot s = snap();
     SDL_Rect band = lookat::band();
     EXPECT_GT(ink(s, band), 100);
@@ -87,11 +88,11 @@ TEST_F(Labels, TheLabelIsDrawnInTheBandAndNothingWithoutAPointer) {
     cardpicker::card_2 = CARD_CLUB;
     scene::add(scene::CARDPICKER);
     rest_at(W / 2 - 48 + 5, H / 2);
-    EXPECT_EQ(labels::now(), "heart: heal 5 hit points");
+    EXPECT_EQ(labels::now(scenetable::band()), "heart: heal 5 hit points");
     rest_at(W / 2 + 8 + 5, H / 2);
-    EXPECT_EQ(labels::now(), "club: fire on the 4 beside you, 5 each");
+    EXPECT_EQ(labels::now(scenetable::band()), "club: fire on the 4 beside you, 5 each");
     rest_at(W - 4, 4);
-    EXPECT_EQ(labels::now(), "");  // the panel lies under the reward
+    EXPECT_EQ(labels::now(scenetable::band()), "");  // the panel lies under the reward
 }
 
 TEST_F(Labels, ALongLineGoesOnAboveCutAtABlank) {

@@ -5,6 +5,7 @@
 #include "draw/labels.h"
 #include "draw/lookat.h"
 #include "input/mouse.h"
+#include "scenes/scenetable.h"
 
 namespace {
 
@@ -38,7 +39,7 @@ protected:
     }
     static Snapshot drawn() {
         clear();
-        labels::draw();
+        labels::draw(scenetable::band());
         return snap();
     }
 };

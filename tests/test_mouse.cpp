@@ -18,6 +18,7 @@
 #include "scenes/cardpicker_internal.h"
 #include "scenes/loghistory_internal.h"
 #include "scenes/scenes.h"
+#include "scenes/scenetable.h"
 #include "support.h"
 
 namespace {
@@ -249,12 +250,12 @@ TEST_F(Mouse, AClickChoosesACardOfTheHandASecondPlaysItAndOneTakesACardOfTheRewa
     EXPECT_EQ(scene::current(), scene::SPELLMENU);
     EXPECT_EQ(cards::cursorpos, 1);
     EXPECT_EQ(cards::playdeck, (std::vector<int>{1, 2, 1}));
-    EXPECT_EQ(labels::now(), "club: fire on the 4 beside you, 4 each");
+    EXPECT_EQ(labels::now(scenetable::band()), "club: fire on the 4 beside you, 4 each");
     // A click on another card chooses that one.
     click_at(23 + 8, 7 + 9);
     idle(4);
     EXPECT_EQ(cards::cursorpos, 0);
-    EXPECT_EQ(labels::now(), "heart: heal 4 hit points");
+    EXPECT_EQ(labels::now(scenetable::band()), "heart: heal 4 hit points");
     EXPECT_EQ(cards::playdeck, (std::vector<int>{1, 2, 1}));
     // The second click on the chosen card plays it.
     click_at(23 + 8, 7 + 9);
@@ -262,14 +263,14 @@ TEST_F(Mouse, AClickChoosesACardOfTheHandASecondPlaysItAndOneTakesACardOfTheRewa
     EXPECT_EQ(cards::playdeck, (std::vector<int>{2, 1}));
     EXPECT_GT(playermob.hp, 10);
     EXPECT_EQ(scene::scenestack, std::vector<int>{scene::GAME});
-    EXPECT_EQ(labels::now(), "");
+    EXPECT_EQ(labels::now(scenetable::band()), "");
     // A key in the menu: the band says nothing more of the card.
     click_at(23 + 8, 7 + 9);
     idle(4);
     ASSERT_EQ(scene::current(), scene::SPELLMENU);
-    EXPECT_NE(labels::now(), "");
+    EXPECT_NE(labels::now(scenetable::band()), "");
     frame_with(userinput("^r"), 0);
-    EXPECT_EQ(labels::now(), "");
+    EXPECT_EQ(labels::now(scenetable::band()), "");
     frame_with(userinput("x"), 0);
     // The reward's right card.
     cards::deck = cards::playdeck = {1};
@@ -290,7 +291,7 @@ TEST_F(Mouse, AClickOnThePlayerWaits) {
     EXPECT_EQ(movecount, moves + 1);
     EXPECT_EQ(playermob.x, 3);
     EXPECT_EQ(playermob.y, 2);
-    EXPECT_EQ(labels::now(), "");
+    EXPECT_EQ(labels::now(scenetable::band()), "");
 }
 
 TEST_F(Mouse, TheRewardsFrameFollowsThePointerAndTheBandNamesTheCard) {
@@ -308,16 +309,16 @@ TEST_F(Mouse, TheRewardsFrameFollowsThePointerAndTheBandNamesTheCard) {
     };
     point(160 + 8 + 20, 120, 0);
     EXPECT_EQ(cardpicker::pointed(), 1);
-    EXPECT_EQ(labels::now(), "");  // not yet still
+    EXPECT_EQ(labels::now(scenetable::band()), "");  // not yet still
     point(160 + 8 + 20, 120, 1);
-    EXPECT_EQ(labels::now(), "spade: jump 5 squares as aimed");
+    EXPECT_EQ(labels::now(scenetable::band()), "spade: jump 5 squares as aimed");
     // An arrow moves the frame away though the pointer stays.
     frame_with(userinput("^l"), 0);
     point(160 + 8 + 20, 120, 1);
     EXPECT_EQ(cardpicker::pointed(), 0);
     // Onto the other card and back.
     point(160 - 48 + 20, 120, 1);
-    EXPECT_EQ(labels::now(), "heart: heal 4 hit points");
+    EXPECT_EQ(labels::now(scenetable::band()), "heart: heal 4 hit points");
     point(160 + 8 + 20, 120, 1);
     EXPECT_EQ(cardpicker::pointed(), 1);
     EXPECT_EQ(cards::deck, (std::vector<int>{1}));  // nothing taken by pointing
@@ -341,17 +342,17 @@ TEST_F(Mouse, AClickThatCannotActSaysWhyUntilTheNextPress) {
         click(r.x, r.y);
         idle(2);
         EXPECT_EQ(movecount, moves);
-        EXPECT_EQ(labels::now(), r.why);
+        EXPECT_EQ(labels::now(scenetable::band()), r.why);
         userinput key;
         key.pressed = 1;
         frame_with(key, 0);
-        EXPECT_EQ(labels::now(), "");
+        EXPECT_EQ(labels::now(scenetable::band()), "");
     }
     // Far off, in sight.
     gmobs[0].x = 5;
     gmobs[0].y = 3;
     click(5, 3);
-    EXPECT_EQ(labels::now(), "too far to strike: walk up beside it");
+    EXPECT_EQ(labels::now(scenetable::band()), "too far to strike: walk up beside it");
 }
 
 TEST_F(Mouse, AClickAimsTheJumpWhereItIs) {

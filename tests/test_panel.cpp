@@ -21,9 +21,9 @@ protected:
         playermob.xp = 0;
     }
     // The map beneath is grey here, so that black shadows show.
-    static Snapshot panel() {
+    static Snapshot panel(int pointer = 0) {
         clear(90, 90, 90);
-        display::draw_spellmenu();
+        display::draw_spellmenu(pointer);
         return snap();
     }
     static void card(int value, int x, int y) {
@@ -143,29 +143,21 @@ TEST_F(Panel, MenuTextEndsOnePixelBeforeTheRightEdge) {
     EXPECT_EQ(differences(got, want, SCREEN), "");
 }
 
-TEST_F(Panel, PointerOnlyWhileTheSpellMenuIsOnTop) {
+TEST_F(Panel, PointerUnderTheChosenCardOnlyWhenAsked) {
     deal({1});
     cards::cursorpos = 2;
-    struct Case { std::vector<int> stack; bool pointer; } cases[] = {
-        {{scene::GAME}, false},
-        {{scene::GAME, scene::SPELLMENU}, true},
-        {{scene::GAME, scene::SPELLMENU, scene::CASTMENU}, false},
-        {{scene::GAME, scene::CARDPICKER}, false},
-    };
-    for (const Case& c : cases) {
-        scene::scenestack = c.stack;
-        Snapshot got = panel();
+    for (int pointer : {0, 1}) {
+        Snapshot got = panel(pointer);
         clear(90, 90, 90);
         parchment();
         card(1, 23, 7);
-        if (c.pointer) shadowed(62, 27, std::string(1, char(24)), GREY, RED);
+        if (pointer) shadowed(62, 27, std::string(1, char(24)), GREY, RED);
         Snapshot want = snap();
-        EXPECT_EQ(differences(got, want, PARCHMENT_AREA), "") << "stack of " << c.stack.size();
+        EXPECT_EQ(differences(got, want, PARCHMENT_AREA), "") << "pointer " << pointer;
     }
     // The pointer glyph itself is drawn, under the empty third slot.
-    scene::scenestack = {scene::GAME, scene::SPELLMENU};
     clear();
-    display::draw_spellmenu();
+    display::draw_spellmenu(1);
     EXPECT_GT(ink(snap(), {62, 27, 9, 9}), 0);
 }
 

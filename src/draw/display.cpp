@@ -13,8 +13,6 @@
 #include "shell/game.h"
 #include "rules/gamestate.h"
 #include "base/kinds.h"
-#include "scenes/castmenu.h"
-#include "scenes/scenes.h"
 #include "rules/deck.h"
 #include "rules/world.h"
 
@@ -135,7 +133,7 @@ void draw_shadow(SDL_Rect r) {
     for (const SDL_Rect& p : parts) drawlist::fill(p);
 }
 
-void draw_gamescene() {
+void draw_gamescene(int aim) {
     const int moboffset = 3;
     const int rows = static_cast<int>(gmap.size());
     const int cols = rows > 0 ? static_cast<int>(gmap[0].size()) : 0;
@@ -180,11 +178,11 @@ void draw_gamescene() {
         }
     }
 
-    if (scene::current() == scene::CASTMENU) {
+    if (aim != NO_AIM) {
         int dx = 0, dy = 0;
-        if (castmenu::dir >= 0 && castmenu::dir < DIR_COUNT) {
-            dx = DIR_STEP[castmenu::dir][0];
-            dy = DIR_STEP[castmenu::dir][1];
+        if (aim >= 0 && aim < DIR_COUNT) {
+            dx = DIR_STEP[aim][0];
+            dy = DIR_STEP[aim][1];
         }
         drawlist::colour(80, 80, 255, 150);
         for (int k = 0; k < SPADE_JUMP; k++) {
@@ -233,7 +231,7 @@ void menu_text(int row, const std::string& s, text::colour ink) {
     text::shadowed(x, y, s, text::BLACK, ink);
 }
 
-void draw_spellmenu() {
+void draw_spellmenu(int pointer) {
     if (!showmenu) return;
     constexpr text::colour green = {0, 200, 0};
     constexpr text::colour yellow = {230, 230, 0};
@@ -262,7 +260,7 @@ void draw_spellmenu() {
         }
     }
 
-    if (scene::current() == scene::SPELLMENU) {
+    if (pointer) {
         int cx = layout::hand_card(cards::cursor_pos()).x + 5;
         text::shadowed(cx, py + 26, std::string(1, static_cast<char>(24)), grey, pure_red);
     }

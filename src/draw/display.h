@@ -75,11 +75,15 @@ int passes_to_flip();  // calls of advance_anim until the phase flips, 1..PHASE_
 void centercam();
 
 // The map under the camera: tiles in fog, furniture, the player, the monsters
-// in sight, flames, the spade's aim while the chooser is open, the numbers.
-void draw_gamescene();
-// The status panel: hand, draw pile, cursor in the spell menu, the player's
-// figures and the last lines of the log.
-void draw_spellmenu();
+// in sight, flames, the spade's aim, the numbers. `aim` is the direction the
+// chooser points (castmenu::dir) while it is on top, else NO_AIM; one that
+// is no direction marks the player's square alone.
+constexpr int NO_AIM = -1;
+void draw_gamescene(int aim);
+// The status panel: hand, draw pile, with `pointer` the pointer under the
+// spell menu's card (while the menu is on top), the player's figures and
+// the last lines of the log.
+void draw_spellmenu(int pointer);
 // The panel's figures at the right, one a row: hit points, attack, defence,
 // level, experience, moves ("05/20", "1 atk", "37m"), and where each stands.
 constexpr int FIGURE_ROWS = 6;

@@ -10,14 +10,11 @@
 #include "draw/text.h"
 #include "hints/hints.h"
 #include "platform/page.h"
-#include "input/mouse.h"
 #include "rules/action.h"
 #include "base/cards.h"
 #include "rules/deck.h"
 #include "rules/gamestate.h"
 #include "rules/world.h"
-#include "scenes/cardpicker_internal.h"
-#include "scenes/scenes.h"
 #include "shell/game.h"
 
 namespace labels {
@@ -29,6 +26,11 @@ bool within(const SDL_Rect& r, int px, int py) { return px >= r.x && px < r.x + 
 std::string plural(int n, const char* one, const char* many) {
     return std::to_string(n) + " " + (n == 1 ? one : many);
 }
+
+// What the mouse last told.
+std::string why;
+int at_x = -1, at_y = -1;
+int picked = 0;
 
 int figure_row_at(int px, int py) {
     for (int row = 0; row < display::FIGURE_ROWS; row++)
@@ -77,28 +79,35 @@ std::string panel(int px, int py) {
     return "";
 }
 
-std::string now() {
-    if (!mouse::said().empty()) return mouse::said();
-    int top = scene::current();
+void pointer(const std::string& said, int rest_x, int rest_y, int chosen) {
+    why = said;
+    at_x = rest_x;
+    at_y = rest_y;
+    picked = chosen;
+}
+
+std::string now(const scope& on_top) {
+    if (!why.empty()) return why;
     std::string hint = hints::current();
-    if (!hint.empty() && top != scene::CARDPICKER) return hint;
-    int px, py;
-    if (mouse::resting_at(&px, &py)) {
-        if (top == scene::CARDPICKER) {
-            int side = layout::reward_side_at(px, py);
-            return side < 0 ? "" : card(side == 0 ? cardpicker::card_1 : cardpicker::card_2);
+    if (!hint.empty() && on_top.hint) return hint;
+    if (at_x >= 0 && at_y >= 0) {
+        if (on_top.reward) {
+            int side = layout::reward_side_at(at_x, at_y);
+            return side < 0 ? "" : card(on_top.offer[side]);
         }
-        if (top == scene::GAME || top == scene::SPELLMENU || top == scene::CASTMENU) {
-            std::string part = panel(px, py);
+        if (on_top.panel) {
+            std::string part = panel(at_x, at_y);
             if (!part.empty()) return part;
         }
         int x, y;
-        if (mouse::hover(&x, &y)) return lookat::label(x, y);
+        if (on_top.map) {
+            lookat::cell_at(at_x, at_y, &x, &y);
+            return lookat::label(x, y);
+        }
     }
     // A card picked by a click or a tap is named, as a held pointer names it.
     int cursor = cards::cursor_pos();
-    if (top == scene::SPELLMENU && mouse::selected() && cursor < static_cast<int>(cards::hand.size()))
-        return card(cards::hand[cursor]);
+    if (on_top.chosen && picked && cursor < static_cast<int>(cards::hand.size())) return card(cards::hand[cursor]);
     return "";
 }
 
@@ -132,8 +141,8 @@ void show(const std::string& text_shown) {
         text::shadowed(b.x + 2, b.y + 1 + game::GLYPH * static_cast<int>(i), rows[i], text::BLACK, {230, 230, 230});
 }
 
-void draw() {
-    std::string text_shown = now();
+void draw(const scope& on_top) {
+    std::string text_shown = now(on_top);
     // A screen reader speaks it from the page's live region.
     page::label(text_shown);
     show(text_shown);

@@ -4,8 +4,9 @@
 #include <deque>
 #include <vector>
 
-#include "draw/display.h"
+#include "draw/labels.h"
 #include "draw/layout.h"
+#include "draw/lookat.h"
 #include "input/keymap.h"
 #include "rules/deck.h"
 #include "base/directions.h"
@@ -18,8 +19,6 @@
 namespace mouse {
 
 namespace {
-
-constexpr int CELL = 12;
 
 // What SDL has told of the pointer.
 int used = 0;          // it moved or clicked in the window
@@ -81,10 +80,7 @@ void stop() {
 }
 
 // The map cell under a logical-screen pixel.
-void cell_of(int px, int py, int* x, int* y) {
-    *x = display::camera.x + px / CELL;
-    *y = display::camera.y + py / CELL;
-}
+void cell_of(int px, int py, int* x, int* y) { lookat::cell_at(px, py, x, y); }
 
 // The spell menu's cursor moved to `slot`: the card is chosen, not played.
 void queue_pick(int slot) {
@@ -242,7 +238,15 @@ void fill(userinput& in) {
     wheel = 0;
 }
 
-void handle(userinput& in) {
+namespace {
+
+// The band names what the pointer rests on and why a click did nothing.
+void tell_labels() {
+    int resting = rests && at_x >= 0 && at_y >= 0;
+    labels::pointer(why, resting ? at_x : -1, resting ? at_y : -1, picked);
+}
+
+void take(userinput& in) {
     turned = in.rested != rests || (rests && (in.mouse_x != at_x || in.mouse_y != at_y));
     at_x = in.mouse_x;
     at_y = in.mouse_y;
@@ -301,27 +305,17 @@ void handle(userinput& in) {
     }
 }
 
+}  // namespace
+
+void handle(userinput& in) {
+    take(in);
+    tell_labels();
+}
+
 int busy() {
     if (going || !queue.empty() || turned) return 1;
     return used && inside && !rests;
 }
-
-int hover(int* x, int* y) {
-    if (!rests || at_x < 0 || at_y < 0 || scene::current() != scene::GAME) return 0;
-    cell_of(at_x, at_y, x, y);
-    return 1;
-}
-
-int resting_at(int* px, int* py) {
-    if (!rests || at_x < 0 || at_y < 0) return 0;
-    *px = at_x;
-    *py = at_y;
-    return 1;
-}
-
-int selected() { return picked; }
-
-const std::string& said() { return why; }
 
 int travelling() { return going; }
 
@@ -375,6 +369,7 @@ void reset() {
     why.clear();
     stop();
     wait = last_hp = last_seen = 0;
+    tell_labels();
 }
 
 }  // namespace mouse

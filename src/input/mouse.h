@@ -34,24 +34,15 @@ void fill(userinput& in);
 // while aiming a jump in the clicked direction. A click that can do nothing
 // says why (said). In the card reward the frame follows the pointer onto a
 // card. Tokens of more than one frame follow one a frame while their scene
-// stays on top.
+// stays on top. Then the band is told (labels::pointer) where the pointer
+// rests, why a click did nothing ("a monster on a diagonal cannot be struck:
+// step beside it", until the next press) and whether the spell menu's card
+// was chosen by a click or a tap (until a key is pressed).
 void handle(userinput& in);
 // 1 while a travel or a pick has tokens to give, or the pointer is about to
 // rest or has just come to rest or left it: the loop must not sleep through
 // the next passes.
 int busy();
-// 1 with the map cell under the pointer when it rests there while the game
-// scene is on top; else 0.
-int hover(int* x, int* y);
-// 1 with the pointer's pixel of the logical screen while it rests, whatever
-// the scene; else 0.
-int resting_at(int* px, int* py);
-// 1 while the spell menu's card was chosen by a click or a tap (and no key
-// has been pressed since).
-int selected();
-// Why the last click could do nothing ("a monster on a diagonal cannot be
-// struck: step beside it"), until the next press; "" otherwise.
-const std::string& said();
 // As a fresh program: no pointer, no travel, nothing queued.
 void reset();
 

@@ -58,6 +58,8 @@ static void draw_card(int card, int x, int y) {
 
 int pointed() { return pos; }
 
+int offered(int side) { return side == 0 ? card_1 : card_2; }
+
 void draw() {
     SDL_Rect glow = layout::reward_box(pos == 0 ? 0 : 1);
     drawlist::colour((150 + colormod) % 256, 0, 0, 180);

@@ -11,5 +11,6 @@ void reset();
 int step(const userinput& in);
 void draw();  // the two cards at twice their size over the pulsing highlight
 int pointed();  // the card pointed at: 0 left, 1 right
+int offered(int side);  // the CARD offered there: 0 left, 1 right
 
 }  // namespace cardpicker

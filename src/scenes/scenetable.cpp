@@ -26,15 +26,16 @@ namespace {
 // pointer and the aim of the direction chooser above it, and what a resting
 // pointer looks at.
 void draw_game() {
-    display::draw_gamescene();
-    display::draw_spellmenu();
-    if (scene::current() != scene::CARDPICKER) labels::draw();
+    int top = scene::current();
+    display::draw_gamescene(top == scene::CASTMENU ? castmenu::dir : display::NO_AIM);
+    display::draw_spellmenu(top == scene::SPELLMENU);
+    if (top != scene::CARDPICKER) labels::draw(band());
 }
 
 // The reward's card under the pointer is named over it.
 void draw_reward() {
     cardpicker::draw();
-    labels::draw();
+    labels::draw(band());
 }
 
 const row ROWS[] = {
@@ -45,6 +46,19 @@ const row ROWS[] = {
 };
 
 }  // namespace
+
+labels::scope band() {
+    int top = scene::current();
+    labels::scope s;
+    s.hint = top != scene::CARDPICKER;
+    s.panel = top == scene::GAME || top == scene::SPELLMENU || top == scene::CASTMENU;
+    s.map = top == scene::GAME;
+    s.chosen = top == scene::SPELLMENU;
+    s.reward = top == scene::CARDPICKER;
+    s.offer[0] = cardpicker::offered(0);
+    s.offer[1] = cardpicker::offered(1);
+    return s;
+}
 
 const row* find(int kind) {
     for (const row& r : ROWS)

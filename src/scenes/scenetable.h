@@ -4,6 +4,7 @@
 // answered here.
 #pragma once
 #include "base/userinput.h"
+#include "draw/labels.h"
 
 namespace scenetable {
 
@@ -38,5 +39,10 @@ int wants_key(int kind); // 1: a scene of the run whose step reads the keys
 int screen(int kind);    // 1: a screen of its own, the bottom of the stack
 int overlay(int kind);   // 1: no command key opens an overlay over it
 int has_keys(int kind);  // 1: the help shows its keys
+
+// What the band above the log may name with the scene now on top: the map
+// under the game, the panel under the spell menu and the chooser too, the
+// reward's cards over everything while it is open.
+labels::scope band();
 
 }  // namespace scenetable
