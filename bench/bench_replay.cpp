@@ -10,7 +10,7 @@
 #include "rules/gamestate.h"
 #include "loop.h"
 #include "mainloop.h"
-#include "runs/runtrack.h"
+#include "track/runtrack.h"
 #include "scenes/scenes.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "rules/gamestate.h"
 #include "rules/rulestate.h"
 #include "rules/runfacts.h"
-#include "runs/snapshot.h"
+#include "track/snapshot.h"
 #include "scenes/scenes.h"
 
 namespace {

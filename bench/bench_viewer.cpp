@@ -21,7 +21,7 @@
 #include "rules/runfacts.h"
 #include "rules/world.h"
 #include "runs/recording.h"
-#include "runs/runtrack.h"
+#include "track/runtrack.h"
 #include "scenes/scenes.h"
 #include "scenes/titlemenu.h"
 #include "shell/settings.h"

@@ -14,8 +14,8 @@
 #include "mainloop_internal.h"
 #include "rules/runfacts.h"
 #include "runs/recording.h"
-#include "runs/runtrack.h"
-#include "runs/snapshot.h"
+#include "track/runtrack.h"
+#include "track/snapshot.h"
 
 namespace {
 

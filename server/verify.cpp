@@ -8,7 +8,7 @@
 #include "mainloop_internal.h"
 #include "runs/recording.h"
 #include "runs/replayer.h"
-#include "runs/runtrack.h"
+#include "track/runtrack.h"
 #include "scenes/scenes.h"
 #include "scenes/titlemenu.h"
 #include "shell/options.h"

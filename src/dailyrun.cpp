@@ -10,7 +10,7 @@
 #include "runs/boardclient.h"
 #include "runs/daily.h"
 #include "runs/recording.h"
-#include "runs/runtrack.h"
+#include "track/runtrack.h"
 #include "scenes/titlemenu.h"
 #include "shell/keptfile.h"
 #include "shell/options.h"

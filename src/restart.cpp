@@ -14,8 +14,8 @@
 #include "platform/page.h"
 #include "replayview.h"
 #include "rules/runfacts.h"
-#include "runs/runtrack.h"
-#include "runs/snapshot.h"
+#include "track/runtrack.h"
+#include "track/snapshot.h"
 #include "scenes/helpscreen.h"
 #include "scenes/resumelist.h"
 #include "scenes/runsview.h"
@@ -28,7 +28,7 @@
 namespace restart {
 
 void fresh() {
-    // Every row of the run's state (rules/rulerows.h, runs/runrows.h).
+    // Every row of the run's state (rules/rulerows.h, track/runrows.h).
     snapshot::fresh();
     helpscreen::fresh();
     runsview::fresh();

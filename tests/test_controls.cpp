@@ -9,7 +9,7 @@
 #include "rules/action_internal.h"
 #include "input/controls.h"
 #include "fresh_fixture.h"
-#include "input/gamepad.h"
+#include "shell/gamepad.h"
 #include "rules/gamestate.h"
 #include "input/keymap.h"
 #include "mainloop_internal.h"

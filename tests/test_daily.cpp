@@ -24,7 +24,7 @@
 #include "runs/daily.h"
 #include "runs/recording.h"
 #include "runs/runlog.h"
-#include "runs/runtrack.h"
+#include "track/runtrack.h"
 #include "scenes/runsview.h"
 #include "scenes/scenes.h"
 #include "scenes/titlemenu.h"

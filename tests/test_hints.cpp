@@ -18,7 +18,7 @@
 #include "playdriver.h"
 #include "render_fixture.h"
 #include "runs/recording.h"
-#include "runs/runtrack.h"
+#include "track/runtrack.h"
 #include "rules/deck.h"
 #include "rules/gamestate.h"
 #include "rules/world.h"

@@ -55,7 +55,19 @@ struct layers {
     std::map<std::string, std::set<std::string>> may;      // group -> groups it may include
     std::set<std::string> everything;                       // groups that may include any
     std::set<std::pair<std::string, std::string>> upward;  // (file, header) named back up
+    // The rows of the files at the top of src/, bottom up: "loop.*", "main.cpp".
+    std::vector<std::vector<std::string>> top;
 };
+
+// The row of the top table that holds a file at the top of src/; -1 for none.
+int top_row(const layers& l, const std::string& file) {
+    for (size_t i = 0; i < l.top.size(); i++)
+        for (const std::string& p : l.top[i]) {
+            bool any = !p.empty() && p.back() == '*';
+            if (any ? file.compare(0, p.size() - 1, p, 0, p.size() - 1) == 0 : file == p) return static_cast<int>(i);
+        }
+    return -1;
+}
 
 // The README's two tables: the folders ("| `src/X/` | holds | may include |")
 // and the includes that run back up ("| `X/file` | `Y/header` | why |").
@@ -82,6 +94,10 @@ layers read_readme() {
             g = g.back() == '/' ? g.substr(0, g.size() - 1) : "";
             if (std::find(l.order.begin(), l.order.end(), g) == l.order.end()) l.order.push_back(g);
             if (c[2].find("everything") != std::string::npos) l.everything.insert(g);
+            if (g.empty()) {
+                l.top.emplace_back();
+                for (const std::string& w : first) l.top.back().push_back(w.substr(4));
+            }
             for (const std::string& w : ticked(c[2]))
                 if (!w.empty() && w.back() == '/') l.may[g].insert(w.substr(0, w.size() - 1));
         } else {
@@ -207,4 +223,21 @@ TEST(Layers, NoHeadersIncludeEachOtherInALoop) {
     for (const auto& f : files)
         if (colour[f.first] == 0) visit(f.first);
     EXPECT_EQ(loop, "");
+}
+
+TEST(Layers, TheFilesAtTheTopIncludeOnlyTheirOwnRowAndTheRowsAboveIt) {
+    // Above the folders each unit may include what stands before it in the
+    // table: the loop never includes start-up, nor today's run the loop.
+    layers l = read_readme();
+    ASSERT_GE(l.top.size(), 3u) << "the README's rows of the files at the top were not found";
+    for (const auto& f : read_includes()) {
+        if (!group_of(f.first).empty()) continue;
+        int from = top_row(l, f.first);
+        ASSERT_GE(from, 0) << "src/" << f.first << " is in no row of the README's table";
+        for (const std::string& inc : f.second) {
+            std::string header = resolved(f.first, inc);
+            if (!group_of(header).empty()) continue;
+            EXPECT_LE(top_row(l, header), from) << f.first << " includes " << header << ", which stands above it";
+        }
+    }
 }

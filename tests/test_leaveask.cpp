@@ -9,7 +9,7 @@
 #include "input/keymap.h"
 #include "playdriver.h"
 #include "rules/gamestate.h"
-#include "runs/runtrack.h"
+#include "track/runtrack.h"
 #include "scenes/scenes.h"
 #include "scenes/titlemenu.h"
 #include "rules/world.h"

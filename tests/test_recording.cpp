@@ -26,7 +26,7 @@
 #include "runs/recording.h"
 #include "runs/recwriter.h"
 #include "runs/runlog.h"
-#include "runs/runtrack.h"
+#include "track/runtrack.h"
 #include "runs/unfinished.h"
 #include "runs/datafolder.h"
 #include "shell/problems.h"

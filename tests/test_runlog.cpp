@@ -23,7 +23,7 @@
 #include "rules/gamestate.h"
 #include "playdriver.h"
 #include "runs/runlog.h"
-#include "runs/runtrack.h"
+#include "track/runtrack.h"
 #include "scenes/scenes.h"
 #include "scenes/titlemenu.h"
 #include "support.h"

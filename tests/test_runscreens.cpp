@@ -12,7 +12,7 @@
 #include "mainloop_internal.h"
 #include "render_fixture.h"
 #include "runs/runlog.h"
-#include "runs/runtrack.h"
+#include "track/runtrack.h"
 #include "base/kinds.h"
 #include "scenes/deathsummary.h"
 #include "scenes/fade.h"

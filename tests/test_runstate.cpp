@@ -1,5 +1,5 @@
 // The run's state is written once: every module variable of rules/ and
-// scenes/ is a row of rules/rulerows.h or runs/runrows.h, or is named there
+// scenes/ is a row of rules/rulerows.h or track/runrows.h, or is named there
 // as not run state, and the rows' fresh values are those a program starts
 // with.
 #include <gtest/gtest.h>
@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "runs/snapshot.h"
+#include "track/snapshot.h"
 #include "support.h"
 
 namespace {
@@ -99,8 +99,8 @@ TEST(RunState, EveryModuleVariableOfTheRulesAndScenesIsARowOrSaysWhyNot) {
 #define RULE(field, live, fresh, hashed) listed[#live] = "a row of rules/rulerows.h";
 #include "rules/rulerows.h"
 #undef RULE
-#define RUN(field, live, fresh) listed[#live] = "a row of runs/runrows.h";
-#include "runs/runrows.h"
+#define RUN(field, live, fresh) listed[#live] = "a row of track/runrows.h";
+#include "track/runrows.h"
 #undef RUN
     for (const auto& n : NOT_STATE) listed[n.symbol] = std::string("not run state: ") + n.why;
     std::set<std::string> seen;
@@ -112,7 +112,7 @@ TEST(RunState, EveryModuleVariableOfTheRulesAndScenesIsARowOrSaysWhyNot) {
         for (const std::string& v : vars) {
             seen.insert(v);
             EXPECT_TRUE(listed.count(v)) << "src/" << folder << "/ holds the module variable " << v
-                                         << ": a row of rules/rulerows.h or runs/runrows.h, or a line of "
+                                         << ": a row of rules/rulerows.h or track/runrows.h, or a line of "
                                             "NOT_STATE here with why it is not the run's";
         }
     }

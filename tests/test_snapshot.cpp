@@ -16,7 +16,7 @@
 #include "base/cards.h"
 #include "rules/chance.h"
 #include "rules/runfacts.h"
-#include "runs/snapshot.h"
+#include "track/snapshot.h"
 #include "scenes/cardpicker_internal.h"
 #include "scenes/scenes.h"
 #include "rules/deck.h"
@@ -191,7 +191,7 @@ TEST_F(Snapshot, EveryRowIsNamedWhenItDiffersAndTheHashSeesEachHashedOne) {
 #include "rules/rulerows.h"
 #undef RULE
 #define RUN(field, live, fresh) {#field, false, false, [](snapshot::state& s) { bump(s.field); }},
-#include "runs/runrows.h"
+#include "track/runrows.h"
 #undef RUN
     };
     for (const row& r : rows) {

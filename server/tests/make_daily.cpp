@@ -15,7 +15,7 @@
 #include "playdriver.h"
 #include "rules/gamestate.h"
 #include "rules/runfacts.h"
-#include "runs/runtrack.h"
+#include "track/runtrack.h"
 #include "scenes/scenes.h"
 #include "scenes/titlemenu.h"
 #include "shell/settings.h"

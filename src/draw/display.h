@@ -100,6 +100,6 @@ void draw_winscene();   // the congratulations with the player's name
 // sprite's second animation frame included.
 SDL_Point sheet_size();
 
-void fresh();  // the animation clock and panel as in a fresh program (the camera: runs/runrows.h)
+void fresh();  // the animation clock and panel as in a fresh program (the camera: track/runrows.h)
 
 }  // namespace display

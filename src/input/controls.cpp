@@ -5,7 +5,7 @@
 #include "shell/audio.h"
 #include "shell/drawlist.h"
 #include "shell/game.h"
-#include "input/gamepad.h"
+#include "shell/gamepad.h"
 #include "input/keymap.h"
 #include "input/mouse.h"
 #include "platform/page.h"

@@ -7,7 +7,7 @@
 #include "runs/unfinished.h"
 #include "shell/audio.h"
 #include "shell/game.h"
-#include "input/gamepad.h"
+#include "shell/gamepad.h"
 #include "rules/gamestate.h"
 #include "rules/reach.h"
 #include "scenes/overlay.h"

@@ -18,6 +18,6 @@ void reset();
 int step(const userinput& in);
 void draw();
 
-void fresh();  // replay_keys as in a fresh program (the scene shown: runs/runrows.h)
+void fresh();  // replay_keys as in a fresh program (the scene shown: track/runrows.h)
 
 }  // namespace helpscreen

@@ -11,7 +11,7 @@
 #include "input/controls.h"
 #include "shell/game.h"
 #include "rules/gamestate.h"
-#include "runs/runtrack.h"
+#include "track/runtrack.h"
 #include "mainloop_internal.h"
 #include "scenes/scenes.h"
 #include "support.h"

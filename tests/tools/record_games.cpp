@@ -14,7 +14,7 @@
 
 #include "rules/gamestate.h"
 #include "playdriver.h"
-#include "runs/runtrack.h"
+#include "track/runtrack.h"
 #include "shell/settings.h"
 #include "scenes/scenes.h"
 #include "rules/deck.h"

@@ -1,4 +1,4 @@
-#include "runs/snapshot.h"
+#include "track/snapshot.h"
 
 #include <cstring>
 
@@ -38,7 +38,7 @@ state take() {
     state s;
     s.rules = rulestate::capture();
 #define RUN(field, live, fresh) s.field = live;
-#include "runs/runrows.h"
+#include "track/runrows.h"
 #undef RUN
     return s;
 }
@@ -46,7 +46,7 @@ state take() {
 void restore(const state& s) {
     rulestate::apply(s.rules);
 #define RUN(field, live, fresh) live = s.field;
-#include "runs/runrows.h"
+#include "track/runrows.h"
 #undef RUN
 }
 
@@ -57,7 +57,7 @@ std::string difference(const state& a, const state& b) {
 #undef RULE
 #define RUN(field, live, fresh) \
     if (!same(a.field, b.field)) return #field;
-#include "runs/runrows.h"
+#include "track/runrows.h"
 #undef RUN
     return "";
 }

@@ -1,4 +1,4 @@
-#include "runs/runtrack.h"
+#include "track/runtrack.h"
 
 #include <ctime>
 #include <iostream>

@@ -1,4 +1,4 @@
-#include "input/gamepad.h"
+#include "shell/gamepad.h"
 
 #include <algorithm>
 #include <iostream>

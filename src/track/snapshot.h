@@ -22,7 +22,7 @@ namespace snapshot {
 struct state {
     rulestate::state rules;
 #define RUN(field, live, fresh) decltype(::live) field = fresh;
-#include "runs/runrows.h"
+#include "track/runrows.h"
 #undef RUN
 };
 
