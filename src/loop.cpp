@@ -16,8 +16,6 @@
 #include "rules/runfacts.h"
 #include "runs/recording.h"
 #include "runs/replayer.h"
-#include "track/runtrack.h"
-#include "track/snapshot.h"
 #include "runs/unfinished.h"
 #include "scenes/resumelist.h"
 #include "scenes/scenes.h"
@@ -30,6 +28,8 @@
 #include "shell/settings.h"
 #include "shell/window.h"
 #include "sound/cues.h"
+#include "track/runtrack.h"
+#include "track/snapshot.h"
 
 int sleep_when_quiet = 1;
 // Today's run, below the loop, continues its unfinished run through it.

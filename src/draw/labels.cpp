@@ -99,8 +99,8 @@ std::string now(const scope& on_top) {
             std::string part = panel(at_x, at_y);
             if (!part.empty()) return part;
         }
-        int x, y;
         if (on_top.map) {
+            int x, y;
             lookat::cell_at(at_x, at_y, &x, &y);
             return lookat::label(x, y);
         }
