@@ -32,7 +32,7 @@ void fill(userinput& in);
 // or a card of the hand chosen in the spell menu; in the spell menu the
 // chosen card played or another one chosen, in the card reward a card taken,
 // while aiming a jump in the clicked direction. A click that can do nothing
-// says why (said). In the card reward the frame follows the pointer onto a
+// says why. In the card reward the frame follows the pointer onto a
 // card. Tokens of more than one frame follow one a frame while their scene
 // stays on top. Then the band is told (labels::pointer) where the pointer
 // rests, why a click did nothing ("a monster on a diagonal cannot be struck:
