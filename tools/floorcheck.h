@@ -2,7 +2,6 @@
 // results; shared by cota-map's sweep, the generator tests and the benchmark.
 #pragma once
 #include <algorithm>
-#include <cmath>
 #include <iostream>
 #include <map>
 #include <set>
@@ -69,11 +68,6 @@ inline std::vector<int> room_grid() {
             }
     }
     return grid;
-}
-
-inline double dist(int x1, int y1, int x2, int y2) {
-    double dx = x1 - x2, dy = y1 - y2;
-    return std::sqrt(dx * dx + dy * dy);
 }
 
 inline std::string at(const char* what, int x, int y) {
@@ -151,7 +145,8 @@ inline std::string check_floor(int floor) {
     if (braziers != 1 || ladders != 1) return "not one brazier and one ladder";
 
     const auto& mobs = boxmap::gmobs;
-    if (mobs.size() < 8 || mobs.size() > 14) return "creature count out of range";
+    // The start, then the monsters.
+    if (mobs.size() < 1 + boxmap::MOBS_MIN || mobs.size() > 1 + boxmap::MOBS_MAX) return "creature count out of range";
     std::set<std::pair<int, int>> cells;
     int sx = 0, sy = 0;
     for (size_t i = 0; i < mobs.size(); i++) {
@@ -163,15 +158,16 @@ inline std::string check_floor(int floor) {
         if (beside_corridor(x, y)) return at("creature beside corridor", x, y);
         if (i == 0) {
             if (type != KIND_START) return "first description is not the start";
-            if (dist(x, y, lx, ly) < 10) return "start closer than 10 to the ladder";
+            if (boxmap::getdist(x, y, lx, ly) < boxmap::START_LADDER_DIST) return "start too close to the ladder";
             sx = x, sy = y;
             continue;
         }
-        // The generator's own rule: the kind of a draw of 0, and of 2.
+        // The generator's own spawn rule: the kind of a draw of 0, and of 2;
+        // the distances it keeps.
         int lo = boxmap::spawn_kind(floor, 0), hi = boxmap::spawn_kind(floor, 2);
         if (type < lo || type > hi) return at("monster kind not allowed on this floor", x, y);
-        if (dist(x, y, sx, sy) < 6) return at("monster closer than 6 to the start", x, y);
-        if (dist(x, y, bx, by) < 6) return at("monster closer than 6 to the brazier", x, y);
+        if (boxmap::getdist(x, y, sx, sy) < boxmap::MOB_KEEP_DIST) return at("monster too close to the start", x, y);
+        if (boxmap::getdist(x, y, bx, by) < boxmap::MOB_KEEP_DIST) return at("monster too close to the brazier", x, y);
     }
     return "";
 }
