@@ -314,8 +314,6 @@ int selected() { return picked; }
 
 const std::string& said() { return why; }
 
-int travelling() { return going; }
-
 std::string step_to(int tx, int ty) {
     int h = static_cast<int>(gmap.size());
     if (h == 0 || (tx == playermob.x && ty == playermob.y)) return "";
