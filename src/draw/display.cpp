@@ -131,11 +131,16 @@ void draw_shadow(SDL_Rect r) {
     for (const SDL_Rect& p : parts) drawlist::fill(p);
 }
 
-void draw_gamescene() {
-    const int moboffset = 3;
+namespace {
+
+// Sprites stand this many pixels above their cell, over their shadow.
+constexpr int moboffset = 3;
+
+// The map's cells under the camera: what the fog lets be seen, remembered
+// cells dimmed.
+void draw_cells() {
     const int rows = static_cast<int>(gmap.size());
     const int cols = rows > 0 ? static_cast<int>(gmap[0].size()) : 0;
-
     for (int i = 0; i < camera.h; i++) {
         int r = camera.y + i;
         if (r < 0 || r >= rows) continue;
@@ -156,16 +161,17 @@ void draw_gamescene() {
             }
         }
     }
+}
 
+// The player wherever it stands, the monsters in sight, the flames.
+void draw_figures() {
     draw_standing(SHEET[SPRITE_man], cell_square(playermob.x, playermob.y), moboffset);
-
     for (const mob& m : gmobs) {
         if (m.x < camera.x || m.x >= camera.x + camera.w) continue;
         if (m.y < camera.y || m.y >= camera.y + camera.h) continue;
         if (fog_at(m.x, m.y) != FOG_VISIBLE) continue;
         draw_standing(monster_sprite(m.type), cell_square(m.x, m.y), moboffset);
     }
-
     for (const mob& e : effects) {
         SDL_Rect dst = cell_square(e.x, e.y);
         if (e.type == EFFECT_FLAME) {
@@ -175,20 +181,28 @@ void draw_gamescene() {
             drawlist::fill(dst);
         }
     }
+}
 
-    if (scene::current() == scene::CASTMENU) {
-        int dx = 0, dy = 0;
-        if (castmenu::dir >= 0 && castmenu::dir < DIR_COUNT) {
-            dx = DIR_STEP[castmenu::dir][0];
-            dy = DIR_STEP[castmenu::dir][1];
-        }
-        drawlist::colour(80, 80, 255, 150);
-        for (int k = 0; k < SPADE_JUMP; k++) {
-            SDL_Rect dst = cell_square(playermob.x + dx * k, playermob.y + dy * k);
-            drawlist::fill(dst);
-        }
+// The cells a spade would jump over, while the chooser is open.
+void draw_aim() {
+    int dx = 0, dy = 0;
+    if (castmenu::dir >= 0 && castmenu::dir < DIR_COUNT) {
+        dx = DIR_STEP[castmenu::dir][0];
+        dy = DIR_STEP[castmenu::dir][1];
     }
+    drawlist::colour(80, 80, 255, 150);
+    for (int k = 0; k < SPADE_JUMP; k++) {
+        SDL_Rect dst = cell_square(playermob.x + dx * k, playermob.y + dy * k);
+        drawlist::fill(dst);
+    }
+}
 
+}  // namespace
+
+void draw_gamescene() {
+    draw_cells();
+    draw_figures();
+    if (scene::current() == scene::CASTMENU) draw_aim();
     constexpr text::colour healed = {0, 240, 0};
     constexpr text::colour hurt = {200, 0, 0};
     for (const gtext& t : gtexts) {
