@@ -34,12 +34,6 @@ const char* ground(char tile) {
 
 }  // namespace
 
-void cell_at(int px, int py, int* x, int* y) {
-    constexpr int CELL = 12;
-    *x = display::camera.x + px / CELL;
-    *y = display::camera.y + py / CELL;
-}
-
 std::string label(int x, int y) {
     if (y < 0 || y >= static_cast<int>(gmap.size()) || y >= static_cast<int>(fogofwar.size())) return "";
     if (x < 0 || x >= static_cast<int>(gmap[y].size()) || x >= static_cast<int>(fogofwar[y].size())) return "";

@@ -12,9 +12,6 @@ namespace lookat {
 // "wall"). A remembered cell names its tile only; "" for a cell never seen,
 // a void one, or one off the map.
 std::string label(int x, int y);
-// The map cell under pixel px, py of the logical screen, as the camera
-// stands now.
-void cell_at(int px, int py, int* x, int* y);
 // Where the label is drawn: a band above the combat log's six lines.
 SDL_Rect band();
 

@@ -6,7 +6,6 @@
 
 #include "draw/labels.h"
 #include "draw/layout.h"
-#include "draw/lookat.h"
 #include "input/keymap.h"
 #include "rules/deck.h"
 #include "base/directions.h"
@@ -79,9 +78,6 @@ void stop() {
     queue.clear();
 }
 
-// The map cell under a logical-screen pixel.
-void cell_of(int px, int py, int* x, int* y) { lookat::cell_at(px, py, x, y); }
-
 // The spell menu's cursor moved to `slot`: the card is chosen, not played.
 void queue_pick(int slot) {
     int cursor = cards::cursorpos;
@@ -98,7 +94,7 @@ void click_dungeon(int px, int py) {
         return;
     }
     int x, y;
-    cell_of(px, py, &x, &y);
+    layout::cell_at(px, py, &x, &y);
     int dx = x - playermob.x, dy = y - playermob.y;
     if (dx == 0 && dy == 0) {
         queue.push_back({scene::GAME, "z"});  // the hero waits
@@ -138,7 +134,7 @@ void click_dungeon(int px, int py) {
 // The jump aimed where the click is, along the longer way to it.
 void click_aim(int px, int py) {
     int x, y;
-    cell_of(px, py, &x, &y);
+    layout::cell_at(px, py, &x, &y);
     int dx = x - playermob.x, dy = y - playermob.y;
     if (std::abs(dx) == std::abs(dy)) {  // no way to tell which
         why = "a spade jumps up, down, left or right: click in line";
@@ -317,7 +313,6 @@ int busy() {
     return used && inside && !rests;
 }
 
-int travelling() { return going; }
 
 std::string step_to(int tx, int ty) {
     int h = static_cast<int>(gmap.size());
