@@ -246,8 +246,9 @@ int run_game(int argc, char** argv) {
         return runlog::print_runs(std::cout, settings::runs_path());
     }
     recording::record rec;
-    if (!options::replay.empty() && recording::load(options::replay, &rec) != 0) return 2;
-    if (!options::report.empty() && recording::load(options::report, &rec) != 0) return 2;
+    // A replay reads its entries as it goes: their lines are all it keeps.
+    if (!options::replay.empty() && recording::load_lines(options::replay, &rec) != 0) return 2;
+    if (!options::report.empty() && recording::load_lines(options::report, &rec) != 0) return 2;
     std::string resuming;
     if (options::resume) {
         resuming = resume_path();
