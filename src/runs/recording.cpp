@@ -34,28 +34,37 @@ bool is_lower_or_digit(char c) { return (c >= 'a' && c <= 'z') || (c >= '0' && c
 // A whole non-negative decimal number below 2^32.
 bool parse_number(const std::string& text, unsigned long* out) {
     if (text.empty() || text.size() > 10) return false;
-    for (char c : text)
+    unsigned long long v = 0;
+    for (char c : text) {
         if (c < '0' || c > '9') return false;
-    unsigned long v = std::strtoul(text.c_str(), nullptr, 10);
-    if (v > 0xffffffffUL) return false;
-    *out = v;
+        v = v * 10 + static_cast<unsigned>(c - '0');
+    }
+    if (v > 0xffffffffULL) return false;
+    *out = static_cast<unsigned long>(v);
     return true;
 }
 
 // The words of a line, as a stream would read them (blank: space, tab and
-// the other C-locale spaces), without making one for each of the file's
-// lines.
-std::vector<std::string> split(const std::string& line) {
-    std::vector<std::string> words;
+// the other C-locale spaces), into *words, whose room the next line reuses.
+void split(const std::string& line, std::vector<std::string>* words) {
+    words->clear();
     auto blank = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
     for (size_t i = 0, n = line.size(); i < n;) {
         while (i < n && blank(line[i])) i++;
         size_t from = i;
         while (i < n && !blank(line[i])) i++;
-        if (i > from) words.emplace_back(line, from, i - from);
+        if (i > from) words->emplace_back(line, from, i - from);
     }
+}
+
+std::vector<std::string> split(const std::string& line) {
+    std::vector<std::string> words;
+    split(line, &words);
     return words;
 }
+
+// The words of the entry line read last.
+std::vector<std::string> entry_words;
 
 struct reader {
     const std::string& path;
@@ -69,7 +78,8 @@ struct reader {
 };
 
 int parse_entry(reader& rd, const std::string& text, int last_frame, int last_key, entry* e) {
-    std::vector<std::string> w = split(text);
+    std::vector<std::string>& w = entry_words;
+    split(text, &w);
     if (w.size() != 3) return rd.fail("not an entry: " + shown(text));
     unsigned long frame = 0;
     if (!parse_number(w[1], &frame)) return rd.fail("bad frame '" + shown(w[1]) + "'");
@@ -104,20 +114,25 @@ int parse_entry(reader& rd, const std::string& text, int last_frame, int last_ke
 // A hash as check lines write it: exactly eight hex digits.
 bool parse_hash(const std::string& text, uint32_t* out) {
     if (text.size() != 8) return false;
-    for (char c : text)
-        if (!std::isxdigit(static_cast<unsigned char>(c))) return false;
-    *out = static_cast<uint32_t>(std::strtoul(text.c_str(), nullptr, 16));
+    uint32_t v = 0;
+    for (char c : text) {
+        int digit = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+        if (digit < 0) return false;
+        v = v << 4 | static_cast<uint32_t>(digit);
+    }
+    *out = v;
     return true;
 }
 
 // Where a version-2 file stands after the lines read so far.
 struct order2 {
-    int last_move = 0;  // -1: not known (one line read again on its own)
+    int last_move = 0;
     char ended = 0;  // 0 going on, 'q' after a quit's end line, 'f' after died or won
 };
 
 int parse_entry2(reader& rd, const std::string& text, order2& o, entry* e) {
-    std::vector<std::string> w = split(text);
+    std::vector<std::string>& w = entry_words;
+    split(text, &w);
     if (w.empty()) return rd.fail("not an entry: " + shown(text));
     if (w[0] == "resume" && w.size() == 1) {
         if (o.ended == 'f') return rd.fail("a line after the end of the run");
@@ -156,7 +171,7 @@ int parse_entry2(reader& rd, const std::string& text, order2& o, entry* e) {
         if (!known) return rd.fail("unknown outcome '" + shown(w[1]) + "'");
         if (!parse_number(w[2], &v) || v > static_cast<unsigned long>(MOVE_MAX))
             return rd.fail("bad move '" + shown(w[2]) + "'");
-        if (o.last_move >= 0 && static_cast<int>(v) != o.last_move)
+        if (static_cast<int>(v) != o.last_move)
             return rd.fail("the end at move " + w[2] + ", the last check at move " + std::to_string(o.last_move));
         if (!parse_hash(w[3], &e->hash)) return rd.fail("bad hash '" + shown(w[3]) + "'");
         e->kind = 'e';
@@ -504,19 +519,71 @@ int parse(const std::string& text, const std::string& path, record* out) {
     return read_lines(src, path, out, false);
 }
 
+namespace {
+
+// A line as append_line writes it, in words: how many (at most `max`).
+int words_of(const char* from, const char* to, const char** word, size_t* size, int max) {
+    int n = 0;
+    for (const char* c = from; c < to;) {
+        while (c < to && *c == ' ') c++;
+        if (c == to) break;
+        if (n == max) return max + 1;
+        word[n] = c;
+        while (c < to && *c != ' ') c++;
+        size[n] = static_cast<size_t>(c - word[n]);
+        n++;
+    }
+    return n;
+}
+
+// A decimal number as append_line writes it, maybe negative.
+long long number_of(const char* text, size_t size) {
+    bool minus = size > 0 && text[0] == '-';
+    long long v = 0;
+    for (size_t i = minus ? 1 : 0; i < size; i++) v = v * 10 + (text[i] - '0');
+    return minus ? -v : v;
+}
+
+}  // namespace
+
 int read_entry(const std::string& lines, int version, size_t* pos, entry* e) {
-    size_t nl = lines.find('\n', *pos);
-    if (nl == std::string::npos) return 1;
-    const std::string empty;
-    reader rd{empty};
-    rd.quiet = true;
-    std::string text(lines, *pos, nl - *pos);
+    // The lines were checked when they were read (or made from entries), so
+    // here they are only taken apart: this runs once a line of a replay.
+    const char* from = lines.data() + *pos;
+    const char* end = lines.data() + lines.size();
+    const char* nl = *pos < lines.size() ? static_cast<const char*>(std::memchr(from, '\n', end - from)) : nullptr;
+    if (!nl) return 1;
+    const char* w[5];
+    size_t n[5];
+    int count = words_of(from, nl, w, n, 5);
     *e = entry();
-    order1 o1;
-    order2 o2;
-    o2.last_move = -1;
-    if (version == 2 ? parse_entry2(rd, text, o2, e) : parse_entry1(rd, text, o1, e)) return 1;
-    *pos = nl + 1;
+    auto num = [&](int i) { return number_of(w[i], n[i]); };
+    char kind = count > 0 ? w[0][0] : 0;
+    if (version >= 2 && kind == 'k' && count == 2) {
+        e->token.assign(w[1], n[1]);
+    } else if (version >= 2 && kind == 's' && count == 2) {
+        e->seed = static_cast<unsigned>(num(1));
+    } else if (version >= 2 && kind == 'c' && count == 5) {
+        e->move = static_cast<int>(num(1));
+        e->floor = static_cast<int>(num(2));
+        e->level = static_cast<int>(num(3));
+        if (!parse_hash(std::string(w[4], n[4]), &e->hash)) return 1;
+    } else if (version >= 2 && kind == 'e' && count == 4) {
+        e->token.assign(w[1], n[1]);
+        e->move = static_cast<int>(num(2));
+        if (!parse_hash(std::string(w[3], n[3]), &e->hash)) return 1;
+    } else if (version >= 2 && kind == 'r' && count == 1) {
+    } else if (version < 2 && (kind == 'k' || kind == 'e') && count == 3) {
+        e->frame = static_cast<int>(num(1));
+        e->token.assign(w[2], n[2]);
+    } else if (version < 2 && kind == 's' && count == 3) {
+        e->frame = static_cast<int>(num(1));
+        e->seed = static_cast<unsigned>(num(2));
+    } else {
+        return 1;
+    }
+    e->kind = kind;
+    *pos = static_cast<size_t>(nl + 1 - lines.data());
     return 0;
 }
 
