@@ -122,10 +122,11 @@ std::string unfinished(const record& r);
 // its last check, end or resume line go, save the seeds drawn before the
 // first key (the run's start draws one). How many entries went.
 int trim_to_whole_move(record* r);
-// The lines a file holding `r` has: its header's, then one an entry.
+// The lines a file holding `r` has: its header's, then one an entry (in
+// `entries` or in `lines`).
 size_t line_count(const record& r);
-// The moves, floor and level of its last check or end line (0, 1, 1 before
-// the first move).
+// The moves, floor and level of its last check line, of either form (0, 1,
+// 1 before the first move).
 void last_standing(const record& r, int* moves, int* floor, int* level);
 // A command-line word as written in the args line (space, '%' and control
 // bytes as %XX), and back; unquote gives false on a bad escape.

@@ -42,10 +42,9 @@ bool is_item(size_t pos) {
     return k == 'k' || k == 'c';
 }
 
-// A place in the lines: the line at `pos`, the index-th entry, read into
-// `e` when `on`; `used` entries of the file are behind the last one taken.
+// A place in the lines, and the line there read into `e` when `on`.
 struct cursor {
-    size_t pos = 0, index = 0, used = 0;
+    mark at;
     bool on = false;
     recording::entry e;
 };
@@ -54,21 +53,21 @@ cursor item, seed;
 // Moves c on to the first line at or after it that `wanted` takes, and
 // reads it.
 void settle(cursor& c, bool (*wanted)(size_t)) {
-    while (c.pos < rec.lines.size() && !wanted(c.pos)) {
-        c.pos = after_line(c.pos);
-        c.index++;
+    while (c.at.pos < rec.lines.size() && !wanted(c.at.pos)) {
+        c.at.pos = after_line(c.at.pos);
+        c.at.index++;
     }
-    size_t at = c.pos;
-    c.on = c.pos < rec.lines.size() && recording::read_entry(rec.lines, rec.version, &at, &c.e) == 0;
+    size_t at = c.at.pos;
+    c.on = c.at.pos < rec.lines.size() && recording::read_entry(rec.lines, rec.version, &at, &c.e) == 0;
 }
 
 bool is_seed(size_t pos) { return kind_at(pos) == 's'; }
 
 // Takes the entry c holds and moves on to the next one wanted.
 void take(cursor& c, bool (*wanted)(size_t)) {
-    c.used = c.index + 1;
-    c.pos = after_line(c.pos);
-    c.index++;
+    c.at.used = c.at.index + 1;
+    c.at.pos = after_line(c.at.pos);
+    c.at.index++;
     settle(c, wanted);
 }
 
@@ -197,29 +196,16 @@ std::string recorded_end(uint32_t* hash) {
     return item.e.token;
 }
 
-place where() {
-    place p;
-    p.item = item.pos;
-    p.item_index = item.index;
-    p.item_used = item.used;
-    p.seed = seed.pos;
-    p.seed_index = seed.index;
-    p.seed_used = seed.used;
-    return p;
-}
+place where() { return {item.at, seed.at}; }
 
 void go_to(const place& p) {
-    item.pos = p.item;
-    item.index = p.item_index;
-    item.used = p.item_used;
-    seed.pos = p.seed;
-    seed.index = p.seed_index;
-    seed.used = p.seed_used;
+    item.at = p.item;
+    seed.at = p.seed;
     settle(item, is_item);
     settle(seed, is_seed);
 }
 
-size_t used_entries() { return item.used > seed.used ? item.used : seed.used; }
+size_t used_entries() { return item.at.used > seed.at.used ? item.at.used : seed.at.used; }
 
 std::vector<recording::entry> used_list() {
     std::vector<recording::entry> out;

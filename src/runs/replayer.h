@@ -54,12 +54,16 @@ int used_up();
 // hash), "died", "won", or "" when it was cut before its end.
 std::string recorded_end(uint32_t* hash);
 
-// The place in the recording, to go back to it (a seek): for the next item
-// and the next seed, where its line starts, its index among the entries and
-// how many entries were used up to the last one taken.
+// Where a cursor over the recording's lines stands: the start of the next
+// line it takes, that line's index among the entries, and how many entries
+// lie up to the last line it took.
+struct mark {
+    size_t pos = 0, index = 0, used = 0;
+};
+// The place in the recording, to go back to it (a seek): the next item's
+// and the next seed's.
 struct place {
-    size_t item = 0, item_index = 0, item_used = 0;
-    size_t seed = 0, seed_index = 0, seed_used = 0;
+    mark item, seed;
 };
 place where();
 void go_to(const place& p);
