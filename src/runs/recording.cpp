@@ -69,9 +69,7 @@ std::vector<std::string> entry_words;
 struct reader {
     const std::string& path;
     int lineno = 0;
-    bool quiet = false;
     int fail(const std::string& why) {
-        if (quiet) return 2;
         std::cerr << keptfile::shown_path(path) << ":" << lineno << ": " << why << std::endl;
         return 2;
     }
