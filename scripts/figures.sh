@@ -45,14 +45,16 @@ best_run() {
 }
 
 echo "cota --runs over a million records" >&2
+# Of an older week than any the script runs in, as nearly all of a long
+# runs file is: a run of this week has its recording opened for its day.
 mkdir -p "$WORK/data/cota"
 awk 'BEGIN { OFS = "\t"
     print "date", "name", "seed", "outcome", "floor", "level", "experience", "attack", "defence", "moves", "killer", "cards", "recording"
     x = 12345; split("won died quit", o, " ")
     for (i = 0; i < 1000000; i++) {
         x = (x * 1103515245 + 12345) % 4294967296; oc = o[int(x / 256) % 3 + 1]
-        print "2026-12-21T03:50:13Z", "n" i, x % 1000000000, oc, 1 + int(x / 16) % 12, 1 + int(x / 4096) % 9, int(x / 8) % 1000,
-            1, 0, 1 + int(x / 65536) % 5000, (oc == "died" ? "cakey" : "-"), 1, "20261221-035013-n" i ".rec"
+        print "2025-03-14T03:50:13Z", "n" i, x % 1000000000, oc, 1 + int(x / 16) % 12, 1 + int(x / 4096) % 9, int(x / 8) % 1000,
+            1, 0, 1 + int(x / 65536) % 5000, (oc == "died" ? "cakey" : "-"), 1, "20250314-035013-n" i ".rec"
     } }' >"$WORK/data/cota/runs.tsv"
 runs_size=$(( $(stat -c %s "$WORK/data/cota/runs.tsv") / 1000000 ))
 read -r runs_s runs_kb < <(XDG_DATA_HOME=$WORK/data XDG_CONFIG_HOME=$WORK/config best_run "$BUILD/bin/cota" --runs)
@@ -93,7 +95,7 @@ Measured with \`scripts/figures.sh\` on $(date -u +%Y-%m-%d), $(nproc) cores ($(
 | floor generation, floors 1 to 12 (\`BM_buildmap_floors1to12\`) | $(commas "$(bench BM_buildmap_floors1to12 real_time 1 %.0f | awk '{ printf "%.0f", 1e9 / $1 }')") floors a second | 20,000 |
 | \`cota --replay tests/data/recordings/rests.rec --headless\`, start-up to end line (\`BM_HeadlessReplay\`) | $(bench BM_HeadlessReplay) ms | |
 | a headless replay of 100,000 moves, start-up and the file's reading included (\`BM_HeadlessReplay100000\`) | $(bench BM_HeadlessReplay100000 real_time 1 %.0f) ms, $(bench BM_HeadlessReplay100000 real_time 0.01 %.1f) µs a move | 400 ms, 4 µs |
-| the same as a program, \`cota --replay FILE --headless\` ($long_kb kB) | $(ms "$long_s" | awk '{ printf "%.0f", $1 }') ms, peak $(mb "$long_peak") MB ($(mb "$short_peak") MB for 281 moves) | |
+| the same as a program, \`cota --replay FILE --headless\` ($long_kb kB) | $(ms "$long_s" | awk '{ printf "%.0f", $1 }') ms, peak $(mb "$long_peak") MB: $(mb $((long_peak - short_peak))) MB above the $(mb "$short_peak") MB of a run of 281 moves | 400 ms; the file's size above |
 | a resume catching up with the same run, up to where play goes on (\`BM_ResumeCatchUp100000\`) | $(bench BM_ResumeCatchUp100000 real_time 1 %.0f) ms, $(bench BM_ResumeCatchUp100000 real_time 0.01 %.1f) µs a move | 4 µs |
 | the replay viewer reading that run ahead when it starts (\`BM_OpenAndReadAhead100000\`) | $(bench BM_OpenAndReadAhead100000 real_time 1 %.0f) ms | 150 ms |
 | the same over 10,000 moves (\`BM_OpenAndReadAhead\`) | $(bench BM_OpenAndReadAhead real_time 1 %.1f) ms | |
