@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/quietstderr.h"
 #include "shell/problems.h"
 
 namespace audio {
@@ -45,22 +46,34 @@ void SDLCALL mix(void*, Uint8* stream, int len) {
 
 }  // namespace
 
+namespace {
+
+// SDL's device: the driver's own libraries (ALSA's among them) print lines of
+// their own when a machine has no sound card; the game names that once in
+// F1's Problems instead, so their lines stay off standard error.
+SDL_AudioDeviceID open_device() {
+    int saved = quietstderr::begin();
+    SDL_AudioDeviceID id = 0;
+    if (SDL_WasInit(SDL_INIT_AUDIO) || SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
+        SDL_AudioSpec want = {}, have = {};
+        want.freq = RATE;
+        want.format = AUDIO_S16SYS;
+        want.channels = 1;
+        want.samples = 512;
+        want.callback = mix;
+        id = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    }
+    quietstderr::end(saved);
+    return id;
+}
+
+}  // namespace
+
 int open(int volume) {
     close();
     why.clear();
     if (volume <= 0) return 1;
-    if (!SDL_WasInit(SDL_INIT_AUDIO) && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        why = std::string("no sound: ") + SDL_GetError();
-        problems::keep(why);
-        return 1;
-    }
-    SDL_AudioSpec want = {}, have = {};
-    want.freq = RATE;
-    want.format = AUDIO_S16SYS;
-    want.channels = 1;
-    want.samples = 512;
-    want.callback = mix;
-    device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    device = open_device();
     if (device == 0) {
         why = std::string("no sound: ") + SDL_GetError();
         problems::keep(why);

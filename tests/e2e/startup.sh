@@ -23,4 +23,14 @@ wait_window
 "$BUILD/bin/xclose" >/dev/null || fail "no window to close"
 wait_exit
 [ "$GAME_STATUS" -eq 0 ] || fail "closing the window ended with status $GAME_STATUS"
+# With SDL's own sound driver, on a machine with no sound card as on one
+# with, the sound libraries' lines stay off standard error.
+COTA_AUDIO_DRIVER=auto start_game
+wait_for "qbfont was set correctly"
+wait_window
+keys Escape
+wait_exit
+[ "$GAME_STATUS" -eq 0 ] || fail "Escape with SDL's sound driver ended with status $GAME_STATUS"
+[ ! -s "$TMP/err" ] || fail "standard error while looking for a sound device: $(cat "$TMP/err")"
+
 echo "startup: all checks passed"

@@ -39,12 +39,16 @@ install_game() {
 }
 
 # Starts the installed game from an unrelated working directory, with SDL's
-# renderer COTA_RENDER_DRIVER (software by default; auto: none named, the
-# game's own choice).
+# renderer COTA_RENDER_DRIVER (software by default) and sound driver
+# COTA_AUDIO_DRIVER (dummy by default); auto names none: SDL's own choice.
 start_game() {
-    local driver=("SDL_RENDER_DRIVER=${COTA_RENDER_DRIVER:-software}")
-    [ "${COTA_RENDER_DRIVER:-}" = auto ] && driver=(-u SDL_RENDER_DRIVER)
-    (cd / && exec env -u SDL_VIDEODRIVER "${driver[@]}" SDL_AUDIODRIVER=${COTA_AUDIO_DRIVER:-dummy} "$PREFIX/bin/cota" "$@" \
+    # env takes its -u options before any NAME=VALUE.
+    local unset=(-u SDL_VIDEODRIVER) set=()
+    if [ "${COTA_RENDER_DRIVER:-}" = auto ]; then unset+=(-u SDL_RENDER_DRIVER)
+    else set+=("SDL_RENDER_DRIVER=${COTA_RENDER_DRIVER:-software}"); fi
+    if [ "${COTA_AUDIO_DRIVER:-}" = auto ]; then unset+=(-u SDL_AUDIODRIVER)
+    else set+=("SDL_AUDIODRIVER=${COTA_AUDIO_DRIVER:-dummy}"); fi
+    (cd / && exec env "${unset[@]}" "${set[@]}" "$PREFIX/bin/cota" "$@" \
         >"$TMP/out" 2>"$TMP/err") &
     GAME_PID=$!
 }
