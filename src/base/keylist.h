@@ -22,7 +22,7 @@
 //             (the help, the history, the leave question, whose answer is a
 //             recorded z or x) or changes only the window or what is heard,
 //             so a replay goes the same without them. The mouse's walks and
-//             choices reach the run as the arrows' and z's tokens.
+//             choices reach the run as the tokens of the arrows, s and z.
 //   token     the token of a RECORDED key ("" for LETTERS_DIGITS: the
 //             character itself); "" for a NOT_RECORDED one
 //   command   the command of a NOT_RECORDED key, NONE for every other
