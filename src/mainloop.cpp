@@ -228,6 +228,25 @@ int shut_down(int status, std::ostream& endout) {
     return status;
 }
 
+// The recording that --replay, --report or --resume names, read (and for
+// --resume claimed and checked, its path in *resuming). 0; 2 when it cannot
+// be played, said on standard error.
+int load_recording(recording::record* rec, std::string* resuming) {
+    if (!options::replay.empty()) return recording::load(options::replay, rec) != 0 ? 2 : 0;
+    if (!options::report.empty()) return recording::load(options::report, rec) != 0 ? 2 : 0;
+    if (!options::resume) return 0;
+    *resuming = resume_path();
+    if (resuming->empty()) return 2;
+    std::string why = runtrack::claim(*resuming);
+    if (why.empty()) {
+        if (recording::load(*resuming, rec) != 0) return 2;
+        why = runtrack::cannot_resume(*rec, *resuming);
+    }
+    if (why.empty()) return 0;
+    std::cerr << why << std::endl;
+    return 2;
+}
+
 }  // namespace
 
 int run_game(int argc, char** argv) {
@@ -246,24 +265,8 @@ int run_game(int argc, char** argv) {
         return runlog::print_runs(std::cout, settings::runs_path());
     }
     recording::record rec;
-    if (!options::replay.empty() && recording::load(options::replay, &rec) != 0) return 2;
-    if (!options::report.empty() && recording::load(options::report, &rec) != 0) return 2;
     std::string resuming;
-    if (options::resume) {
-        resuming = resume_path();
-        if (resuming.empty()) return 2;
-        std::string why = runtrack::claim(resuming);
-        if (!why.empty()) {
-            std::cerr << why << std::endl;
-            return 2;
-        }
-        if (recording::load(resuming, &rec) != 0) return 2;
-        why = runtrack::cannot_resume(rec, resuming);
-        if (!why.empty()) {
-            std::cerr << why << std::endl;
-            return 2;
-        }
-    }
+    if (load_recording(&rec, &resuming) != 0) return 2;
     // Headless, the game's own lines go nowhere; only the end line is printed.
     struct console_back {
         std::streambuf* buf = std::cout.rdbuf();

@@ -351,4 +351,33 @@ TEST_F(Imagegen, RejectsBrokenSourceWithOneLine) {
     }
 }
 
+// The drawing code's rows are made from the same source: each sprite's place,
+// its first frame's size and whether it has a second; glyphs are no rows.
+TEST_F(Imagegen, WritesEachSpritesRowForTheDrawingCode) {
+    write(header + "sprite a 1 1\nxW|x\nxx|.\nsprite b_2 0 0\nx\n");
+    const std::string rows = (dir / "out" / "rows.h").string();
+    const std::string cmd = bin_dir() + "/imagegen --rows " + rows + " " + (dir / "art.txt").string() + " 2>&1";
+    int status = -1;
+    std::string errors = run_command(cmd, &status);
+    ASSERT_EQ(status, 0) << errors;
+    std::ifstream in(rows);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("#define ART_ROWS(ROW) \\\n    ROW(a, 1, 1, 2, 2, 1) \\\n    ROW(b_2, 0, 0, 1, 1, 0)\n"),
+              std::string::npos)
+        << text;
+
+    const std::string broken[] = {
+        header + "sprite a 0 0\nx|x\n.x|\n",  // the frames split at two columns
+        header + "sprite a-b 0 0\nx\n",        // no name for the code
+    };
+    for (const std::string& art : broken) {
+        write(art);
+        fs::remove(rows);
+        errors = run_command(cmd, &status);
+        EXPECT_EQ(status, 1) << art;
+        EXPECT_EQ(errors.find("imagegen: art.txt:"), 0u) << errors;
+        EXPECT_FALSE(fs::exists(rows)) << art;
+    }
+}
+
 }  // namespace

@@ -139,7 +139,9 @@ TEST(Layers, EveryIncludeIsOneTheTableAllows) {
             << "src/" << from << "/ is not in the README's table of folders";
         for (const std::string& inc : f.second) {
             std::string header = resolved(f.first, inc);
-            EXPECT_TRUE(files.count(header)) << f.first << " includes \"" << inc << "\", which is not in src/";
+            // A header the build makes (draw/sheetrows.h) stands in the build's made/.
+            EXPECT_TRUE(files.count(header) || fs::exists(fs::path(COTA_MADE_DIR) / header))
+                << f.first << " includes \"" << inc << "\", which is not in src/";
             std::string to = group_of(header);
             if (to == from || l.everything.count(from) || l.may[from].count(to)) continue;
             if (l.upward.count({f.first, header})) {

@@ -44,10 +44,10 @@ TEST_F(Leave, F4AsksInTheRunAndZGoesBackToTheTitleWithTheName) {
         asked.push_back(LEAVEASK);
         ASSERT_EQ(scene::scenestack, asked);
         // Other keys change nothing, and no frame of the run passes.
-        int frame_then = runtrack::run_frame();
+        int frame_then = run_frame();
         for (const char* key : {"^r", "s", "a", "", "^ret"}) frame(key);
         EXPECT_EQ(scene::scenestack, asked);
-        EXPECT_EQ(runtrack::run_frame(), frame_then);
+        EXPECT_EQ(run_frame(), frame_then);
         frame("x");
         EXPECT_EQ(scene::scenestack, where);
         f4();
@@ -55,7 +55,7 @@ TEST_F(Leave, F4AsksInTheRunAndZGoesBackToTheTitleWithTheName) {
         EXPECT_EQ(scene::scenestack, (stack{TITLE, FADEBLACK}));
         EXPECT_EQ(runtrack::last_run().outcome, "quit");
         EXPECT_EQ(runtrack::last_run().moves, 1);
-        EXPECT_EQ(runtrack::run_frame(), -1);
+        EXPECT_EQ(run_frame(), -1);
         EXPECT_EQ(playermob.name, "hero");  // kept for the title
         // Another name from there starts a new run.
         ASSERT_TRUE(run_until_scene(TITLE));

@@ -74,7 +74,7 @@ protected:
     // player stood on after a move.
     static std::vector<cell> walk(int limit = 400) {
         std::vector<cell> been;
-        for (int i = 0; i < limit && mouse::travelling(); i++) {
+        for (int i = 0; i < limit && mouse::busy(); i++) {
             int moves = movecount;
             idle();
             if (movecount != moves) been.push_back({playermob.x, playermob.y});
@@ -150,7 +150,7 @@ TEST_F(Mouse, AClickWalksTheShortestWayOneMoveAtATime) {
     for (int x = 4; x >= 1; x--) want.push_back({x, 6});
     EXPECT_EQ(been, want);
     EXPECT_EQ(movecount, 13);
-    EXPECT_FALSE(mouse::travelling());
+    EXPECT_FALSE(mouse::busy());
     idle(20);
     EXPECT_EQ(movecount, 13);
 }
@@ -161,7 +161,7 @@ TEST_F(Mouse, TravelStopsWhenAMonsterComesIntoView) {
     ASSERT_NE(fogofwar[6][2], FOG_VISIBLE);
     click(1, 6);
     int seen_at = -1;
-    for (int i = 0; i < 400 && mouse::travelling(); i++) {
+    for (int i = 0; i < 400 && mouse::busy(); i++) {
         idle();
         if (seen_at < 0 && fogofwar[gmobs[0].y][gmobs[0].x] == FOG_VISIBLE) seen_at = movecount;
     }
@@ -178,7 +178,7 @@ TEST_F(Mouse, TravelStopsWhenThePlayerIsStruck) {
     std::vector<int> hp = {playermob.hp};
     click(12, 1);
     hp.push_back(playermob.hp);
-    for (int i = 0; i < 400 && mouse::travelling(); i++) {
+    for (int i = 0; i < 400 && mouse::busy(); i++) {
         int moves = movecount;
         idle();
         if (movecount != moves) hp.push_back(playermob.hp);
@@ -206,7 +206,7 @@ TEST_F(Mouse, AKeyOrAClickStopsTravelAndDoesNothingElse) {
         idle(mouse::TRAVEL_FRAMES);
         ASSERT_EQ(movecount, 2);
         EXPECT_EQ(frame_with(stopper, 0), 0) << stopper.token;  // Escape did not quit
-        EXPECT_FALSE(mouse::travelling());
+        EXPECT_FALSE(mouse::busy());
         idle(20);
         EXPECT_EQ(movecount, 2) << stopper.token;  // the wait was not taken either
         EXPECT_EQ(scene::scenestack, std::vector<int>{scene::GAME});

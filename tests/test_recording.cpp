@@ -445,7 +445,7 @@ TEST_F(Recording, ATravelByMouseAndALeaveReplayToTheSameState) {
     in.click_x = (tx - display::camera.x) * 12 + 6;
     in.click_y = (ty - display::camera.y) * 12 + 6;
     frame_with(in, 0);
-    for (int i = 0; i < 2000 && mouse::travelling(); i++) frame("");
+    for (int i = 0; i < 2000 && mouse::busy(); i++) frame("");
     ASSERT_GE(movecount, 3);
     userinput f4;
     f4.command = keymap::LEAVE;
@@ -484,7 +484,7 @@ TEST_F(Recording, ACutRecordingReplaysUpToTheCut) {
     std::vector<std::string> after;
     for (int i = 0; i < 200000 && !runtrack::replay_done(); i++) {
         frame("");
-        int f = runtrack::run_frame();
+        int f = run_frame();
         if (f >= 0) {
             after.resize(f + 1);
             after[f] = state();

@@ -1,7 +1,7 @@
 // The run's state is written once: every module variable of rules/ and
-// scenes/ is a row of rules/rulerows.h or runs/runrows.h, or is named there
-// as not run state, and the rows' fresh values are those a program starts
-// with.
+// scenes/, of the run tracker and of the mouse is a row of rules/rulerows.h,
+// runs/runrows.h or runs/trackrows.h, or is named here as not run state, and
+// the rows' fresh values are those a program starts with.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -22,18 +22,18 @@ TEST(RunState, TheRowsFreshValuesAreThoseAProgramStartsWith) {
     EXPECT_EQ(snapshot::difference(snapshot::take(), snapshot::state()), "");
 }
 
-// The module variables the objects of a folder define, by their demangled
-// names: data and bss, local (an anonymous namespace's) or not; not the
-// statics of functions, the compiler's own, nor constants the linker may
-// share.
-std::set<std::string> module_variables(const std::string& folder, std::string* err) {
+// The module variables the objects of a folder ("rules/") or of one source
+// ("input/mouse.cpp") define, by their demangled names: data and bss, local
+// (an anonymous namespace's) or not; not the statics of functions, the
+// compiler's own, nor constants the linker may share.
+std::set<std::string> module_variables(const std::string& part, std::string* err) {
     std::ifstream list(COTA_OBJECT_LIST);
     std::string object, objects;
     while (std::getline(list, object))
-        if (object.find("/src/" + folder + "/") != std::string::npos) objects += " '" + object + "'";
+        if (object.find("/src/" + part) != std::string::npos) objects += " '" + object + "'";
     std::set<std::string> out;
     if (objects.empty()) {
-        *err = "no objects of src/" + folder + "/ in " COTA_OBJECT_LIST;
+        *err = "no objects of src/" + part + " in " COTA_OBJECT_LIST;
         return out;
     }
     int status = 0;
@@ -92,6 +92,39 @@ const struct {
     {"runsview::slice_bytes", "how much of the runs file F2 reads a frame"},
     {"rulestate::(anonymous namespace)::kept", "the rows hashed last, a shortcut that gives the same hash"},
     {"scenetable::(anonymous namespace)::ROWS", "a constant table"},
+    // The run tracker beside its rows: what the shell switches on for the
+    // whole program, and where it prints.
+    {"runtrack::enabled", "switched on by the shell for the whole program"},
+    {"runtrack::on_end", "installed by the shell for the whole program"},
+    {"runtrack::replay_pace", "set by the window's replay for its whole replay"},
+    {"runtrack::quiet", "set by the replay viewer while it looks ahead"},
+    {"runtrack::(anonymous namespace)::endout", "where the end line goes, set once"},
+    // The mouse: the pointer as SDL reports it is the screen's, and its walk
+    // only turns a click into arrows, which a recording holds as arrows: a
+    // replay, a continued run and the viewer's snapshots go on from those.
+    {"mouse::(anonymous namespace)::used", "the pointer, the screen's"},
+    {"mouse::(anonymous namespace)::inside", "the pointer, the screen's"},
+    {"mouse::(anonymous namespace)::seen_x", "the pointer, the screen's"},
+    {"mouse::(anonymous namespace)::seen_y", "the pointer, the screen's"},
+    {"mouse::(anonymous namespace)::moved_at", "the pointer, the screen's"},
+    {"mouse::(anonymous namespace)::click", "the pointer, the screen's"},
+    {"mouse::(anonymous namespace)::click_x", "the pointer, the screen's"},
+    {"mouse::(anonymous namespace)::click_y", "the pointer, the screen's"},
+    {"mouse::(anonymous namespace)::wheel", "the pointer, the screen's"},
+    {"mouse::(anonymous namespace)::at_x", "the pointer, the screen's"},
+    {"mouse::(anonymous namespace)::at_y", "the pointer, the screen's"},
+    {"mouse::(anonymous namespace)::rests", "the pointer, the screen's"},
+    {"mouse::(anonymous namespace)::turned", "the pointer, the screen's"},
+    {"mouse::(anonymous namespace)::over_side", "the pointer, the screen's"},
+    {"mouse::(anonymous namespace)::why", "what the band says of the last click, until the next press"},
+    {"mouse::(anonymous namespace)::picked", "the band names the card a click chose, until a key"},
+    {"mouse::(anonymous namespace)::queue", "the walk: a pick's arrows still to give, recorded as arrows"},
+    {"mouse::(anonymous namespace)::going", "the walk: recorded as its arrows"},
+    {"mouse::(anonymous namespace)::goal_x", "the walk: recorded as its arrows"},
+    {"mouse::(anonymous namespace)::goal_y", "the walk: recorded as its arrows"},
+    {"mouse::(anonymous namespace)::wait", "the walk: recorded as its arrows"},
+    {"mouse::(anonymous namespace)::last_hp", "the walk: recorded as its arrows"},
+    {"mouse::(anonymous namespace)::last_seen", "the walk: recorded as its arrows"},
 };
 
 TEST(RunState, EveryModuleVariableOfTheRulesAndScenesIsARowOrSaysWhyNot) {
@@ -102,18 +135,21 @@ TEST(RunState, EveryModuleVariableOfTheRulesAndScenesIsARowOrSaysWhyNot) {
 #define RUN(field, live, fresh) listed[#live] = "a row of runs/runrows.h";
 #include "runs/runrows.h"
 #undef RUN
+#define TRACK(field, type, fresh, seek) listed["runtrack::(anonymous namespace)::" #field] = "a row of runs/trackrows.h";
+#include "runs/trackrows.h"
+#undef TRACK
     for (const auto& n : NOT_STATE) listed[n.symbol] = std::string("not run state: ") + n.why;
     std::set<std::string> seen;
-    for (const char* folder : {"rules", "scenes"}) {
+    for (const char* part : {"rules/", "scenes/", "runs/runtrack.cpp", "input/mouse.cpp"}) {
         std::string err;
-        std::set<std::string> vars = module_variables(folder, &err);
+        std::set<std::string> vars = module_variables(part, &err);
         ASSERT_EQ(err, "");
-        EXPECT_FALSE(vars.empty()) << folder;
+        EXPECT_FALSE(vars.empty()) << part;
         for (const std::string& v : vars) {
             seen.insert(v);
-            EXPECT_TRUE(listed.count(v)) << "src/" << folder << "/ holds the module variable " << v
-                                         << ": a row of rules/rulerows.h or runs/runrows.h, or a line of "
-                                            "NOT_STATE here with why it is not the run's";
+            EXPECT_TRUE(listed.count(v)) << "src/" << part << " holds the module variable " << v
+                                         << ": a row of rules/rulerows.h, runs/runrows.h or runs/trackrows.h, "
+                                            "or a line of NOT_STATE here with why it is not the run's";
         }
     }
     // No row names what is no longer there (rows of other folders aside, and

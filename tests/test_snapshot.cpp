@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
 #include <random>
 #include <set>
 #include <string>
@@ -16,6 +17,7 @@
 #include "base/cards.h"
 #include "rules/chance.h"
 #include "rules/runfacts.h"
+#include "runs/runtrack.h"
 #include "runs/snapshot.h"
 #include "scenes/cardpicker_internal.h"
 #include "scenes/scenes.h"
@@ -208,6 +210,52 @@ TEST_F(Snapshot, EveryRowIsNamedWhenItDiffersAndTheHashSeesEachHashedOne) {
     }
     snapshot::fresh();
     EXPECT_EQ(snapshot::difference(snapshot::take(), snapshot::state()), "");
+}
+
+// The run tracker's place beside a snapshot: each of its rows changed in turn
+// is what a seek puts back, and going back to the place taken puts it back.
+void bump(time_t& t) { t++; }
+void bump(std::string& s) { s += "!"; }
+void bump(runlog::run& r) { r.outcome += "!"; }
+template <class T>
+bool alike(const T& a, const T& b) {
+    return a == b;
+}
+bool alike(const runlog::run& a, const runlog::run& b) { return runlog::format(a) == runlog::format(b); }
+
+TEST_F(Snapshot, EachRowOfTheTrackersPlaceIsPutBackByASeek) {
+    titlemenu::reset();
+    ASSERT_TRUE(start_from_title("rogue"));
+    frame("z");
+    const runtrack::place a = runtrack::where();
+    using place = runtrack::place;
+    struct row {
+        const char* field;
+        void (*change)(place&);
+        bool (*same)(const place&, const place&);
+    };
+    const row rows[] = {
+#define TRACK(field, type, fresh, seek) TRACK_##seek(field)
+#define TRACK_PLACE(field) \
+    {#field, [](place& p) { bump(p.field); }, [](const place& x, const place& y) { return alike(x.field, y.field); }},
+#define TRACK_FRESH(field)
+#define TRACK_SAME(field)
+#include "runs/trackrows.h"
+#undef TRACK_PLACE
+#undef TRACK_FRESH
+#undef TRACK_SAME
+#undef TRACK
+    };
+    ASSERT_GT(std::size(rows), 5u);
+    for (const row& r : rows) {
+        place b = a;
+        r.change(b);
+        ASSERT_FALSE(r.same(a, b)) << r.field;
+        runtrack::go_to(b);
+        EXPECT_TRUE(r.same(runtrack::where(), b)) << r.field;
+        runtrack::go_to(a);
+        EXPECT_TRUE(r.same(runtrack::where(), a)) << r.field;
+    }
 }
 
 }  // namespace

@@ -2,7 +2,6 @@
 // results; shared by cota-map's sweep, the generator tests and the benchmark.
 #pragma once
 #include <algorithm>
-#include <cmath>
 #include <iostream>
 #include <map>
 #include <set>
@@ -71,11 +70,6 @@ inline std::vector<int> room_grid() {
     return grid;
 }
 
-inline double dist(int x1, int y1, int x2, int y2) {
-    double dx = x1 - x2, dy = y1 - y2;
-    return std::sqrt(dx * dx + dy * dy);
-}
-
 inline std::string at(const char* what, int x, int y) {
     std::ostringstream s;
     s << what << " at " << x << "," << y;
@@ -95,19 +89,9 @@ inline std::string check_boss() {
     return "";
 }
 
-}  // namespace detail
-
-// The first broken rule of the floor just built for `floor`, or "" when it is
-// sound. Floors 1..4 must be normal floors.
-inline std::string check_floor(int floor) {
-    using namespace detail;
+// The six rooms: their sizes, on the map, one void cell apart at least.
+inline std::string check_rooms() {
     const int W = boxmap::width, H = boxmap::height;
-    if (static_cast<int>(boxmap::gmap.size()) != H) return "wrong number of rows";
-    for (const std::string& row : boxmap::gmap)
-        if (static_cast<int>(row.size()) != W) return "row of wrong length";
-    if (boxmap::gmobs.empty()) return "no creatures";
-    if (is_boss_floor()) return floor >= 5 ? check_boss() : "boss floor above floor 5";
-
     const auto& rooms = boxmap::roomlist;
     if (rooms.size() != 6) return "not six rooms";
     for (size_t i = 0; i < rooms.size(); i++) {
@@ -121,27 +105,32 @@ inline std::string check_floor(int floor) {
             if (!gap_x && !gap_y) return "rooms closer than one void cell";
         }
     }
+    return "";
+}
 
-    const std::vector<int> grid = room_grid();
-    auto room_of = [&](int x, int y) {
-        return x < 0 || y < 0 || x >= W || y >= H ? -1 : grid[y * W + x];
-    };
-    int chests = 0, braziers = 0, ladders = 0;
+// Where the unlit brazier and the ladder stand.
+struct furniture {
     int bx = 0, by = 0, lx = 0, ly = 0;
+};
+
+// Every tile where it may be, the furniture counted; *f where it stands.
+inline std::string check_tiles(const std::vector<int>& grid, furniture* f) {
+    const int W = boxmap::width, H = boxmap::height;
+    int chests = 0, braziers = 0, ladders = 0;
     for (int y = 0; y < H; y++)
         for (int x = 0; x < W; x++) {
             char c = tile(x, y);
             if ((x == W - 1 || y == H - 1) && c != TILE_VOID) return at("last row or column not void", x, y);
-            bool floor_cell = room_of(x, y) >= 0;
+            const int room = grid[y * W + x];
             if (c == TILE_CHEST || c == TILE_BRAZIER_UNLIT || c == TILE_LADDER) {
-                if (!floor_cell) return at("furniture off room floor", x, y);
+                if (room < 0) return at("furniture off room floor", x, y);
                 if (beside_corridor(x, y)) return at("furniture beside corridor", x, y);
                 if (c == TILE_CHEST) chests++;
-                if (c == TILE_BRAZIER_UNLIT) braziers++, bx = x, by = y;
-                if (c == TILE_LADDER) ladders++, lx = x, ly = y;
-            } else if (floor_cell) {
+                if (c == TILE_BRAZIER_UNLIT) braziers++, f->bx = x, f->by = y;
+                if (c == TILE_LADDER) ladders++, f->lx = x, f->ly = y;
+            } else if (room >= 0) {
                 if (c != TILE_FLOOR) return at("room floor holds a wrong tile", x, y);
-            } else if (room_of(x, y) == -2) {
+            } else if (room == -2) {
                 if (c != TILE_WALL && c != TILE_CORRIDOR) return at("room wall holds a wrong tile", x, y);
             } else if (c != TILE_VOID && c != TILE_CORRIDOR) {
                 return at("wrong tile outside the rooms", x, y);
@@ -149,9 +138,14 @@ inline std::string check_floor(int floor) {
         }
     if (chests < 2 || chests > 5) return "chest count out of range";
     if (braziers != 1 || ladders != 1) return "not one brazier and one ladder";
+    return "";
+}
 
+// The start, then the monsters, placed by the generator's spawn rule.
+inline std::string check_creatures(int floor, const std::vector<int>& grid, const furniture& f) {
+    const int W = boxmap::width;
     const auto& mobs = boxmap::gmobs;
-    if (mobs.size() < 8 || mobs.size() > 14) return "creature count out of range";
+    if (mobs.size() < 1 + boxmap::MOBS_MIN || mobs.size() > 1 + boxmap::MOBS_MAX) return "creature count out of range";
     std::set<std::pair<int, int>> cells;
     int sx = 0, sy = 0;
     for (size_t i = 0; i < mobs.size(); i++) {
@@ -159,21 +153,41 @@ inline std::string check_floor(int floor) {
         if (m.size() != 3 || !m.count("x") || !m.count("y") || !m.count("type")) return "bad description";
         int x = m.at("x"), y = m.at("y"), type = m.at("type");
         if (!cells.insert({x, y}).second) return at("two creatures on one cell", x, y);
-        if (tile(x, y) != TILE_FLOOR || room_of(x, y) < 0) return at("creature off free room floor", x, y);
+        if (tile(x, y) != TILE_FLOOR || grid[y * W + x] < 0) return at("creature off free room floor", x, y);
         if (beside_corridor(x, y)) return at("creature beside corridor", x, y);
         if (i == 0) {
             if (type != KIND_START) return "first description is not the start";
-            if (dist(x, y, lx, ly) < 10) return "start closer than 10 to the ladder";
+            if (boxmap::getdist(x, y, f.lx, f.ly) < boxmap::START_LADDER_DIST) return "start too close to the ladder";
             sx = x, sy = y;
             continue;
         }
-        // The generator's own rule: the kind of a draw of 0, and of 2.
+        // The kind of a draw of 0, and of 2; the distances kept.
         int lo = boxmap::spawn_kind(floor, 0), hi = boxmap::spawn_kind(floor, 2);
         if (type < lo || type > hi) return at("monster kind not allowed on this floor", x, y);
-        if (dist(x, y, sx, sy) < 6) return at("monster closer than 6 to the start", x, y);
-        if (dist(x, y, bx, by) < 6) return at("monster closer than 6 to the brazier", x, y);
+        if (boxmap::getdist(x, y, sx, sy) < boxmap::MOB_KEEP_DIST) return at("monster too close to the start", x, y);
+        if (boxmap::getdist(x, y, f.bx, f.by) < boxmap::MOB_KEEP_DIST) return at("monster too close to the brazier", x, y);
     }
     return "";
+}
+
+}  // namespace detail
+
+// The first broken rule of the floor just built for `floor`, or "" when it is
+// sound. Floors 1..4 must be normal floors.
+inline std::string check_floor(int floor) {
+    using namespace detail;
+    if (static_cast<int>(boxmap::gmap.size()) != boxmap::height) return "wrong number of rows";
+    for (const std::string& row : boxmap::gmap)
+        if (static_cast<int>(row.size()) != boxmap::width) return "row of wrong length";
+    if (boxmap::gmobs.empty()) return "no creatures";
+    if (is_boss_floor()) return floor >= 5 ? check_boss() : "boss floor above floor 5";
+    std::string fault = check_rooms();
+    if (!fault.empty()) return fault;
+    const std::vector<int> grid = room_grid();
+    furniture f;
+    fault = check_tiles(grid, &f);
+    if (!fault.empty()) return fault;
+    return check_creatures(floor, grid, f);
 }
 
 // What a walk from the start of the floor just built can get to, with its

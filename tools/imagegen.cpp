@@ -1,14 +1,20 @@
-// imagegen: draws the game's PNG images from the text pixel maps in a folder.
+// imagegen: draws the game's PNG images from the text pixel maps in a folder,
+// and writes the drawing code's table of where each sprite lies.
 //
 //   imagegen <assets folder> <output folder>
+//   imagegen --rows <header> <file.txt>...
 //
 // Every *.txt file of the folder describes one image (format in
 // assets/README.md). All files are read and checked before any image is
 // written, so a broken edit stops the build without leaving half the images.
+// With --rows, the header gets one X-macro a file, FILE_ROWS(ROW), with a
+// ROW(name, x, y, w, h, animated) for each sprite of it, so that the
+// rectangles the game cuts are the ones the sources draw.
 #include <SDL.h>
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -30,6 +36,7 @@ struct pixmap {
     int x = 0, y = 0;
     int line = 0;              // where it starts, for messages
     int cellw = 0, cellh = 0;  // the grid cell it must stay inside, if any
+    int split = 0;             // width of the first frame of a map sprite ('|'), else 0
     std::vector<std::string> rows;
 };
 
@@ -100,8 +107,13 @@ bool finish_map(image& img, pixmap& m) {
     return true;
 }
 
-// A pixel row of the open map; '|' only separates frames for the eye.
+// A pixel row of the open map; '|' only separates frames for the eye, and
+// stands at the same place in every row.
 bool pixel_row(image& img, pixmap& cur, const std::string& line, int lineno) {
+    const size_t bar = line.find('|');
+    const int split = bar == std::string::npos ? 0 : static_cast<int>(bar);
+    if (cur.rows.empty()) cur.split = split;
+    if (split != cur.split) return fail(img.source, lineno, "the frames of '" + cur.name + "' split at another column");
     std::string row;
     for (char c : line) {
         if (c == '|') continue;
@@ -190,60 +202,64 @@ bool no_overlaps(image& img) {
     return true;
 }
 
+// What reading one file keeps between its lines.
+struct reader {
+    explicit reader(image& to) : img(to) {}
+    image& img;
+    pixmap cur;
+    bool open = false;                 // `cur` takes the pixel rows that follow
+    std::map<std::string, int> names;  // each map's name, and its line
+};
+
+bool close_map(reader& r) {
+    if (!r.open) return true;
+    r.open = false;
+    return finish_map(r.img, r.cur);
+}
+
+// A map's name is drawn once in a file.
+bool name_map(reader& r, int lineno) {
+    auto seen = r.names.emplace(r.cur.name, lineno);
+    if (seen.second) return true;
+    return fail(r.img.source, lineno,
+                "'" + r.cur.name + "' already drawn at line " + std::to_string(seen.first->second));
+}
+
+// One line with words: it closes the open map, and may open the next.
+bool directive(reader& r, const std::string& line, int lineno) {
+    std::istringstream ws(line);
+    std::vector<std::string> words;
+    for (std::string w; ws >> w;) words.push_back(w);
+    const std::string& kw = words[0];
+    image& img = r.img;
+    if (!close_map(r)) return false;
+    if (kw != "image" && img.output.empty()) return fail(img.source, lineno, "the file must start with an 'image' line");
+    if (kw == "image") return image_line(img, words, lineno);
+    if (kw == "color") return color_line(img, words, lineno);
+    if (kw == "grid") return grid_line(img, words, lineno);
+    if (kw == "sprite") r.open = sprite_line(img, r.cur, words, lineno);
+    else if (kw == "char" || kw == "code") r.open = glyph_line(img, r.cur, words, lineno);
+    else return fail(img.source, lineno, "unknown directive '" + kw + "'");
+    return r.open && name_map(r, lineno);
+}
+
+bool read_line(reader& r, const std::string& raw, int lineno) {
+    const std::string line = trim(raw);
+    if (line.empty() || line[0] == ';') return true;
+    if (line.find_first_of(" \t") != std::string::npos) return directive(r, line, lineno);
+    if (!r.open) return fail(r.img.source, lineno, "pixel row outside a pixel map");
+    return pixel_row(r.img, r.cur, line, lineno);
+}
+
 bool parse(const fs::path& path, image& img) {
     img.source = path.filename().string();
     std::ifstream in(path);
     if (!in) return fail(img.source, 0, "cannot be read");
-
-    pixmap cur;
-    bool open = false;
-    std::map<std::string, int> names;
+    reader r(img);
     std::string raw;
-    int lineno = 0;
-    while (std::getline(in, raw)) {
-        lineno++;
-        const std::string line = trim(raw);
-        if (line.empty() || line[0] == ';') continue;
-        if (line.find_first_of(" \t") == std::string::npos) {
-            if (!open) return fail(img.source, lineno, "pixel row outside a pixel map");
-            if (!pixel_row(img, cur, line, lineno)) return false;
-            continue;
-        }
-
-        std::istringstream ws(line);
-        std::vector<std::string> words;
-        for (std::string w; ws >> w;) words.push_back(w);
-        const std::string& kw = words[0];
-        if (open) {
-            if (!finish_map(img, cur)) return false;
-            open = false;
-        }
-        if (kw != "image" && img.output.empty())
-            return fail(img.source, lineno, "the file must start with an 'image' line");
-
-        bool ok;
-        if (kw == "image") {
-            ok = image_line(img, words, lineno);
-        } else if (kw == "color") {
-            ok = color_line(img, words, lineno);
-        } else if (kw == "grid") {
-            ok = grid_line(img, words, lineno);
-        } else if (kw == "sprite") {
-            ok = open = sprite_line(img, cur, words, lineno);
-        } else if (kw == "char" || kw == "code") {
-            ok = open = glyph_line(img, cur, words, lineno);
-        } else {
-            return fail(img.source, lineno, "unknown directive '" + kw + "'");
-        }
-        if (!ok) return false;
-        if (open) {
-            if (names.count(cur.name))
-                return fail(img.source, lineno,
-                            "'" + cur.name + "' already drawn at line " + std::to_string(names[cur.name]));
-            names[cur.name] = lineno;
-        }
-    }
-    if (open && !finish_map(img, cur)) return false;
+    for (int lineno = 1; std::getline(in, raw); lineno++)
+        if (!read_line(r, raw, lineno)) return false;
+    if (!close_map(r)) return false;
     if (img.output.empty()) return fail(img.source, 0, "no 'image' line");
     return no_overlaps(img);
 }
@@ -271,11 +287,66 @@ bool render(const image& img, const fs::path& outdir) {
     return true;
 }
 
+// A name the drawing code can use as its own: letters, digits, '_'.
+bool identifier(const std::string& s) {
+    if (s.empty() || (s[0] >= '0' && s[0] <= '9')) return false;
+    for (char c : s)
+        if (!(c == '_' || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))) return false;
+    return true;
+}
+
+// "sprites.txt" -> "SPRITES_ROWS".
+std::string macro_of(const std::string& source) {
+    std::string m = source.substr(0, source.rfind('.'));
+    for (char& c : m) c = std::isalnum(static_cast<unsigned char>(c)) ? static_cast<char>(std::toupper(c)) : '_';
+    return m + "_ROWS";
+}
+
+// The X-macro of one image's sprites (not a font's glyphs).
+bool write_macro(std::ostream& out, const image& img) {
+    out << "\n// " << img.source << ": name, x, y, w, h, and 1 for a map sprite, whose second\n"
+        << "// frame follows the first to its right\n"
+        << "#define " << macro_of(img.source) << "(ROW)";
+    for (const pixmap& m : img.maps) {
+        if (m.cellw > 0) continue;
+        if (!identifier(m.name)) return fail(img.source, m.line, "'" + m.name + "' cannot name a sprite of the game");
+        const int w = m.split > 0 ? m.split : static_cast<int>(m.rows[0].size());
+        out << " \\\n    ROW(" << m.name << ", " << m.x << ", " << m.y << ", " << w << ", " << m.rows.size() << ", "
+            << (m.split > 0 ? 1 : 0) << ")";
+    }
+    out << "\n";
+    return true;
+}
+
+// --rows: the header of every file's sprites, or nothing when one is broken.
+int write_rows(const fs::path& header, const std::vector<fs::path>& files) {
+    std::ostringstream out;
+    out << "// Made by imagegen from the pixel maps in assets/ at build time: edit those,\n"
+        << "// not this.\n#pragma once\n";
+    for (const fs::path& f : files) {
+        image img;
+        if (!parse(f, img) || !write_macro(out, img)) {
+            std::fprintf(stderr, "imagegen: %s\n", error_text.c_str());
+            return 1;
+        }
+    }
+    std::ofstream file(header);
+    file << out.str();
+    if (!file.flush()) {
+        std::fprintf(stderr, "imagegen: %s: cannot be written\n", header.string().c_str());
+        return 1;
+    }
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc >= 4 && std::string(argv[1]) == "--rows")
+        return write_rows(argv[2], std::vector<fs::path>(argv + 3, argv + argc));
     if (argc != 3) {
-        std::fprintf(stderr, "usage: imagegen <assets folder> <output folder>\n");
+        std::fprintf(stderr, "usage: imagegen <assets folder> <output folder>\n"
+                             "       imagegen --rows <header> <file.txt>...\n");
         return 1;
     }
     const fs::path src = argv[1], dst = argv[2];

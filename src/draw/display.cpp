@@ -30,12 +30,8 @@ int showmenu = 1;
 
 namespace {
 
-constexpr int CELL = 12;
-
-// Screen square of a map cell under the current camera.
-SDL_Rect cell_square(int c, int r) {
-    return {(c - camera.x) * CELL, (r - camera.y) * CELL, CELL, CELL};
-}
+using layout::CELL;
+using layout::cell_square;
 
 // The fog byte of a cell; anything off the fog map counts as never seen, so a
 // fog map out of step with the tile map can never be read past its end.
@@ -135,11 +131,16 @@ void draw_shadow(SDL_Rect r) {
     for (const SDL_Rect& p : parts) drawlist::fill(p);
 }
 
-void draw_gamescene() {
-    const int moboffset = 3;
+namespace {
+
+// Sprites stand this many pixels above their cell, over their shadow.
+constexpr int moboffset = 3;
+
+// The map's cells under the camera: what the fog lets be seen, remembered
+// cells dimmed.
+void draw_cells() {
     const int rows = static_cast<int>(gmap.size());
     const int cols = rows > 0 ? static_cast<int>(gmap[0].size()) : 0;
-
     for (int i = 0; i < camera.h; i++) {
         int r = camera.y + i;
         if (r < 0 || r >= rows) continue;
@@ -160,16 +161,17 @@ void draw_gamescene() {
             }
         }
     }
+}
 
+// The player wherever it stands, the monsters in sight, the flames.
+void draw_figures() {
     draw_standing(SHEET[SPRITE_man], cell_square(playermob.x, playermob.y), moboffset);
-
     for (const mob& m : gmobs) {
         if (m.x < camera.x || m.x >= camera.x + camera.w) continue;
         if (m.y < camera.y || m.y >= camera.y + camera.h) continue;
         if (fog_at(m.x, m.y) != FOG_VISIBLE) continue;
         draw_standing(monster_sprite(m.type), cell_square(m.x, m.y), moboffset);
     }
-
     for (const mob& e : effects) {
         SDL_Rect dst = cell_square(e.x, e.y);
         if (e.type == EFFECT_FLAME) {
@@ -179,20 +181,28 @@ void draw_gamescene() {
             drawlist::fill(dst);
         }
     }
+}
 
-    if (scene::current() == scene::CASTMENU) {
-        int dx = 0, dy = 0;
-        if (castmenu::dir >= 0 && castmenu::dir < DIR_COUNT) {
-            dx = DIR_STEP[castmenu::dir][0];
-            dy = DIR_STEP[castmenu::dir][1];
-        }
-        drawlist::colour(80, 80, 255, 150);
-        for (int k = 0; k < SPADE_JUMP; k++) {
-            SDL_Rect dst = cell_square(playermob.x + dx * k, playermob.y + dy * k);
-            drawlist::fill(dst);
-        }
+// The cells a spade would jump over, while the chooser is open.
+void draw_aim() {
+    int dx = 0, dy = 0;
+    if (castmenu::dir >= 0 && castmenu::dir < DIR_COUNT) {
+        dx = DIR_STEP[castmenu::dir][0];
+        dy = DIR_STEP[castmenu::dir][1];
     }
+    drawlist::colour(80, 80, 255, 150);
+    for (int k = 0; k < SPADE_JUMP; k++) {
+        SDL_Rect dst = cell_square(playermob.x + dx * k, playermob.y + dy * k);
+        drawlist::fill(dst);
+    }
+}
 
+}  // namespace
+
+void draw_gamescene() {
+    draw_cells();
+    draw_figures();
+    if (scene::current() == scene::CASTMENU) draw_aim();
     constexpr text::colour healed = {0, 240, 0};
     constexpr text::colour hurt = {200, 0, 0};
     for (const gtext& t : gtexts) {
@@ -228,9 +238,8 @@ void drawcard(int card, int x, int y) {
 
 void menu_text(int row, const std::string& s, text::colour ink) {
     // Right-aligned: the last glyph ends one pixel before the screen edge.
-    int x = game::width - text::width(s) - 1;
-    int y = game::GLYPH * row + 1;
-    text::shadowed(x, y, s, text::BLACK, ink);
+    const SDL_Rect box = layout::figure_box(row, text::width(s));
+    text::shadowed(box.x, box.y, s, text::BLACK, ink);
 }
 
 void draw_spellmenu() {
@@ -243,8 +252,7 @@ void draw_spellmenu() {
     constexpr text::colour blue = {0, 50, 160};
     constexpr text::colour pure_red = {255, 0, 0};
 
-    const int px = layout::PANEL_X, py = layout::PANEL_Y;
-    SDL_Rect panel = {px, py, parchment.w, parchment.h};
+    const SDL_Rect panel = layout::panel();
     drawlist::copy(sprites, &parchment, &panel);
 
     for (size_t i = 0; i < cards::hand.size(); i++) {
@@ -253,18 +261,20 @@ void draw_spellmenu() {
     }
 
     int remaining = cards::deck_remaining();
-    int backs = remaining < 3 ? remaining : 3;
+    int backs = remaining < layout::PILE_BACKS ? remaining : layout::PILE_BACKS;
     for (int j = 0; j < backs; j++) {
-        drawcard(CARD_BACK, px + 73 + 2 * j, py + 6 - 2 * j);
+        const SDL_Rect back = layout::pile_card(j);
+        drawcard(CARD_BACK, back.x, back.y);
         if (j == backs - 1) {
             ss(1) << remaining;
-            text::shadowed(px + 77 + 2 * j, py + 11 - 2 * j, ss(0).str(), grey, blue);
+            const SDL_Point at = layout::pile_count(j);
+            text::shadowed(at.x, at.y, ss(0).str(), grey, blue);
         }
     }
 
     if (scene::current() == scene::SPELLMENU) {
-        int cx = layout::hand_card(cards::cursor_pos()).x + 5;
-        text::shadowed(cx, py + 26, std::string(1, static_cast<char>(24)), grey, pure_red);
+        const SDL_Point at = layout::hand_pointer(cards::cursor_pos());
+        text::shadowed(at.x, at.y, std::string(1, static_cast<char>(24)), grey, pure_red);
     }
 
     const text::colour inks[FIGURE_ROWS] = {green, yellow, yellow, yellow, yellow, red};
@@ -296,10 +306,7 @@ std::string figure_text(int row) {
     return ss(0).str();
 }
 
-SDL_Rect figure_box(int row) {
-    int w = text::width(figure_text(row));
-    return {game::width - w - 1, game::GLYPH * row + 1, w + 1, game::GLYPH};
-}
+SDL_Rect figure_box(int row) { return layout::figure_box(row, text::width(figure_text(row))); }
 
 void draw_titlemenu() {
     static const std::string s1 = "Crypt of the Ash Tyrant";

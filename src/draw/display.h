@@ -3,6 +3,7 @@
 #pragma once
 #include <SDL.h>
 #include <string>
+#include "draw/sheetrows.h"
 
 namespace display {
 
@@ -13,29 +14,8 @@ extern int animstate;             // animation phase, 0 or 1
 
 constexpr int COMBAT_LOG_LENGTH = 6;
 
-// Every rectangle cut from the sheet, one row a sprite: its name in the
-// sheet's source, x, y, w, h, and 1 for a map sprite, whose second animation
-// frame sits one map cell (12 px) to its right.
-#define DISPLAY_SHEET(ROW)                   \
-    ROW(parchment, 0, 0, 100, 28, 0)         \
-    ROW(cardback, 0, 29, 16, 18, 0)          \
-    ROW(spade, 17, 30, 14, 16, 0)            \
-    ROW(heart, 31, 30, 14, 16, 0)            \
-    ROW(club, 47, 30, 15, 16, 0)             \
-    ROW(diamond, 62, 30, 14, 16, 0)          \
-    ROW(flame, 0, 48, 12, 12, 1)             \
-    ROW(stairs, 24, 48, 12, 12, 1)           \
-    ROW(chest, 48, 48, 12, 12, 1)            \
-    ROW(chest_open, 72, 48, 12, 12, 1)       \
-    ROW(brazier_unlit, 0, 61, 12, 12, 1)     \
-    ROW(brazier, 24, 61, 12, 12, 1)          \
-    ROW(man, 0, 76, 12, 12, 1)               \
-    ROW(scorpion, 24, 76, 12, 12, 1)         \
-    ROW(cake, 48, 76, 12, 12, 1)             \
-    ROW(ghost, 72, 76, 12, 12, 1)            \
-    ROW(fdisk, 0, 91, 12, 12, 1)             \
-    ROW(gking, 24, 91, 12, 12, 1)
-
+// Every rectangle cut from the sheet, one row a sprite, as the sheet's source
+// (assets/sprites.txt) draws it: SPRITES_ROWS(ROW), made at build time.
 struct sprite {
     const char* name;
     SDL_Rect rect;
@@ -43,21 +23,23 @@ struct sprite {
 };
 
 #define DISPLAY_SPRITE_ID(name, x, y, w, h, animated) SPRITE_##name,
-enum sprite_id { DISPLAY_SHEET(DISPLAY_SPRITE_ID) SHEET_SIZE };
+enum sprite_id { SPRITES_ROWS(DISPLAY_SPRITE_ID) SHEET_SIZE };
 #undef DISPLAY_SPRITE_ID
 
 #define DISPLAY_SPRITE_ROW(name, x, y, w, h, animated) {#name, {x, y, w, h}, animated},
-inline constexpr sprite SHEET[SHEET_SIZE] = {DISPLAY_SHEET(DISPLAY_SPRITE_ROW)};
+inline constexpr sprite SHEET[SHEET_SIZE] = {SPRITES_ROWS(DISPLAY_SPRITE_ROW)};
 #undef DISPLAY_SPRITE_ROW
 
 // Each sprite's rectangle under its own name: display::man, display::chest.
 #define DISPLAY_SPRITE_RECT(name, x, y, w, h, animated) \
     inline constexpr const SDL_Rect& name = SHEET[SPRITE_##name].rect;
-DISPLAY_SHEET(DISPLAY_SPRITE_RECT)
+SPRITES_ROWS(DISPLAY_SPRITE_RECT)
 #undef DISPLAY_SPRITE_RECT
 
-// The crown emblem, in its own picture.
-inline constexpr SDL_Rect crown = {0, 0, 32, 32};
+// The crown emblem, in its own picture (assets/crown.txt).
+#define DISPLAY_CROWN(name, x, y, w, h, animated) inline constexpr SDL_Rect name = {x, y, w, h};
+CROWN_ROWS(DISPLAY_CROWN)
+#undef DISPLAY_CROWN
 
 // The SHEET row of that name, or null.
 const sprite* find_sprite(const char* name);

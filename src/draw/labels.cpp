@@ -38,11 +38,6 @@ int figure_row_at(int px, int py) {
 
 }  // namespace
 
-// Up to three backs, each 2 pixels up and right of the last, and the count.
-SDL_Rect pile_box() {
-    return {layout::PANEL_X + 73, layout::PANEL_Y + 2, display::cardback.w + 8, display::cardback.h + 4};
-}
-
 std::string card(int c) {
     int power = action::spell_power(playermob.level);
     switch (c) {
@@ -58,7 +53,7 @@ std::string panel(int px, int py) {
     int slot = layout::hand_slot_at(px, py, static_cast<int>(cards::hand.size()));
     if (slot >= 0) return card(cards::hand[slot]);
     int waiting = cards::deck_remaining();
-    if (waiting > 0 && within(pile_box(), px, py))
+    if (waiting > 0 && within(layout::pile_box(), px, py))
         return waiting == 1 ? "1 card waits behind the hand" : std::to_string(waiting) + " cards wait behind the hand";
     switch (figure_row_at(px, py)) {
         case 0: return "hit points " + std::to_string(playermob.hp) + " of " + std::to_string(playermob.maxhp);
@@ -72,8 +67,7 @@ std::string panel(int px, int py) {
         case 5: return plural(movecount, "move", "moves");
         default: break;
     }
-    SDL_Rect sheet = {layout::PANEL_X, layout::PANEL_Y, display::parchment.w, display::parchment.h};
-    if (within(sheet, px, py)) return "floor " + std::to_string(dungeon_floor);
+    if (within(layout::panel(), px, py)) return "floor " + std::to_string(dungeon_floor);
     return "";
 }
 

@@ -9,10 +9,6 @@
 
 namespace labels {
 
-// Where the stacked backs behind the hand and their count lie (the hand's
-// and the reward's cards are in draw/layout.h).
-SDL_Rect pile_box();
-
 // "heart: heal 5 hit points": the card's name and what it does now.
 std::string card(int card);
 // The panel's part under the pixel: "hit points 12 of 20", "attack 3",

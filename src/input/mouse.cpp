@@ -4,7 +4,6 @@
 #include <deque>
 #include <vector>
 
-#include "draw/display.h"
 #include "draw/layout.h"
 #include "input/keymap.h"
 #include "rules/deck.h"
@@ -18,8 +17,6 @@
 namespace mouse {
 
 namespace {
-
-constexpr int CELL = 12;
 
 // What SDL has told of the pointer.
 int used = 0;          // it moved or clicked in the window
@@ -80,12 +77,6 @@ void stop() {
     queue.clear();
 }
 
-// The map cell under a logical-screen pixel.
-void cell_of(int px, int py, int* x, int* y) {
-    *x = display::camera.x + px / CELL;
-    *y = display::camera.y + py / CELL;
-}
-
 // The spell menu's cursor moved to `slot`: the card is chosen, not played.
 void queue_pick(int slot) {
     int cursor = cards::cursorpos;
@@ -102,7 +93,7 @@ void click_dungeon(int px, int py) {
         return;
     }
     int x, y;
-    cell_of(px, py, &x, &y);
+    layout::cell_at(px, py, &x, &y);
     int dx = x - playermob.x, dy = y - playermob.y;
     if (dx == 0 && dy == 0) {
         queue.push_back({scene::GAME, "z"});  // the hero waits
@@ -142,7 +133,7 @@ void click_dungeon(int px, int py) {
 // The jump aimed where the click is, along the longer way to it.
 void click_aim(int px, int py) {
     int x, y;
-    cell_of(px, py, &x, &y);
+    layout::cell_at(px, py, &x, &y);
     int dx = x - playermob.x, dy = y - playermob.y;
     if (std::abs(dx) == std::abs(dy)) {  // no way to tell which
         why = "a spade jumps up, down, left or right: click in line";
@@ -308,7 +299,7 @@ int busy() {
 
 int hover(int* x, int* y) {
     if (!rests || at_x < 0 || at_y < 0 || scene::current() != scene::GAME) return 0;
-    cell_of(at_x, at_y, x, y);
+    layout::cell_at(at_x, at_y, x, y);
     return 1;
 }
 
@@ -322,8 +313,6 @@ int resting_at(int* px, int* py) {
 int selected() { return picked; }
 
 const std::string& said() { return why; }
-
-int travelling() { return going; }
 
 std::string step_to(int tx, int ty) {
     int h = static_cast<int>(gmap.size());

@@ -10,6 +10,5 @@ namespace mouse {
 // the cell itself may be furniture, bumped by the last step. "" when there
 // is no such path or the player stands there.
 std::string step_to(int x, int y);
-int travelling();  // 1 while a travel is under way
 
 }  // namespace mouse

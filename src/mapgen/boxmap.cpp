@@ -29,8 +29,6 @@ namespace {
 constexpr int ROOM_COUNT = 6;
 constexpr int ROOM_MIN = 5;   // smallest side, walls included
 constexpr int ROOM_SPAN = 7;  // sides run ROOM_MIN .. ROOM_MIN + ROOM_SPAN - 1
-constexpr int START_LADDER_DIST = 10;
-constexpr int MOB_KEEP_DIST = 6;
 constexpr int PICTURE_MAX = 80;
 
 // Safety valves. A search that misses this many times in a row gives up
@@ -272,7 +270,7 @@ void make_mobs(int floor) {
     bool has_start = find_cell(start, &sx, &sy) != nullptr;
     if (has_start) gmobs.push_back(describe(sx, sy, KIND_START));
 
-    int count = rng::rand() % 7 + 7;
+    int count = rng::rand() % (MOBS_MAX - MOBS_MIN + 1) + MOBS_MIN;
     cellrule keep;
     keep.creature = true;
     keep.mindist = MOB_KEEP_DIST;

@@ -36,9 +36,18 @@ int buildmap(int seed, int floor);
 // kind on each monster instead.
 void display(bool kinds);
 
+// Where the player and the monsters of a normal floor are placed: the start
+// at least START_LADDER_DIST from the ladder, MOBS_MIN to MOBS_MAX monsters
+// each at least MOB_KEEP_DIST from the start and from the unlit brazier
+// (straight-line distances, getdist), each of spawn_kind.
+constexpr double START_LADDER_DIST = 10;
+constexpr double MOB_KEEP_DIST = 6;
+constexpr int MOBS_MIN = 7, MOBS_MAX = 13;
 // The kind of a monster placed on floor `floor` with the generator's draw
 // `r` (r % 3 == 2 gives the later of the floor's two kinds).
 int spawn_kind(int floor, int r);
+// The straight-line distance between two cells.
+double getdist(int x1, int y1, int x2, int y2);
 
 void fresh();  // the state of a fresh program
 

@@ -12,7 +12,6 @@ void make_furniture();          // two to five chests, a brazier, a ladder
 // start and the brazier; fewer when the rooms run out of free cells.
 void make_mobs(int floor);
 void make_boss_room();  // the corner room, the start and the boss
-double getdist(int x1, int y1, int x2, int y2);
 // The first cell of `tile` in row order into pos[0], pos[1]; false (pos
 // untouched) when there is none.
 bool find_tile(int* pos, char tile);

@@ -337,33 +337,40 @@ void forget_best(scanning& s, size_t i) {
     s.t.best.erase(s.t.best.begin() + static_cast<long>(i));
 }
 
-// A good record: into the best when it is one of them, into the last.
-void keep(scanning& s, const view& v, size_t size) {
-    table& t = s.t;
-    t.runs++;
-    if (s.all) {
-        s.all->emplace_back();
-        fill(v, &s.all->back());
-        return;
-    }
-    if (s.count == 0) return;
+// A daily run of this week goes to its day's best.
+void keep_if_daily(scanning& s, const view& v) {
     for (const std::string& d : s.week)
         if (v.len(0) >= d.size() && std::memcmp(v.at(0), d.data(), d.size()) == 0) {
             run line;
             fill(v, &line);
-            keep_daily(s.dir, s.week, line, &t.daily, s.count);
-            break;
+            keep_daily(s.dir, s.week, line, &s.t.daily, s.count);
+            return;
         }
-    const char* rec = v.at(RECORDING);
-    const size_t rec_len = v.len(RECORDING);
-    const bool named = !(rec_len == 1 && rec[0] == '-');
-    const size_t name = named ? name_hash(rec, rec_len) : 0;
-    auto same = [&](const std::string& other) {
-        return other.size() == rec_len && std::memcmp(other.data(), rec, rec_len) == 0;
-    };
-    if (named && s.best_names[name % scanning::FILTER] > 0)
+}
+
+// The recording a line names, and the hash of its name (none for "-").
+struct recname {
+    const char* rec;
+    size_t len;
+    bool named;
+    size_t hash;
+    bool is(const std::string& other) const { return other.size() == len && std::memcmp(other.data(), rec, len) == 0; }
+};
+
+recname recname_of(const view& v) {
+    recname n = {v.at(RECORDING), v.len(RECORDING), false, 0};
+    n.named = !(n.len == 1 && n.rec[0] == '-');
+    if (n.named) n.hash = name_hash(n.rec, n.len);
+    return n;
+}
+
+// Among the best when it ranks there, in place of an earlier line of its
+// recording (a run continued is one run).
+void enter_best(scanning& s, const view& v, const recname& n) {
+    table& t = s.t;
+    if (n.named && s.best_names[n.hash % scanning::FILTER] > 0)
         for (size_t i = 0; i < t.best.size(); i++)
-            if (same(t.best[i].recording)) {
+            if (n.is(t.best[i].recording)) {
                 forget_best(s, i);
                 break;
             }
@@ -378,26 +385,29 @@ void keep(scanning& s, const view& v, size_t size) {
     };
     const bool is_ranked = !(v.is(OUTCOME, "quit", 4) && r.moves == 0);
     size_t at = is_ranked ? place() : s.room;
-    if (at < s.room) {
-        run entered;
-        fill(v, &entered);
-        if ((r.words = entered.words = words_of(s.dir, entered))) at = place();
-        if (at < s.room) {
-            if (t.best.size() == s.room) forget_best(s, t.best.size() - 1);
-            t.best.insert(t.best.begin() + static_cast<long>(at), std::move(entered));
-            if (named) s.best_names[name % scanning::FILTER]++;
-        }
-    }
+    if (at >= s.room) return;
+    run entered;
+    fill(v, &entered);
+    if ((r.words = entered.words = words_of(s.dir, entered))) at = place();
+    if (at >= s.room) return;
+    if (t.best.size() == s.room) forget_best(s, t.best.size() - 1);
+    t.best.insert(t.best.begin() + static_cast<long>(at), std::move(entered));
+    if (n.named) s.best_names[n.hash % scanning::FILTER]++;
+}
+
+// Among the last, as they were: the spare slot takes the line and the place
+// of its recording's earlier line, or of the oldest once `count` are kept.
+void enter_last(scanning& s, const view& v, size_t size, const recname& n) {
     std::vector<size_t>& ring = s.ring;
     size_t gone = ring.size();
-    if (named)
+    if (n.named)
         for (size_t i = 0; i < ring.size() && gone == ring.size(); i++) {
             size_t k = ring[i];
-            if (s.slot_name[k] == name && s.slot[k].compare(s.slot_rec[k], std::string::npos, rec, rec_len) == 0)
+            if (s.slot_name[k] == n.hash && s.slot[k].compare(s.slot_rec[k], std::string::npos, n.rec, n.len) == 0)
                 gone = i;
         }
     s.slot[s.spare].assign(v.line, size);
-    s.slot_name[s.spare] = name;
+    s.slot_name[s.spare] = n.hash;
     s.slot_rec[s.spare] = v.start[RECORDING];
     if (gone < ring.size()) {
         size_t free = ring[gone];
@@ -413,6 +423,21 @@ void keep(scanning& s, const view& v, size_t size) {
         ring.push_back(s.spare);
         s.spare = oldest;
     }
+}
+
+// A good record: into the best when it is one of them, into the last.
+void keep(scanning& s, const view& v, size_t size) {
+    s.t.runs++;
+    if (s.all) {
+        s.all->emplace_back();
+        fill(v, &s.all->back());
+        return;
+    }
+    if (s.count == 0) return;
+    keep_if_daily(s, v);
+    const recname n = recname_of(v);
+    enter_best(s, v, n);
+    enter_last(s, v, size, n);
 }
 
 // One line of the file, split into *v; `whole`: it ended with its newline

@@ -54,33 +54,10 @@ runfacts::start start_of(const recording::record& r) {
 // A replay that never gets its name typed and confirmed gives up.
 constexpr int START_FRAMES_MAX = 2000;
 
-int frame = 0;        // steps so far
-int start_frame = 0;  // the step the run started on
-int active = 0;
-int begun = 0;  // a run has started since the replay began
-int last_move = 0;  // the moves after the last step of the run
-time_t started = 0;
-std::string killer;
-runlog::run ended;
-
-int done = 0;
-std::string outcome;
-std::ostream* endout = &std::cout;
-
-// Version 2 replays.
-std::string replay_file;  // names the recording in the out-of-sync line
-int desync = -1;          // the move the replay left the recording at
-int pace_left = 0;        // passes to wait before the next token
-int end_told = 0, sync_told = 0;  // each line is printed once
-// Continuing a run: 1 while its recording is replayed up to its end, 2 once
-// play went on live, -1 when it could not be.
-int resuming = 0;
-std::string resume_dir, resume_name;
-// The recording replayed, cut back to its last whole move: its lines and
-// entries, and what the cut took away.
-size_t kept_lines = 0;
-int kept_entries = 0;
-std::string cut_told;
+#define TRACK(field, type, fresh, seek) type field = fresh;
+#include "runs/trackrows.h"
+#undef TRACK
+std::ostream* endout = &std::cout;  // where the end line goes
 
 void forget();
 
@@ -315,8 +292,6 @@ void finish() {
     if (active && !replaying()) end("quit");
 }
 
-int run_frame() { return active ? rel() : -1; }
-
 const runlog::run& last_run() { return ended; }
 
 void start_replay(recording::record r, const std::string& file) {
@@ -392,65 +367,48 @@ void reset() {
 namespace {
 
 void forget() {
-    enabled = 0;
+    enabled = quiet = 0;
     replayer::reset();
     datafolder::reset();
-    frame = start_frame = active = begun = last_move = 0;
-    killer.clear();
-    ended = runlog::run();
-    done = 0;
-    outcome.clear();
-    replay_file.clear();
-    desync = -1;
-    pace_left = 0;
-    resuming = 0;
-    resume_dir.clear();
-    resume_name.clear();
-    kept_lines = 0;
-    kept_entries = 0;
-    cut_told.clear();
-    quiet = end_told = sync_told = 0;
+#define TRACK(field, type, fresh, seek) field = fresh;
+#include "runs/trackrows.h"
+#undef TRACK
 }
 
 }  // namespace
 
+// What a seek does with each row of runs/trackrows.h.
+#define TRACK(field, type, fresh, seek) TRACK_##seek(field, fresh)
+
 place where() {
     place p;
     p.at = replayer::where();
-    p.frame = frame;
-    p.start_frame = start_frame;
-    p.active = active;
-    p.begun = begun;
-    p.last_move = last_move;
-    p.started = started;
-    p.killer = killer;
+#define TRACK_PLACE(field, fresh) p.field = field;
+#define TRACK_FRESH(field, fresh)
+#define TRACK_SAME(field, fresh)
+#include "runs/trackrows.h"
+#undef TRACK_PLACE
+#undef TRACK_FRESH
+#undef TRACK_SAME
     p.striker = runfacts::striker();
-    p.ended = ended;
-    p.done = done;
-    p.desync = desync;
-    p.pace_left = pace_left;
-    p.outcome = outcome;
     p.fixed_clock = runfacts::fixed_clock;
     return p;
 }
 
 void go_to(const place& p) {
     replayer::go_to(p.at);
-    frame = p.frame;
-    start_frame = p.start_frame;
-    active = p.active;
-    begun = p.begun;
-    last_move = p.last_move;
-    started = p.started;
-    killer = p.killer;
+#define TRACK_PLACE(field, fresh) field = p.field;
+#define TRACK_FRESH(field, fresh) field = fresh;
+#define TRACK_SAME(field, fresh)
+#include "runs/trackrows.h"
+#undef TRACK_PLACE
+#undef TRACK_FRESH
+#undef TRACK_SAME
     runfacts::strike_as(p.striker);
-    ended = p.ended;
-    done = p.done;
-    desync = p.desync;
-    pace_left = 0;
-    outcome = p.outcome;
     runfacts::fixed_clock = p.fixed_clock;
 }
+
+#undef TRACK
 
 int replay_begun() { return replayer::on() && begun; }
 

@@ -41,8 +41,6 @@ void after_step(const std::vector<runfacts::news>& news, int aside);
 // ends as quit.
 void finish();
 
-// Frames since the current run started (0 on its first); -1 with none.
-int run_frame();
 // The figures of the last run that ended (its killer, the recording's name).
 const runlog::run& last_run();
 
@@ -90,16 +88,21 @@ void end_line_to(std::ostream* out);
 void reset();
 
 // The replay viewer's seam. The tracker's own place in a replay, beside a
-// snapshot of the game: where the recording was read to, the run's counters
-// and the rules' run news (the fixed clock, the last striker).
+// snapshot of the game: where the recording was read to, the rows of
+// runs/trackrows.h a seek puts back (the run's counters, how it ended) and
+// the rules' run news (the fixed clock, the last striker).
 struct place {
     replayer::place at;
-    int frame = 0, start_frame = 0, active = 0, begun = 0, last_move = 0;
-    time_t started = 0;
-    std::string killer, striker;
-    runlog::run ended;
-    int done = 0, desync = -1, pace_left = 0;
-    std::string outcome;
+#define TRACK(field, type, fresh, seek) TRACK_##seek(field, type, fresh)
+#define TRACK_PLACE(field, type, fresh) type field = fresh;
+#define TRACK_FRESH(field, type, fresh)
+#define TRACK_SAME(field, type, fresh)
+#include "runs/trackrows.h"
+#undef TRACK_PLACE
+#undef TRACK_FRESH
+#undef TRACK_SAME
+#undef TRACK
+    std::string striker;
     unsigned fixed_clock = 0;
 };
 place where();

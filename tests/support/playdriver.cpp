@@ -88,6 +88,11 @@ void driver_close() {
 
 SDL_Surface* driver_surface() { return canvas ? canvas->surface : nullptr; }
 
+int run_frame() {
+    const runtrack::place p = runtrack::where();
+    return p.active ? p.frame - p.start_frame : -1;
+}
+
 int frame(const std::string& key) {
     userinput in(key);
     in.pressed = !key.empty();

@@ -25,6 +25,9 @@ int frame(const std::string& key);
 // The same with a whole frame's input (a command key, a held key's repeat);
 // with draw 0 nothing is drawn, the clock still advances.
 int frame_with(const userinput& in, int draw = 1);
+// Frames since the current run started (0 on its first), as the run
+// tracker's place has it; -1 with no run going.
+int run_frame();
 // Empty frames until the top scene is `scene` (at most `limit` frames);
 // true when it got there.
 bool run_until_scene(int scene, int limit = 400);
