@@ -114,7 +114,8 @@ bool view(int moves = MOVES) {
     static std::map<int, recording::record> loaded;
     recording::record& r = loaded[moves];
     std::string file = long_recording(moves);
-    if (file.empty() || (r.entries.empty() && recording::load(file, &r) != 0)) return false;
+    // As `cota --replay` reads it.
+    if (file.empty() || (r.lines.empty() && recording::load_lines(file, &r) != 0)) return false;
     reset_game_state();
     runtrack::start_replay(r, file);
     titlemenu::reset();

@@ -93,7 +93,7 @@ Measured with \`scripts/figures.sh\` on $(date -u +%Y-%m-%d), $(nproc) cores ($(
 | floor generation, floors 1 to 12 (\`BM_buildmap_floors1to12\`) | $(commas "$(bench BM_buildmap_floors1to12 real_time 1 %.0f | awk '{ printf "%.0f", 1e9 / $1 }')") floors a second | 20,000 |
 | \`cota --replay tests/data/recordings/rests.rec --headless\`, start-up to end line (\`BM_HeadlessReplay\`) | $(bench BM_HeadlessReplay) ms | |
 | a headless replay of 100,000 moves, start-up and the file's reading included (\`BM_HeadlessReplay100000\`) | $(bench BM_HeadlessReplay100000 real_time 1 %.0f) ms, $(bench BM_HeadlessReplay100000 real_time 0.01 %.1f) µs a move | 400 ms, 4 µs |
-| the same as a program, \`cota --replay FILE --headless\` ($long_kb kB) | $(ms "$long_s" | awk '{ printf "%.0f", $1 }') ms, peak $(mb "$long_peak") MB ($(mb "$short_peak") MB for 281 moves) | |
+| the same as a program, \`cota --replay FILE --headless\` ($long_kb kB) | $(ms "$long_s" | awk '{ printf "%.0f", $1 }') ms, peak $(mb "$long_peak") MB: $(mb $((long_peak - short_peak))) MB above the $(mb "$short_peak") MB of a run of 281 moves | 400 ms; the file's size above |
 | a resume catching up with the same run, up to where play goes on (\`BM_ResumeCatchUp100000\`) | $(bench BM_ResumeCatchUp100000 real_time 1 %.0f) ms, $(bench BM_ResumeCatchUp100000 real_time 0.01 %.1f) µs a move | 4 µs |
 | the replay viewer reading that run ahead when it starts (\`BM_OpenAndReadAhead100000\`) | $(bench BM_OpenAndReadAhead100000 real_time 1 %.0f) ms | 150 ms |
 | the same over 10,000 moves (\`BM_OpenAndReadAhead\`) | $(bench BM_OpenAndReadAhead real_time 1 %.1f) ms | |

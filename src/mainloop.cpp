@@ -232,8 +232,9 @@ int shut_down(int status, std::ostream& endout) {
 // --resume claimed and checked, its path in *resuming). 0; 2 when it cannot
 // be played, said on standard error.
 int load_recording(recording::record* rec, std::string* resuming) {
-    if (!options::replay.empty()) return recording::load(options::replay, rec) != 0 ? 2 : 0;
-    if (!options::report.empty()) return recording::load(options::report, rec) != 0 ? 2 : 0;
+    // A replay reads its entries as it goes: their lines are all it keeps.
+    if (!options::replay.empty()) return recording::load_lines(options::replay, rec) != 0 ? 2 : 0;
+    if (!options::report.empty()) return recording::load_lines(options::report, rec) != 0 ? 2 : 0;
     if (!options::resume) return 0;
     *resuming = resume_path();
     if (resuming->empty()) return 2;

@@ -11,7 +11,7 @@
 
 namespace replayview {
 
-constexpr int SNAPSHOT_MOVES = 32;
+constexpr int SNAPSHOT_MOVES = 64;
 constexpr int SPEED_MAX = 32;
 constexpr int BAR_HEIGHT = 10;
 

@@ -1,6 +1,7 @@
 #include "runs/recording.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cctype>
 #include <cerrno>
 #include <cstdlib>
@@ -33,28 +34,37 @@ bool is_lower_or_digit(char c) { return (c >= 'a' && c <= 'z') || (c >= '0' && c
 // A whole non-negative decimal number below 2^32.
 bool parse_number(const std::string& text, unsigned long* out) {
     if (text.empty() || text.size() > 10) return false;
-    for (char c : text)
+    unsigned long long v = 0;
+    for (char c : text) {
         if (c < '0' || c > '9') return false;
-    unsigned long v = std::strtoul(text.c_str(), nullptr, 10);
-    if (v > 0xffffffffUL) return false;
-    *out = v;
+        v = v * 10 + static_cast<unsigned>(c - '0');
+    }
+    if (v > 0xffffffffULL) return false;
+    *out = static_cast<unsigned long>(v);
     return true;
 }
 
 // The words of a line, as a stream would read them (blank: space, tab and
-// the other C-locale spaces), without making one for each of the file's
-// lines.
-std::vector<std::string> split(const std::string& line) {
-    std::vector<std::string> words;
+// the other C-locale spaces), into *words, whose room the next line reuses.
+void split(const std::string& line, std::vector<std::string>* words) {
+    words->clear();
     auto blank = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
     for (size_t i = 0, n = line.size(); i < n;) {
         while (i < n && blank(line[i])) i++;
         size_t from = i;
         while (i < n && !blank(line[i])) i++;
-        if (i > from) words.emplace_back(line, from, i - from);
+        if (i > from) words->emplace_back(line, from, i - from);
     }
+}
+
+std::vector<std::string> split(const std::string& line) {
+    std::vector<std::string> words;
+    split(line, &words);
     return words;
 }
+
+// The words of the entry line read last.
+std::vector<std::string> entry_words;
 
 struct reader {
     const std::string& path;
@@ -66,7 +76,8 @@ struct reader {
 };
 
 int parse_entry(reader& rd, const std::string& text, int last_frame, int last_key, entry* e) {
-    std::vector<std::string> w = split(text);
+    std::vector<std::string>& w = entry_words;
+    split(text, &w);
     if (w.size() != 3) return rd.fail("not an entry: " + shown(text));
     unsigned long frame = 0;
     if (!parse_number(w[1], &frame)) return rd.fail("bad frame '" + shown(w[1]) + "'");
@@ -101,9 +112,13 @@ int parse_entry(reader& rd, const std::string& text, int last_frame, int last_ke
 // A hash as check lines write it: exactly eight hex digits.
 bool parse_hash(const std::string& text, uint32_t* out) {
     if (text.size() != 8) return false;
-    for (char c : text)
-        if (!std::isxdigit(static_cast<unsigned char>(c))) return false;
-    *out = static_cast<uint32_t>(std::strtoul(text.c_str(), nullptr, 16));
+    uint32_t v = 0;
+    for (char c : text) {
+        int digit = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+        if (digit < 0) return false;
+        v = v << 4 | static_cast<uint32_t>(digit);
+    }
+    *out = v;
     return true;
 }
 
@@ -114,7 +129,8 @@ struct order2 {
 };
 
 int parse_entry2(reader& rd, const std::string& text, order2& o, entry* e) {
-    std::vector<std::string> w = split(text);
+    std::vector<std::string>& w = entry_words;
+    split(text, &w);
     if (w.empty()) return rd.fail("not an entry: " + shown(text));
     if (w[0] == "resume" && w.size() == 1) {
         if (o.ended == 'f') return rd.fail("a line after the end of the run");
@@ -239,22 +255,55 @@ std::string hex(uint32_t hash) {
     return buf;
 }
 
-std::string line(const entry& e, int version) {
+void append_line(std::string* out, const entry& e, int version) {
+    // Without a string made for each number: a long run has many lines.
+    char buf[16];
+    auto number = [&](long long v) {
+        *out += ' ';
+        out->append(buf, static_cast<size_t>(std::to_chars(buf, buf + sizeof buf, v).ptr - buf));
+    };
+    auto hash = [&](uint32_t h) {
+        *out += ' ';
+        for (int i = 0; i < 8; i++) buf[i] = "0123456789abcdef"[(h >> (28 - 4 * i)) & 15];
+        out->append(buf, 8);
+    };
     if (version >= 2) {
         switch (e.kind) {
-        case 's': return "s " + std::to_string(e.seed) + "\n";
+        case 's': *out += 's'; number(e.seed); break;
         case 'c':
-            return "c " + std::to_string(e.move) + " " + std::to_string(e.floor) + " " + std::to_string(e.level) +
-                   " " + hex(e.hash) + "\n";
-        case 'e': return "end " + e.token + " " + std::to_string(e.move) + " " + hex(e.hash) + "\n";
-        case 'r': return "resume\n";
-        default: return "k " + e.token + "\n";
+            *out += 'c';
+            number(e.move);
+            number(e.floor);
+            number(e.level);
+            hash(e.hash);
+            break;
+        case 'e':
+            *out += "end ";
+            *out += e.token;
+            number(e.move);
+            hash(e.hash);
+            break;
+        case 'r': *out += "resume"; break;
+        default: *out += "k "; *out += e.token;
         }
+        *out += '\n';
+        return;
     }
-    std::string f = std::to_string(e.frame);
-    if (e.kind == 's') return "s " + f + " " + std::to_string(e.seed) + "\n";
-    if (e.kind == 'e') return "end " + f + " " + e.token + "\n";
-    return "k " + f + " " + e.token + "\n";
+    *out += e.kind == 's' ? "s" : e.kind == 'e' ? "end" : "k";
+    number(e.frame);
+    if (e.kind == 's') {
+        number(e.seed);
+    } else {
+        *out += ' ';
+        *out += e.token;
+    }
+    *out += '\n';
+}
+
+std::string line(const entry& e, int version) {
+    std::string out;
+    append_line(&out, e, version);
+    return out;
 }
 
 namespace {
@@ -292,46 +341,46 @@ struct source {
     }
 };
 
-int read_lines(source& src, const std::string& path, record* out) {
-    *out = record();
-    record r;
-    // Room for every line at once (the shortest take four bytes): a long
-    // run's entries are not moved from one block to a larger one, which for
-    // a while would hold both.
-    long long bytes = src.text ? static_cast<long long>(src.text->size()) : src.size;
-    r.entries.reserve(static_cast<size_t>(std::min<long long>(bytes / 4 + 1, ENTRIES_MAX)));
-    reader rd{path};
-    std::string l;
+// The lines of a recording being read, each whole one in turn, with what a
+// complaint about it needs.
+struct line_reader {
+    line_reader(source& s, const std::string& path, record& into) : src(s), rd{path}, r(into) {}
+    source& src;
+    reader rd;
+    record& r;
+    std::string l;  // the line read last
     int whole_lines = 0;
-    // The next whole line into l: 0, or 2 after its one line of complaint;
-    // *none when there is none. A last line without its line end was cut
-    // while written and is dropped.
     bool held = false;  // l holds a line read ahead, to be taken again
-    auto whole = [&](bool* none) {
+    bool none = false;  // no whole line was left
+
+    // The next whole line into l: 0, or 2 after its one line of complaint;
+    // none set when there is none. A last line without its line end was
+    // cut while written and is dropped.
+    int whole() {
         if (held) {
-            held = false;
-            *none = false;
+            held = none = false;
             return 0;
         }
         int got = src.next(&l);
         rd.lineno = static_cast<int>(src.lineno);
-        *none = got != keptfile::LINE;
+        none = got != keptfile::LINE;
         if (got == keptfile::LINE) {
             whole_lines++;
             if (!l.empty() && l.back() == '\r') l.pop_back();
         }
         if (got == keptfile::LAST_CUT) r.cut_last_line = true;
         if (got == keptfile::READ_ERROR) return rd.fail(std::string("cannot be read: ") + std::strerror(errno));
-        if (got == keptfile::TOO_LONG)
-            return rd.fail("a line longer than " + keptfile::size_text(LINE_LENGTH_MAX));
+        if (got == keptfile::TOO_LONG) return rd.fail("a line longer than " + keptfile::size_text(LINE_LENGTH_MAX));
         return 0;
-    };
-    bool none = false;
-    auto next = [&](const char* key, std::string* rest) {
-        if (whole(&none)) return 2;
+    }
+
+    // The next line, which must start with the word `key`: what follows it
+    // into *rest.
+    int expect(const char* key, std::string* rest) {
+        if (whole()) return 2;
         if (none) {
             if (whole_lines == 0) {
-                std::cerr << keptfile::shown_path(path) << ": empty recording" << std::endl;
+                std::cerr << keptfile::shown_path(rd.path) << ": empty recording" << std::endl;
                 return 2;
             }
             rd.lineno = whole_lines;
@@ -342,70 +391,120 @@ int read_lines(source& src, const std::string& path, record* out) {
             return rd.fail(std::string("expected '") + key + "', found: " + shown(l));
         *rest = l.size() > n ? l.substr(n + 1) : "";
         return 0;
-    };
+    }
+};
+
+// The first lines: version, args and name.
+int read_start(line_reader& in) {
+    record& r = in.r;
     std::string rest;
-    if (next(MAGIC, &rest)) return 2;
-    if (rest != "1" && rest != "2") return rd.fail("unknown recording version '" + shown(rest) + "'");
+    if (in.expect(MAGIC, &rest)) return 2;
+    if (rest != "1" && rest != "2") return in.rd.fail("unknown recording version '" + shown(rest) + "'");
     r.version = rest[0] - '0';
-    if (next("args", &rest)) return 2;
+    if (in.expect("args", &rest)) return 2;
     for (const std::string& w : split(rest)) {
         std::string word;
-        if (!unquote(w, &word)) return rd.fail("bad word '" + shown(w) + "'");
+        if (!unquote(w, &word)) return in.rd.fail("bad word '" + shown(w) + "'");
         r.args.push_back(word);
     }
-    if (next("name", &rest)) return 2;
+    if (in.expect("name", &rest)) return 2;
     bool good_name = !rest.empty() && static_cast<int>(rest.size()) <= NAME_LENGTH_MAX;
     for (char c : rest) good_name = good_name && is_lower_or_digit(c);
-    if (!good_name) return rd.fail("bad name '" + shown(rest) + "'");
+    if (!good_name) return in.rd.fail("bad name '" + shown(rest) + "'");
     r.name = rest;
-    if (whole(&none)) return 2;
-    // The optional daily line; without it the line read is the cursor's.
-    if (!none && l.compare(0, 6, "daily ") == 0) {
-        if (!good_date(l.substr(6))) return rd.fail("bad day '" + shown(l.substr(6)) + "'");
-        r.daily = l.substr(6);
+    return 0;
+}
+
+// The optional daily line, then the cursor and the log.
+int read_inheritance(line_reader& in) {
+    record& r = in.r;
+    if (in.whole()) return 2;
+    // Without a daily line the line read is the cursor's.
+    if (!in.none && in.l.compare(0, 6, "daily ") == 0) {
+        if (!good_date(in.l.substr(6))) return in.rd.fail("bad day '" + shown(in.l.substr(6)) + "'");
+        r.daily = in.l.substr(6);
     } else {
-        held = !none;
+        in.held = !in.none;
     }
-    if (next("cursor", &rest)) return 2;
-    if (rest.size() != 1 || rest[0] < '0' || rest[0] > '2') return rd.fail("bad cursor '" + shown(rest) + "'");
+    std::string rest;
+    if (in.expect("cursor", &rest)) return 2;
+    if (rest.size() != 1 || rest[0] < '0' || rest[0] > '2') return in.rd.fail("bad cursor '" + shown(rest) + "'");
     r.cursor = rest[0] - '0';
-    if (next("log", &rest)) return 2;
+    if (in.expect("log", &rest)) return 2;
     std::vector<std::string> log = split(rest);
     unsigned long move = 0;
     if (log.size() != 2 || (log[0] != "0" && log[0] != "1") || !parse_number(log[1], &move) ||
         move > static_cast<unsigned long>(MOVE_MAX))
-        return rd.fail("bad log '" + shown(rest) + "'");
+        return in.rd.fail("bad log '" + shown(rest) + "'");
     r.log_colour = log[0][0] - '0';
     r.log_move = static_cast<int>(move);
+    return 0;
+}
+
+// Where a version-1 file stands after the lines read so far.
+struct order1 {
     int last_frame = 0, last_key = -1;
     bool ended = false;
+};
+
+int parse_entry1(reader& rd, const std::string& text, order1& o, entry* e) {
+    if (o.ended) return rd.fail("a line after the end of the run");
+    if (parse_entry(rd, text, o.last_frame, o.last_key, e)) return 2;
+    o.last_frame = e->frame;
+    if (e->kind == 'k') o.last_key = e->frame;
+    o.ended = e->kind == 'e';
+    return 0;
+}
+
+// The optional last line of a version-2 header, "from NAME": 1 when l is
+// one (0 when it is not, 2 when it is a bad one).
+int read_from(line_reader& in) {
+    record& r = in.r;
+    if (r.version != 2 || in.rd.lineno != (r.daily.empty() ? 6 : 7) || in.l.compare(0, 5, "from ") != 0) return 0;
+    std::string from = in.l.substr(5);
+    if (from.empty() || from.size() > FROM_LENGTH_MAX || !unquote(from, &r.from) || r.from.empty())
+        return in.rd.fail("bad from '" + shown(from) + "'");
+    return 1;
+}
+
+// Every entry to the end, into r.entries, or as their lines into r.lines.
+int read_entries(line_reader& in, bool as_lines) {
+    record& r = in.r;
+    order1 o1;
     order2 o2;
+    size_t count = 0;
     for (;;) {
-        if (whole(&none)) return 2;
-        if (none) break;
-        // The optional last line of a version-2 header.
-        if (r.version == 2 && rd.lineno == (r.daily.empty() ? 6 : 7) && l.compare(0, 5, "from ") == 0) {
-            std::string from = l.substr(5);
-            if (from.empty() || from.size() > FROM_LENGTH_MAX || !unquote(from, &r.from) || r.from.empty())
-                return rd.fail("bad from '" + shown(from) + "'");
-            continue;
-        }
-        if (r.entries.size() >= static_cast<size_t>(ENTRIES_MAX))
-            return rd.fail("more than " + std::to_string(ENTRIES_MAX) +
-                           (r.version == 2 ? " keys, seeds and checks" : " keys and seeds"));
+        if (in.whole()) return 2;
+        if (in.none) return 0;
+        int from = read_from(in);
+        if (from == 2) return 2;
+        if (from == 1) continue;
+        if (count >= static_cast<size_t>(ENTRIES_MAX))
+            return in.rd.fail("more than " + std::to_string(ENTRIES_MAX) +
+                              (r.version == 2 ? " keys, seeds and checks" : " keys and seeds"));
         entry e;
-        if (r.version == 2) {
-            if (parse_entry2(rd, l, o2, &e)) return 2;
+        if (r.version == 2 ? parse_entry2(in.rd, in.l, o2, &e) : parse_entry1(in.rd, in.l, o1, &e)) return 2;
+        count++;
+        if (as_lines)
+            append_line(&r.lines, e, r.version);
+        else
             r.entries.push_back(e);
-            continue;
-        }
-        if (ended) return rd.fail("a line after the end of the run");
-        if (parse_entry(rd, l, last_frame, last_key, &e)) return 2;
-        last_frame = e.frame;
-        if (e.kind == 'k') last_key = e.frame;
-        ended = e.kind == 'e';
-        r.entries.push_back(e);
     }
+}
+
+int read_lines(source& src, const std::string& path, record* out, bool as_lines) {
+    *out = record();
+    record r;
+    // Room for every line at once (the shortest take four bytes): a long
+    // run's entries are not moved from one block to a larger one, which for
+    // a while would hold both.
+    long long bytes = src.text ? static_cast<long long>(src.text->size()) : src.size;
+    if (as_lines)
+        r.lines.reserve(static_cast<size_t>(bytes));
+    else
+        r.entries.reserve(static_cast<size_t>(std::min<long long>(bytes / 4 + 1, ENTRIES_MAX)));
+    line_reader in(src, path, r);
+    if (read_start(in) || read_inheritance(in) || read_entries(in, as_lines)) return 2;
     *out = std::move(r);
     return 0;
 }
@@ -415,7 +514,75 @@ int read_lines(source& src, const std::string& path, record* out) {
 int parse(const std::string& text, const std::string& path, record* out) {
     source src;
     src.text = &text;
-    return read_lines(src, path, out);
+    return read_lines(src, path, out, false);
+}
+
+namespace {
+
+// A line as append_line writes it, in words: how many (at most `max`).
+int words_of(const char* from, const char* to, const char** word, size_t* size, int max) {
+    int n = 0;
+    for (const char* c = from; c < to;) {
+        while (c < to && *c == ' ') c++;
+        if (c == to) break;
+        if (n == max) return max + 1;
+        word[n] = c;
+        while (c < to && *c != ' ') c++;
+        size[n] = static_cast<size_t>(c - word[n]);
+        n++;
+    }
+    return n;
+}
+
+// A decimal number as append_line writes it, maybe negative.
+long long number_of(const char* text, size_t size) {
+    bool minus = size > 0 && text[0] == '-';
+    long long v = 0;
+    for (size_t i = minus ? 1 : 0; i < size; i++) v = v * 10 + (text[i] - '0');
+    return minus ? -v : v;
+}
+
+}  // namespace
+
+int read_entry(const std::string& lines, int version, size_t* pos, entry* e) {
+    // The lines were checked when they were read (or made from entries), so
+    // here they are only taken apart: this runs once a line of a replay.
+    const char* from = lines.data() + *pos;
+    const char* end = lines.data() + lines.size();
+    const char* nl = *pos < lines.size() ? static_cast<const char*>(std::memchr(from, '\n', end - from)) : nullptr;
+    if (!nl) return 1;
+    const char* w[5];
+    size_t n[5];
+    int count = words_of(from, nl, w, n, 5);
+    *e = entry();
+    auto num = [&](int i) { return number_of(w[i], n[i]); };
+    char kind = count > 0 ? w[0][0] : 0;
+    if (version >= 2 && kind == 'k' && count == 2) {
+        e->token.assign(w[1], n[1]);
+    } else if (version >= 2 && kind == 's' && count == 2) {
+        e->seed = static_cast<unsigned>(num(1));
+    } else if (version >= 2 && kind == 'c' && count == 5) {
+        e->move = static_cast<int>(num(1));
+        e->floor = static_cast<int>(num(2));
+        e->level = static_cast<int>(num(3));
+        if (!parse_hash(std::string(w[4], n[4]), &e->hash)) return 1;
+    } else if (version >= 2 && kind == 'e' && count == 4) {
+        e->token.assign(w[1], n[1]);
+        e->move = static_cast<int>(num(2));
+        if (!parse_hash(std::string(w[3], n[3]), &e->hash)) return 1;
+    } else if (version >= 2 && kind == 'r' && count == 1) {
+    } else if (version < 2 && (kind == 'k' || kind == 'e') && count == 3) {
+        e->frame = static_cast<int>(num(1));
+        e->token.assign(w[2], n[2]);
+    } else if (version < 2 && kind == 's' && count == 3) {
+        e->frame = static_cast<int>(num(1));
+        e->seed = static_cast<unsigned>(num(2));
+    } else {
+        return 1;
+    }
+    e->kind = kind;
+    *pos = static_cast<size_t>(nl + 1 - lines.data());
+    return 0;
 }
 
 std::string unfinished(const record& r) {
@@ -440,22 +607,34 @@ int trim_to_whole_move(record* r) {
 
 size_t line_count(const record& r) {
     const size_t header_lines = 5;
-    return header_lines + (r.version >= 2 && !r.from.empty() ? 1 : 0) + r.entries.size();
+    return header_lines + (r.version >= 2 && !r.from.empty() ? 1 : 0) + r.entries.size() +
+           static_cast<size_t>(std::count(r.lines.begin(), r.lines.end(), '\n'));
 }
 
 void last_standing(const record& r, int* moves, int* floor, int* level) {
     *moves = 0;
     *floor = *level = 1;
-    for (size_t i = r.entries.size(); i-- > 0;)
-        if (r.entries[i].kind == 'c') {
-            *moves = r.entries[i].move;
-            *floor = r.entries[i].floor;
-            *level = r.entries[i].level;
-            return;
-        }
+    const entry* last = nullptr;
+    for (size_t i = r.entries.size(); i-- > 0 && !last;)
+        if (r.entries[i].kind == 'c') last = &r.entries[i];
+    entry e;
+    // Its lines from the last: each starts after a line end, the first at 0.
+    for (size_t end = r.lines.size(); !last && end > 0;) {
+        size_t start = end >= 2 ? r.lines.rfind('\n', end - 2) : std::string::npos;
+        start = start == std::string::npos ? 0 : start + 1;
+        size_t at = start;
+        if (r.lines[start] == 'c' && read_entry(r.lines, r.version, &at, &e) == 0) last = &e;
+        end = start;
+    }
+    if (!last) return;
+    *moves = last->move;
+    *floor = last->floor;
+    *level = last->level;
 }
 
-int load(const std::string& path, record* out) {
+namespace {
+
+int load_file(const std::string& path, record* out, bool as_lines) {
     *out = record();
     int fd = -1;
     std::string why;
@@ -471,10 +650,16 @@ int load(const std::string& path, record* out) {
     src.file = in.get();
     struct stat st;
     if (fstat(fd, &st) == 0) src.size = st.st_size;
-    int status = read_lines(src, path, out);
+    int status = read_lines(src, path, out, as_lines);
     ::close(fd);
     return status;
 }
+
+}  // namespace
+
+int load(const std::string& path, record* out) { return load_file(path, out, false); }
+
+int load_lines(const std::string& path, record* out) { return load_file(path, out, true); }
 
 int args_of(const std::string& path, std::vector<std::string>* args) {
     std::string daily;

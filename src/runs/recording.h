@@ -70,6 +70,9 @@ struct record {
     // run took over from, its first entries being that one's; "" none.
     std::string from;
     std::vector<entry> entries;  // in file order (version 1: frames never decreasing)
+    // Read by load_lines instead: the entries as `line` writes them, one a
+    // line, and `entries` empty. A replay's form: about the file's size.
+    std::string lines;
     // The file's last bytes had no line end (cut while written) and were
     // left out.
     bool cut_last_line = false;
@@ -85,6 +88,12 @@ struct record {
 int load(const std::string& path, record* out);
 // The same from text already in memory (`path` only names it in messages).
 int parse(const std::string& text, const std::string& path, record* out);
+// As load, with the entries left as their lines in out->lines.
+int load_lines(const std::string& path, record* out);
+// The entry of the line at *pos of `lines` as load_lines keeps them, *pos
+// then past its line end: 0; 1 at the end of `lines` (or a line that is not
+// an entry of `version`).
+int read_entry(const std::string& lines, int version, size_t* pos, entry* e);
 // Only the command-line words of the recording at `path` (of any version),
 // read from its first two lines: 0; 1, with nothing printed and *args empty,
 // when it is missing, unreadable or does not start as a recording.
@@ -100,6 +109,8 @@ bool good_date(const std::string& date);
 std::string header(const record& r);
 // One entry's line in the form of `version`, with its newline.
 std::string line(const entry& e, int version = VERSION);
+// The same at the end of *out.
+void append_line(std::string* out, const entry& e, int version = VERSION);
 // The hash as a check line writes it: eight lower-case hex digits.
 std::string hex(uint32_t hash);
 
@@ -111,10 +122,11 @@ std::string unfinished(const record& r);
 // its last check, end or resume line go, save the seeds drawn before the
 // first key (the run's start draws one). How many entries went.
 int trim_to_whole_move(record* r);
-// The lines a file holding `r` has: its header's, then one an entry.
+// The lines a file holding `r` has: its header's, then one an entry (in
+// `entries` or in `lines`).
 size_t line_count(const record& r);
-// The moves, floor and level of its last check or end line (0, 1, 1 before
-// the first move).
+// The moves, floor and level of its last check line, of either form (0, 1,
+// 1 before the first move).
 void last_standing(const record& r, int* moves, int* floor, int* level);
 // A command-line word as written in the args line (space, '%' and control
 // bytes as %XX), and back; unquote gives false on a bad escape.

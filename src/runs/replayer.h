@@ -6,18 +6,23 @@
 #include <cstdint>
 #include <cstddef>
 #include <string>
+#include <vector>
 #include "runs/recording.h"
 
 namespace replayer {
 
 // Takes `r` to play back and installs its seeds as the rules' seed source.
 // A version-2 recording whose run was cut is played to its last whole move
-// (recording::trim_to_whole_move).
+// (recording::trim_to_whole_move). Its entries are kept as their lines
+// (recording::load_lines reads them so), each read when the replay comes to
+// it.
 void start(recording::record r);  // kept, not copied, when moved in
 int on();                            // 1 from start to reset
 int version();                       // the recording's version; 0 when off
-const recording::record& playing();  // the recording taken by start, so cut
+// The recording taken by start, so cut, its entries in `lines`.
+const recording::record& playing();
 int trimmed();                       // the entries start cut away
+size_t entry_count();                // the entries it kept
 
 // Version 1.
 // Before its run began, on the title holding `typed`: the token that types
@@ -49,15 +54,24 @@ int used_up();
 // hash), "died", "won", or "" when it was cut before its end.
 std::string recorded_end(uint32_t* hash);
 
-// The place in the recording, to go back to it (a seek).
+// Where a cursor over the recording's lines stands: the start of the next
+// line it takes, that line's index among the entries, and how many entries
+// lie up to the last line it took.
+struct mark {
+    size_t pos = 0, index = 0, used = 0;
+};
+// The place in the recording, to go back to it (a seek): the next item's
+// and the next seed's.
 struct place {
-    size_t item = 0, seed = 0;
+    mark item, seed;
 };
 place where();
 void go_to(const place& p);
 // How many of the recording's first entries (in file order) the replay has
 // used: its tokens, seeds and checks so far.
 size_t used_entries();
+// Those entries.
+std::vector<recording::entry> used_list();
 
 // The most passes a replay of the recording taken by start can need while
 // its run goes as recorded: a replay still going past it is stuck, not slow.

@@ -325,7 +325,7 @@ void start_resume(recording::record r, const std::string& path) {
     resume_dir = slash == std::string::npos ? "." : path.substr(0, slash);
     resume_name = slash == std::string::npos ? path : path.substr(slash + 1);
     kept_lines = recording::line_count(replayer::playing());
-    kept_entries = static_cast<int>(replayer::playing().entries.size());
+    kept_entries = static_cast<int>(replayer::entry_count());
     if (replayer::trimmed() > 0 || cut_last_line) {
         int moves = 0, floor = 1, level = 1;
         recording::last_standing(replayer::playing(), &moves, &floor, &level);
@@ -420,7 +420,7 @@ int take_over(int record) {
     recording::record head = header_of(start_of(from));
     size_t slash = replay_file.rfind('/');
     head.from = slash == std::string::npos ? replay_file : replay_file.substr(slash + 1);
-    std::vector<recording::entry> read(from.entries.begin(), from.entries.begin() + replayer::used_entries());
+    std::vector<recording::entry> read = replayer::used_list();
     replayer::reset();
     replay_file.clear();
     enabled = record;
