@@ -26,6 +26,8 @@ namespace {
 
 std::string written;  // the file, once written
 
+// Records of an older week than any this benchmark runs in: a run of this
+// week has its recording opened for its day, a handful in a real file.
 std::string million_runs() {
     if (!written.empty()) return written;
     char tmpl[] = "/tmp/cota-bench-runs-XXXXXX";
@@ -41,7 +43,7 @@ std::string million_runs() {
     for (int i = 0; i < 1000000; i++) {
         x = x * 1103515245u + 12345u;
         runlog::run r;
-        r.date = "2026-12-21T03:50:13Z";
+        r.date = "2025-03-14T03:50:13Z";
         r.name = "n" + std::to_string(i % 9999999);
         r.seed = static_cast<int>(x % 1000000000u);
         r.outcome = outcomes[(x >> 8) % 3];
@@ -50,7 +52,7 @@ std::string million_runs() {
         r.xp = static_cast<int>((x >> 3) % 1000);
         r.moves = 1 + static_cast<int>((x >> 16) % 5000);
         r.killer = r.outcome == "died" ? "cakey" : "-";
-        r.recording = "20261221-035013-" + r.name + ".rec";
+        r.recording = "20250314-035013-" + r.name + ".rec";
         std::fprintf(f, "%s\n", runlog::format(r).c_str());
     }
     std::fclose(f);

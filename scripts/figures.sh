@@ -45,14 +45,16 @@ best_run() {
 }
 
 echo "cota --runs over a million records" >&2
+# Of an older week than any the script runs in, as nearly all of a long
+# runs file is: a run of this week has its recording opened for its day.
 mkdir -p "$WORK/data/cota"
 awk 'BEGIN { OFS = "\t"
     print "date", "name", "seed", "outcome", "floor", "level", "experience", "attack", "defence", "moves", "killer", "cards", "recording"
     x = 12345; split("won died quit", o, " ")
     for (i = 0; i < 1000000; i++) {
         x = (x * 1103515245 + 12345) % 4294967296; oc = o[int(x / 256) % 3 + 1]
-        print "2026-12-21T03:50:13Z", "n" i, x % 1000000000, oc, 1 + int(x / 16) % 12, 1 + int(x / 4096) % 9, int(x / 8) % 1000,
-            1, 0, 1 + int(x / 65536) % 5000, (oc == "died" ? "cakey" : "-"), 1, "20261221-035013-n" i ".rec"
+        print "2025-03-14T03:50:13Z", "n" i, x % 1000000000, oc, 1 + int(x / 16) % 12, 1 + int(x / 4096) % 9, int(x / 8) % 1000,
+            1, 0, 1 + int(x / 65536) % 5000, (oc == "died" ? "cakey" : "-"), 1, "20250314-035013-n" i ".rec"
     } }' >"$WORK/data/cota/runs.tsv"
 runs_size=$(( $(stat -c %s "$WORK/data/cota/runs.tsv") / 1000000 ))
 read -r runs_s runs_kb < <(XDG_DATA_HOME=$WORK/data XDG_CONFIG_HOME=$WORK/config best_run "$BUILD/bin/cota" --runs)
