@@ -273,10 +273,10 @@
 
   // The page never scrolls under the game's keys, and the browser's own
   // function keys (F3 finds, F1 opens a help, F5 reloads) and Tab stay out of the way
-  // while the game has the focus.
-  const GAME_KEYS = new Set(['ArrowUp', 'ArrowDown', 'ArrowLeft', 'ArrowRight', ' ', 'PageUp', 'PageDown',
-    'Home', 'End', 'Tab', 'Backspace', 'F1', 'F2', 'F3', 'F4', 'F5', 'F6', 'F11']);
+  // while the game has the focus: the game's keys come from its key table
+  // (keys.js, made at build time), and the page's scroll keys join them.
   const SCROLL_KEYS = new Set(['ArrowUp', 'ArrowDown', 'ArrowLeft', 'ArrowRight', ' ', 'PageUp', 'PageDown']);
+  const GAME_KEYS = new Set([...window.cotaGameKeys, ...SCROLL_KEYS]);
   canvas.addEventListener('keydown', e => { if (GAME_KEYS.has(e.key)) e.preventDefault(); });
   window.addEventListener('keydown', e => {
     if (e.target === canvas || !SCROLL_KEYS.has(e.key)) return;

@@ -44,13 +44,8 @@ std::string token(int sym, int top) {
 }
 
 int command(int sym) {
-#define TOKEN_KEY(key, name, token, help)
-#define COMMAND_KEY(key, name, command, help) \
-    if (sym == key) return command;
-#include "base/keylist.h"
-#undef COMMAND_KEY
-#undef TOKEN_KEY
-    return NONE;
+    const keytable::key* k = keytable::find(sym);
+    return k && !k->recorded ? k->command : NONE;
 }
 
 }  // namespace keymap
@@ -58,12 +53,8 @@ int command(int sym) {
 std::string keytoken(int sym) {
     if (sym >= SDLK_a && sym <= SDLK_z) return std::string(1, static_cast<char>(sym));
     if (sym >= SDLK_0 && sym <= SDLK_9) return std::string(1, static_cast<char>(sym));
-#define TOKEN_KEY(key, name, token, help) \
-    if (sym == key) return token;
-#define COMMAND_KEY(key, name, command, help)
-#include "base/keylist.h"
-#undef COMMAND_KEY
-#undef TOKEN_KEY
+    if (const keytable::key* k = keytable::find(sym))
+        if (k->recorded) return k->token;
     std::cout << "k " << sym << std::endl;
     return "";
 }

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include "base/keytable.h"
 #include "draw/text.h"
 #include "hints/hints.h"
 #include "runs/unfinished.h"
@@ -10,6 +11,7 @@
 #include "shell/gamepad.h"
 #include "rules/gamestate.h"
 #include "rules/reach.h"
+#include "scenes/keylines.h"
 #include "scenes/overlay.h"
 #include "scenes/scenes.h"
 #include "scenes/scenetable.h"
@@ -61,86 +63,49 @@ void hints_line(std::vector<line>& out) {
     add(out, 0, " hints for a first run: hints = 1");
 }
 
-// The keys of one scene, arrows first, as "key  what it does".
+// Whether a key's state puts its second text on the foot: Escape asks with
+// confirm_quit, F5 turns the sound on while it is off.
+bool alternative(int sym) { return sym == SDLK_ESCAPE ? settings::confirm_quit : sym == SDLK_F5 && audio::muted; }
+
+void key_lines(std::vector<line>& out, const std::vector<std::string>& lines) {
+    for (const std::string& l : lines) add(out, 0, l);
+}
+
+// The name of a scene's page; null for a scene without one.
+const char* heading(int kind) {
+    switch (kind) {
+        case scene::TITLE: return "Title screen";
+        case scene::GAME: return "Dungeon";
+        case scene::SPELLMENU: return "Spell menu";
+        case scene::CASTMENU: return "Aiming a spade";
+        case scene::CARDPICKER: return "New card";
+        case scene::WINSCENE: return "Victory";
+        case scene::DEATHSUMMARY: return "Death summary";
+        default: return nullptr;
+    }
+}
+
+// The keys of one scene, from the key table, as "key  what it does".
 void scene_keys(std::vector<line>& out, int kind) {
     bool arrows = kind != scene::TITLE && kind != scene::WINSCENE && kind != scene::DEATHSUMMARY;
-    switch (kind) {
-        case scene::TITLE:
-            add(out, 1, "Title screen");
-            add(out, 0, " letters, digits  type your name");
-            add(out, 0, " Backspace        delete a letter");
-            add(out, 0, " Return           start the game");
-            add(out, 0, " F2               best runs");
-            add(out, 0, " F3               unfinished runs");
-            add(out, 0, " F6               today's run");
-            if (continuable > 0)
-                add(out, 0, continuable == 1 ? " 1 run can be continued: F3"
-                                             : " " + std::to_string(continuable) + " runs can be continued: F3");
-            hints_line(out);
-            break;
-        case scene::GAME:
-            add(out, 1, "Dungeon");
-            add(out, 0, " arrows  walk; bump to fight or to");
-            add(out, 0, "         open, light or climb down");
-            add(out, 0, " z       wait a turn");
-            add(out, 0, " s       spell menu");
-            add(out, 0, " Tab     message history");
-            add(out, 0, " F4      leave this run");
-            add(out, 0, " click   walk there, or bump beside");
-            add(out, 0, " hold the pointer still to look");
-            hints_line(out);
-            break;
-        case scene::SPELLMENU:
-            add(out, 1, "Spell menu");
-            add(out, 0, " left, right  choose a card");
-            add(out, 0, " z            play it");
-            add(out, 0, " s, x         close, no turn passes");
-            add(out, 0, " F4           leave this run");
-            add(out, 0, " click a card to play it");
-            break;
-        case scene::CASTMENU:
-            add(out, 1, "Aiming a spade");
-            add(out, 0, " arrows  aim");
-            add(out, 0, " z       jump");
-            add(out, 0, " x       back to the spell menu");
-            add(out, 0, " F4      leave this run");
-            add(out, 0, " click   aim that way and jump");
-            break;
-        case scene::CARDPICKER:
-            add(out, 1, "New card");
-            add(out, 0, " left, right  choose a card");
-            add(out, 0, " z            take it");
-            add(out, 0, " click a card to take it");
-            break;
-        case scene::WINSCENE:
-            add(out, 1, "Victory");
-            add(out, 0, " Return  back to the title");
-            break;
-        case scene::DEATHSUMMARY:
-            add(out, 1, "Death summary");
-            add(out, 0, " Return  back to the title");
-            break;
-        default: break;
-    }
+    if (const char* h = heading(kind)) add(out, 1, h);
+    const unsigned page = keylines::page_of(kind);
+    key_lines(out, keylines::body(page, COLUMNS));
+    if (kind == scene::TITLE && continuable > 0)
+        add(out, 0, continuable == 1 ? " 1 run can be continued: F3"
+                                     : " " + std::to_string(continuable) + " runs can be continued: F3");
+    if (kind == scene::TITLE || kind == scene::GAME) hints_line(out);
     if (arrows && settings::vi_keys) add(out, 0, " h j k l  left, down, up, right");
     if (settings::numpad_keys) add(out, 0, " keypad 8 2 4 6 arrows, 5 z, Enter");
     if (gamepad::count() > 0) add(out, 0, " pad: D-pad, A z, B x, Y s, Start");
-    add(out, 0, settings::confirm_quit ? " F1 help  F11 fullscreen  Esc asks"
-                                       : " F1 help  F11 fullscreen  Esc quit");
-    add(out, 0, audio::muted ? " F5 sound on" : " F5 sound off");
+    key_lines(out, keylines::foot(page, alternative));
 }
 
 // A replay's keys, whatever scene it shows.
 void viewer_keys(std::vector<line>& out) {
     add(out, 1, "Replay");
-    add(out, 0, " Space        pause, play on");
-    add(out, 0, " Right, Left  a move on, a move back");
-    add(out, 0, " Up, Down     twice, half as fast");
-    add(out, 0, " Home, End    the first, last move");
-    add(out, 0, " digits Return  go to that move");
-    add(out, 0, " t            take over: play on");
-    add(out, 0, " F1 help  F11 fullscreen  Esc stop");
-    add(out, 0, audio::muted ? " F5 sound on" : " F5 sound off");
+    key_lines(out, keylines::body(keytable::ON_REPLAY, COLUMNS));
+    key_lines(out, keylines::foot(keytable::ON_REPLAY, alternative));
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <iostream>
 #include <vector>
 
+#include "base/keytable.h"
 #include "shell/filetext.h"
 
 #include "shell/settings.h"
@@ -92,14 +93,10 @@ bool takes_optional(const char* next) { return next && *next && !is_option(next)
 // "  KEY            what it does" for every key with a line of its own.
 std::string key_lines() {
     std::string out;
-    auto line = [&out](const std::string& name, const char* help) {
-        if (*help) out += "  " + name + std::string(name.size() < 15 ? 15 - name.size() : 1, ' ') + help + "\n";
-    };
-#define TOKEN_KEY(sym, name, token, help) line(name, help);
-#define COMMAND_KEY(sym, name, command, help) line(name, help);
-#include "base/keylist.h"
-#undef COMMAND_KEY
-#undef TOKEN_KEY
+    for (const keytable::key* k = keytable::KEYS; k < keytable::KEYS + keytable::COUNT; k++) {
+        const std::string name = k->name;
+        if (*k->help) out += "  " + name + std::string(name.size() < 15 ? 15 - name.size() : 1, ' ') + k->help + "\n";
+    }
     return out;
 }
 

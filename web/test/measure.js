@@ -23,7 +23,7 @@ const pause = ms => new Promise(r => setTimeout(r, ms));
 
 function sizes() {
   const game = ['cota.wasm', 'cota.js', 'cota.data'];
-  const page = ['index.html', 'page.js', 'storage.js', 'onetab.js', 'session.js', 'fit.js', 'touch.js', 'style.css'];
+  const page = ['index.html', 'keys.js', 'page.js', 'storage.js', 'onetab.js', 'session.js', 'fit.js', 'touch.js', 'style.css'];
   const sum = (files, suffix) => files.reduce((n, f) => n + size(f + suffix), 0);
   console.log('file              bytes   gzipped    brotli');
   for (const f of [...game, ...page])
