@@ -30,9 +30,7 @@ done
 install_game
 NEW_PREFIX=$PREFIX
 start_xvfb
-openbox --sm-disable >/dev/null 2>&1 &
-# A window mapped while the window manager starts may never be shown.
-for _ in $(seq 100); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window && break; sleep 0.05; done
+start_wm
 
 ticks() { awk '{print $14 + $15}' "/proc/$GAME_PID/stat"; }
 measure() {

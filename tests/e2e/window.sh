@@ -87,10 +87,8 @@ rm "$XDG_CONFIG_HOME/cota/settings.ini"
 
 # Under a window manager F11 fills the screen, the picture scaled by whole
 # multiples (3 on 1280x800) and centred; F11 again gives back 640x480.
-openbox --sm-disable >/dev/null 2>&1 &
-WM_PID=$!
+start_wm
 trap 'kill $WM_PID 2>/dev/null || true; cleanup' EXIT
-sleep 1
 start_game
 wait_for "qbfont was set correctly"
 wait_window

@@ -33,6 +33,19 @@ start_xvfb() {
     export DISPLAY=:$(cat "$TMP/display")
 }
 
+# A window manager on the X server, WM_PID. A window SDL maps while openbox
+# starts may never be shown, and SDL then waits for it for ever: openbox
+# sets the root's work area once it has taken the screen.
+start_wm() {
+    openbox --sm-disable >/dev/null 2>&1 &
+    WM_PID=$!
+    for _ in $(seq 200); do
+        xprop -root _NET_WORKAREA 2>/dev/null | grep -q CARDINAL && return 0
+        sleep 0.05
+    done
+    fail "the window manager did not start"
+}
+
 install_game() {
     PREFIX=$TMP/prefix
     cmake --install "$BUILD" --prefix "$PREFIX" >/dev/null
