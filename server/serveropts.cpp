@@ -21,6 +21,27 @@ bool number(const std::string& text, int lo, int hi, int* out) {
     return true;
 }
 
+// The options that take a whole number, with its bounds.
+struct numeric {
+    const char* name;
+    int lo, hi;
+    int settings::*field;
+};
+const numeric NUMERIC[] = {
+    {"--workers", 1, 1024, &settings::workers},
+    {"--queue", 0, 100000, &settings::queue},
+    {"--rate", 0, 1000000, &settings::rate},
+    {"--handle-rate", 0, 1000000, &settings::handle_rate},
+    {"--verify-seconds", 1, 3600, &settings::verify_seconds},
+    {"--verify-memory", 0, 65536, &settings::verify_memory},
+};
+
+const numeric* numeric_of(const std::string& name) {
+    for (const numeric& n : NUMERIC)
+        if (name == n.name) return &n;
+    return nullptr;
+}
+
 int fail(const std::string& line) {
     std::cerr << "cota-server: " << line << "\n" << USAGE;
     return 2;
@@ -71,11 +92,9 @@ int parse(int argc, char** argv, settings* out) {
             s.behind_proxy = true;
             continue;
         }
-        const char* valued[] = {"--listen", "--db", "--site", "--workers", "--secret-file", "--queue",
-                                "--rate", "--handle-rate", "--verify-seconds", "--verify-memory"};
-        bool known = false;
-        for (const char* v : valued) known = known || a == v;
-        if (!known) return fail("unknown option '" + a + "'");
+        const numeric* num = numeric_of(a);
+        if (!num && a != "--listen" && a != "--db" && a != "--site" && a != "--secret-file")
+            return fail("unknown option '" + a + "'");
         if (i + 1 >= argc) return fail(a + " needs a value");
         std::string v = argv[++i];
         if (a == "--listen") {
@@ -92,18 +111,9 @@ int parse(int argc, char** argv, settings* out) {
             s.site = v;
         } else if (a == "--secret-file") {
             s.secret_file = v;
-        } else if (a == "--workers") {
-            if (!number(v, 1, 1024, &s.workers)) return fail("--workers needs a number from 1 to 1024");
-        } else if (a == "--queue") {
-            if (!number(v, 0, 100000, &s.queue)) return fail("--queue needs a number from 0 to 100000");
-        } else if (a == "--rate") {
-            if (!number(v, 0, 1000000, &s.rate)) return fail("--rate needs a number from 0 to 1000000");
-        } else if (a == "--handle-rate") {
-            if (!number(v, 0, 1000000, &s.handle_rate)) return fail("--handle-rate needs a number from 0 to 1000000");
-        } else if (a == "--verify-seconds") {
-            if (!number(v, 1, 3600, &s.verify_seconds)) return fail("--verify-seconds needs a number from 1 to 3600");
-        } else if (a == "--verify-memory") {
-            if (!number(v, 0, 65536, &s.verify_memory)) return fail("--verify-memory needs a number from 0 to 65536");
+        } else if (num) {
+            if (!number(v, num->lo, num->hi, &(s.*num->field)))
+                return fail(a + " needs a number from " + std::to_string(num->lo) + " to " + std::to_string(num->hi));
         }
     }
     *out = s;

@@ -418,3 +418,35 @@ TEST_F(Board, AWorkerThatDiesFailsOnlyItsRun) {
 #endif
 
 }  // namespace
+
+TEST(ServerOptions, EachNumberIsRefusedOutsideItsBoundsWithItsOwnLine) {
+    struct row {
+        const char* args;
+        const char* first_line;  // of standard error
+    };
+    const row rows[] = {
+        {"--workers 0", "cota-server: --workers needs a number from 1 to 1024"},
+        {"--workers 1025", "cota-server: --workers needs a number from 1 to 1024"},
+        {"--queue 100001", "cota-server: --queue needs a number from 0 to 100000"},
+        {"--handle-rate -1", "cota-server: --handle-rate needs a number from 0 to 1000000"},
+        {"--verify-seconds 0", "cota-server: --verify-seconds needs a number from 1 to 3600"},
+        {"--verify-memory x", "cota-server: --verify-memory needs a number from 0 to 65536"},
+        {"--rate", "cota-server: --rate needs a value"},
+        {"--bogus 1", "cota-server: unknown option '--bogus'"},
+    };
+    for (const row& r : rows) {
+        // A value taken by mistake would start a board: timeout ends it.
+        std::string command = "timeout 10 " + harness::bin_dir() + "/cota-server --listen 127.0.0.1:0 " + r.args +
+                              " 2>&1 >/dev/null";
+        FILE* p = popen(command.c_str(), "r");
+        ASSERT_NE(p, nullptr);
+        // All of it read, so that the usage after the first line meets no closed pipe.
+        std::string said;
+        char block[256];
+        while (size_t n = fread(block, 1, sizeof block, p)) said.append(block, n);
+        int status = pclose(p);
+        std::string first = said.substr(0, said.find('\n'));
+        EXPECT_EQ(first, r.first_line) << r.args;
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << r.args;
+    }
+}
