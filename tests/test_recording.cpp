@@ -709,82 +709,103 @@ bool cut_in_a_move(const std::string& text) {
 }  // namespace
 
 TEST_F(Recording, EveryCutOfARealRecordingResumesAndReplaysToItsMove) {
-    const std::string text = read_file(recordings() + "/v2-rests.rec");
-    recording::record whole;
-    ASSERT_EQ(recording::parse(text, "F", &whole), 0);
-    // The rules' hash where the straight replay settles at each move.
-    std::vector<uint32_t> at;
-    ASSERT_TRUE(replay(whole, 0));
-    for (int i = 0; i < 200000 && !runtrack::replay_done(); i++) {
-        frame("");
-        int m = replayview::settled();
-        if (m >= 0 && static_cast<size_t>(m) == at.size()) at.push_back(rulestate::hash());
-    }
-    ASSERT_EQ(at.size(), 282u);
-    // Every line end past the header, and a sample of bytes in between.
-    std::vector<size_t> cuts;
-    size_t header = 0;
-    for (int i = 0; i < 5; i++) header = text.find('\n', header) + 1;
-    for (size_t nl = text.find('\n', header - 1); nl != std::string::npos; nl = text.find('\n', nl + 1))
-        cuts.push_back(nl + 1);
-    for (size_t b = header + 3; b < text.size(); b += 61) cuts.push_back(b);
-    const std::string path = settings::recordings_dir() + "/cut.rec";
-    ASSERT_EQ(datafolder::make(settings::recordings_dir()), 0);
-    int said = 0;
-    for (size_t cut : cuts) {
-        const std::string part = text.substr(0, cut);
-        const int move = last_whole_move(part);
-        const std::string where = "cut at byte " + std::to_string(cut) + " (move " + std::to_string(move) + ")";
-        bool ended = part.size() == text.size();
-        // Cut in the start's seed, the run starts from seed 0 (but the same
-        // one every time).
-        const uint32_t hash = part.find('\n', header) != std::string::npos ? at[move] : 0;
-        // Replayed: to its last whole move.
-        recording::record r;
-        ASSERT_EQ(recording::parse(part, "F", &r), 0) << where;
-        CaptureStderr();
-        ASSERT_TRUE(replay(r)) << where;
-        EXPECT_EQ(GetCapturedStderr(), "") << where;
-        EXPECT_EQ(movecount, move) << where;
-        if (hash) {
-            EXPECT_EQ(rulestate::hash(), hash) << where;
+    const std::string plain = read_file(recordings() + "/v2-rests.rec");
+    // The same run as a day's: its header has one line more.
+    std::string day = plain;
+    day.insert(day.find("\ncursor ") + 1, "daily 2026-12-21\n");
+    const struct {
+        const char* what;
+        std::string text;
+        int header_lines;
+    } cases[] = {{"ordinary", plain, 5}, {"daily", day, 6}};
+    for (const auto& c : cases) {
+        const std::string& text = c.text;
+        recording::record whole;
+        ASSERT_EQ(recording::parse(text, "F", &whole), 0);
+        // The rules' hash where the straight replay settles at each move.
+        std::vector<uint32_t> at;
+        ASSERT_TRUE(replay(whole, 0));
+        for (int i = 0; i < 200000 && !runtrack::replay_done(); i++) {
+            frame("");
+            int m = replayview::settled();
+            if (m >= 0 && static_cast<size_t>(m) == at.size()) at.push_back(rulestate::hash());
         }
-        EXPECT_EQ(runtrack::end_line().substr(0, 8), ended ? "quit flo" : "stopped ") << where;
-        // Continued: from there, said once when the cut took part of a move.
-        write_file(path, part);
-        reset_game_state();
-        runtrack::reset();
-        runtrack::enabled = 1;
-        titlemenu::reset();
-        frame("");
-        CaptureStderr();
-        continue_run(path);
-        std::string err = GetCapturedStderr();
-        ASSERT_EQ(runtrack::resume_state(), 2) << where << ": " << err;
-        EXPECT_EQ(movecount, move) << where;
-        if (hash) {
-            EXPECT_EQ(rulestate::hash(), hash) << where;
+        ASSERT_EQ(at.size(), 282u) << c.what;
+        // Every line end past the header, and a sample of bytes in between.
+        std::vector<size_t> cuts;
+        size_t header = 0;
+        for (int i = 0; i < c.header_lines; i++) header = text.find('\n', header) + 1;
+        for (size_t nl = text.find('\n', header - 1); nl != std::string::npos; nl = text.find('\n', nl + 1))
+            cuts.push_back(nl + 1);
+        for (size_t b = header + 3; b < text.size(); b += 61) cuts.push_back(b);
+        const std::string path = settings::recordings_dir() + "/cut.rec";
+        ASSERT_EQ(datafolder::make(settings::recordings_dir()), 0);
+        int said = 0;
+        for (size_t cut : cuts) {
+            const std::string part = text.substr(0, cut);
+            const int move = last_whole_move(part);
+            const std::string where = std::string(c.what) + " cut at byte " + std::to_string(cut) + " (move " +
+                                      std::to_string(move) + ")";
+            bool ended = part.size() == text.size();
+            // Cut in the start's seed, the run starts from seed 0 (but the same
+            // one every time).
+            const uint32_t hash = part.find('\n', header) != std::string::npos ? at[move] : 0;
+            // Replayed: to its last whole move.
+            recording::record r;
+            ASSERT_EQ(recording::parse(part, "F", &r), 0) << where;
+            CaptureStderr();
+            ASSERT_TRUE(replay(r)) << where;
+            EXPECT_EQ(GetCapturedStderr(), "") << where;
+            EXPECT_EQ(movecount, move) << where;
+            if (hash) {
+                EXPECT_EQ(rulestate::hash(), hash) << where;
+            }
+            EXPECT_EQ(runtrack::end_line().substr(0, 8), ended ? "quit flo" : "stopped ") << where;
+            // Continued: from there, said once when the cut took part of a move.
+            write_file(path, part);
+            reset_game_state();
+            runtrack::reset();
+            runtrack::enabled = 1;
+            titlemenu::reset();
+            frame("");
+            CaptureStderr();
+            continue_run(path);
+            std::string err = GetCapturedStderr();
+            ASSERT_EQ(runtrack::resume_state(), 2) << where << ": " << err;
+            EXPECT_EQ(movecount, move) << where;
+            if (hash) {
+                EXPECT_EQ(rulestate::hash(), hash) << where;
+            }
+            std::string told = cut_in_a_move(part) ? path + ": the recording was cut in the middle of a move; the run goes "
+                                                            "on from move " + std::to_string(move) + "\n"
+                                                   : "";
+            EXPECT_EQ(err, told) << where;
+            said += !told.empty();
+            // Played on and left, it keeps every whole move it had (all of it,
+            // end line too, when it was left whole): what was sent of it
+            // before is the beginning of what is sent now.
+            size_t last_check = part.rfind("\nc ");
+            size_t kept = ended ? part.size()
+                          : last_check == std::string::npos || last_check + 1 < header
+                              ? header
+                              : part.find('\n', last_check + 1) + 1;
+            frame("z");
+            runtrack::finish();
+            runtrack::enabled = 0;
+            std::string left = read_file(path);
+            EXPECT_EQ(left.compare(0, kept, part, 0, kept), 0) << where;
+            // And it replays to the new end.
+            ASSERT_EQ(recording::parse(left, "F", &r), 0) << where;
+            ASSERT_TRUE(replay(r)) << where;
+            EXPECT_EQ(runtrack::sync_line(), "") << where;
+            EXPECT_EQ(runtrack::end_line(), runtrack::last_run().outcome + " floor " +
+                                                std::to_string(runtrack::last_run().floor) + " level " +
+                                                std::to_string(runtrack::last_run().level) + " moves " +
+                                                std::to_string(movecount))
+                << where;
         }
-        std::string told = cut_in_a_move(part) ? path + ": the recording was cut in the middle of a move; the run goes "
-                                                        "on from move " + std::to_string(move) + "\n"
-                                               : "";
-        EXPECT_EQ(err, told) << where;
-        said += !told.empty();
-        // Played on and left, the recording replays to the new end.
-        frame("z");
-        runtrack::finish();
-        runtrack::enabled = 0;
-        std::string left = read_file(path);
-        ASSERT_EQ(recording::parse(left, "F", &r), 0) << where;
-        ASSERT_TRUE(replay(r)) << where;
-        EXPECT_EQ(runtrack::sync_line(), "") << where;
-        EXPECT_EQ(runtrack::end_line(), runtrack::last_run().outcome + " floor " +
-                                            std::to_string(runtrack::last_run().floor) + " level " +
-                                            std::to_string(runtrack::last_run().level) + " moves " +
-                                            std::to_string(movecount))
-            << where;
+        EXPECT_GT(said, 200) << c.what;
     }
-    EXPECT_GT(said, 200);
 }
 
 TEST_F(Recording, OneGameAtATimePlaysARecording) {

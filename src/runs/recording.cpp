@@ -607,7 +607,8 @@ int trim_to_whole_move(record* r) {
 
 size_t line_count(const record& r) {
     const size_t header_lines = 5;
-    return header_lines + (r.version >= 2 && !r.from.empty() ? 1 : 0) + r.entries.size() +
+    const size_t optional = (r.daily.empty() ? 0 : 1) + (r.version >= 2 && !r.from.empty() ? 1 : 0);
+    return header_lines + optional + r.entries.size() +
            static_cast<size_t>(std::count(r.lines.begin(), r.lines.end(), '\n'));
 }
 

@@ -122,8 +122,8 @@ std::string unfinished(const record& r);
 // its last check, end or resume line go, save the seeds drawn before the
 // first key (the run's start draws one). How many entries went.
 int trim_to_whole_move(record* r);
-// The lines a file holding `r` has: its header's, then one an entry (in
-// `entries` or in `lines`).
+// The lines a file holding `r` has: its header's (a daily or from line
+// among them), then one an entry (in `entries` or in `lines`).
 size_t line_count(const record& r);
 // The moves, floor and level of its last check line, of either form (0, 1,
 // 1 before the first move).
