@@ -11,6 +11,7 @@
 #include <vector>
 
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -25,6 +26,7 @@
 #include "rules/rulestate.h"
 #include "runs/recording.h"
 #include "runs/recwriter.h"
+#include "runs/recwriter_internal.h"
 #include "runs/runlog.h"
 #include "track/runtrack.h"
 #include "runs/unfinished.h"
@@ -869,6 +871,67 @@ TEST_F(Recording, OneGameAtATimePlaysARecording) {
     EXPECT_EQ(runtrack::claim(path), "");
     runtrack::unclaim();
     EXPECT_EQ(unfinished::list(recs).size(), 1u);
+}
+
+namespace {
+// flock as a file system without locks answers it.
+int no_flock(int, int) {
+    errno = ENOLCK;
+    return -1;
+}
+}  // namespace
+
+TEST_F(Recording, WithoutFlockALockFileHoldsTheRunAndAKilledGamesIsTakenOver) {
+    const std::string recs = settings::recordings_dir(), path = recs + "/20261221-070000-knight.rec";
+    const std::string lock = path + ".lock";
+    ASSERT_EQ(run_command("mkdir -p '" + recs + "' && cp '" + recordings() + "/v2-rests.rec' '" + path + "'"), "");
+    recwriter::lock_call = no_flock;
+    char host[256] = "";
+    ASSERT_EQ(gethostname(host, sizeof host - 1), 0);
+    const std::string refused = path + ": the run is being played by another game (" + lock + ": ";
+    // Another game of this host holds it while it lives, and not after.
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    pid_t child = fork();
+    if (child == 0) {
+        char c = recwriter::claim(path) == 0 ? 'y' : 'n';
+        if (write(ready[1], &c, 1) != 1) _exit(1);
+        pause();
+        _exit(0);
+    }
+    char c = 0;
+    ASSERT_EQ(read(ready[0], &c, 1), 1);
+    EXPECT_EQ(c, 'y');
+    close(ready[0]);
+    close(ready[1]);
+    const std::string theirs = std::string(host) + " " + std::to_string(child);
+    EXPECT_EQ(read_file(lock), theirs + "\n");
+    EXPECT_EQ(runtrack::claim(path), refused + theirs + ")");
+    EXPECT_TRUE(unfinished::list(recs).empty());
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+    EXPECT_EQ(unfinished::list(recs).size(), 1u);
+    EXPECT_EQ(runtrack::claim(path), "");
+    EXPECT_EQ(read_file(lock), std::string(host) + " " + std::to_string(getpid()) + "\n");
+    EXPECT_EQ(unfinished::list(recs).size(), 1u) << "this game's own lock keeps nothing from it";
+    runtrack::unclaim();
+    EXPECT_FALSE(std::ifstream(lock).good()) << "let go, the lock file goes";
+    // Lock files of other kinds: another host's is never guessed at; one
+    // half written by a game killed as it made it is no one's.
+    const struct {
+        const char* text;
+        bool held;
+    } files[] = {{"elsewhere.example 1\n", true}, {"elsewhere.example 999999999\n", true}, {"", false}, {"half", false}};
+    for (const auto& f : files) {
+        std::ofstream(lock) << f.text;
+        std::string said = runtrack::claim(path);
+        EXPECT_EQ(said, f.held ? refused + std::string(f.text).substr(0, std::string(f.text).size() - 1) + ")" : "")
+            << f.text;
+        runtrack::unclaim();
+        EXPECT_EQ(std::ifstream(lock).good(), f.held) << f.text;
+        std::remove(lock.c_str());
+    }
+    recwriter::lock_call = ::flock;
 }
 
 TEST_F(Recording, RecordingsWithWindowsLineEndsReadAsWithUnixOnes) {

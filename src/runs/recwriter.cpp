@@ -5,15 +5,20 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
 
 #include "runs/datafolder.h"
+#include "runs/recwriter_internal.h"
 #include "shell/utctime.h"
 #include "shell/keptfile.h"
 #include "shell/problems.h"
 #include "shell/settings.h"
 
 namespace recwriter {
+
+int (*lock_call)(int fd, int operation) = ::flock;
 
 namespace {
 
@@ -23,6 +28,10 @@ FILE* out = nullptr;
 int locked = -1;
 std::string locked_path;
 int locked_denied = 0;  // why it could not be opened to write (it was opened to read)
+// Where the file system has no flock: the lock file this game made beside
+// the recording, and who holds the one that kept this game out.
+std::string lock_file;
+std::string holder_seen;
 std::string out_name;
 std::string out_path;
 int lines = 0;  // lines written past the header
@@ -31,6 +40,8 @@ long long bytes = 0;
 int entries = 0;
 
 void let_go() {
+    if (!lock_file.empty()) ::unlink(lock_file.c_str());
+    lock_file.clear();
     if (locked >= 0) ::close(locked);
     locked = -1;
     locked_path.clear();
@@ -81,9 +92,88 @@ void put(const std::string& text, bool is_entry = true) {
     lines++;
 }
 
-// False only when another game holds the lock: where the file system has
-// no locks (the browser's, some network ones) the game goes on without.
-bool lock(int fd) { return flock(fd, LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK; }
+// "HOST PID" of this game, as its lock files name it.
+std::string me() {
+    char host[256] = "";
+    if (gethostname(host, sizeof host - 1) != 0 || !*host) std::snprintf(host, sizeof host, "localhost");
+    return std::string(host) + " " + std::to_string(static_cast<long>(getpid()));
+}
+
+// Who holds the lock file at `path` ("HOST PID"): "" when there is none or
+// it names a game of this host that is gone (a killed game's).
+std::string live_holder(const std::string& path) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return errno == ENOENT ? "" : "another game";
+    char buf[300] = "";
+    ssize_t n = ::read(fd, buf, sizeof buf - 1);
+    ::close(fd);
+    std::string text(buf, n > 0 ? static_cast<size_t>(n) : 0);
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+    std::string mine = me();
+    size_t space = text.rfind(' ');
+    // Half written (its maker was killed right then): a game of no one.
+    if (space == std::string::npos) return "";
+    long pid = std::atol(text.c_str() + space + 1);
+    bool here = text.compare(0, space, mine, 0, mine.rfind(' ')) == 0;
+    if (here && (pid <= 0 || (kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH))) return "";
+    return text;
+}
+
+// The lock as a file made with O_EXCL beside the recording, for the file
+// systems without flock (some network ones): false when another live game
+// holds it. A lock file left by a killed game of this host is taken over;
+// one of another host is never guessed at.
+bool lock_by_file(const std::string& recording) {
+    const std::string path = recording + ".lock", mine = me();
+    for (int tries = 0; tries < 3; tries++) {
+        int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+        if (fd >= 0) {
+            std::string line = mine + "\n";
+            bool whole = ::write(fd, line.data(), line.size()) == static_cast<ssize_t>(line.size());
+            ::close(fd);
+            if (!whole) {
+                ::unlink(path.c_str());
+                return true;  // no room for a lock: played without one, as before
+            }
+            lock_file = path;
+            return true;
+        }
+        if (errno != EEXIST) return true;  // a folder that takes no new file: no lock to be had
+        std::string held = live_holder(path);
+        if (held == mine) {
+            lock_file = path;
+            return true;
+        }
+        if (!held.empty()) {
+            holder_seen = held;
+            return false;
+        }
+        // Stale: moved aside first, so that of two games taking it over at
+        // once only one removes it.
+        std::string aside = path + "." + std::to_string(static_cast<long>(getpid()));
+        if (::rename(path.c_str(), aside.c_str()) != 0) continue;
+        std::string moved = live_holder(aside);
+        if (!moved.empty()) {
+            // A live game's, made since it was read: it goes back.
+            ::rename(aside.c_str(), path.c_str());
+            holder_seen = moved;
+            return false;
+        }
+        ::unlink(aside.c_str());
+    }
+    holder_seen = "another game";
+    return false;
+}
+
+// False only when another game holds the lock. Where the file system has
+// no flock, a lock file stands in for it; where it has neither (the
+// browser's) the game goes on without.
+bool lock(int fd, const std::string& path) {
+    holder_seen.clear();
+    if (lock_call(fd, LOCK_EX | LOCK_NB) == 0) return true;
+    if (errno == EWOULDBLOCK) return false;
+    return lock_by_file(path);
+}
 
 // `fd`, locked, as the recording written from here on; false when it
 // cannot be (fd closed).
@@ -97,13 +187,17 @@ bool write_through(int fd, const char* mode) {
 
 }  // namespace
 
-int held_elsewhere(int fd) {
-    if (flock(fd, LOCK_SH | LOCK_NB) == 0) {
-        flock(fd, LOCK_UN);
+int held_elsewhere(int fd, const std::string& path) {
+    if (lock_call(fd, LOCK_SH | LOCK_NB) == 0) {
+        lock_call(fd, LOCK_UN);
         return 0;
     }
-    return errno == EWOULDBLOCK ? 1 : 0;
+    if (errno == EWOULDBLOCK) return 1;
+    std::string held = live_holder(path + ".lock");
+    return !held.empty() && held != me() ? 1 : 0;
 }
+
+const std::string& holder() { return holder_seen; }
 
 int open(const std::string& dir, time_t started, const recording::record& head) {
     reset();
@@ -124,7 +218,7 @@ int open(const std::string& dir, time_t started, const recording::record& head) 
     }
     // Locked before its header is there: until then no game takes it for a
     // recording.
-    if (locked < 0 || !lock(locked) || !write_through(locked, "w")) {
+    if (locked < 0 || !lock(locked, out_path) || !write_through(locked, "w")) {
         datafolder::warn("cannot write a recording in " + dir);
         if (locked >= 0) std::remove(out_path.c_str());
         let_go();
@@ -145,7 +239,7 @@ int claim(const std::string& path) {
     int denied = fd < 0 && (errno == EACCES || errno == EROFS) ? errno : 0;
     if (denied) fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) return 2;
-    if (!lock(fd)) {
+    if (!lock(fd, path)) {
         ::close(fd);
         return 1;
     }

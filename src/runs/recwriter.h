@@ -9,7 +9,10 @@
 //
 // While its run is live the game holds an exclusive lock (flock) on the
 // recording, so no second game continues it at the same time; a game that
-// is killed leaves no lock behind.
+// is killed leaves no lock behind. On a file system without flock (some
+// network ones) a lock file beside the recording (FILE.rec.lock, naming the
+// host and the process) stands in for it: one left by a killed game of the
+// same host is noticed and taken over.
 #pragma once
 #include <cstdint>
 #include <ctime>
@@ -28,9 +31,12 @@ int open(const std::string& dir, time_t started, const recording::record& head);
 // holds it; 2 when it cannot be opened (errno set). Nothing is printed. A
 // lock held already is let go first.
 int claim(const std::string& path);
-// 1 when another game holds the lock of the recording open as `fd` (not
-// the one this game holds).
-int held_elsewhere(int fd);
+// 1 when another game holds the lock of the recording at `path`, open as
+// `fd` (not the one this game holds).
+int held_elsewhere(int fd, const std::string& path);
+// After a claim or open refused for a lock file: who holds it, "HOST PID"
+// as the file names it; "" when the lock was flock's.
+const std::string& holder();
 // Opens the recording `file` of `dir` again to continue its run (claimed
 // first when it was not): what follows its first `keep_lines` lines (a line
 // cut while written, the keys of a move without its check) is cut away, then

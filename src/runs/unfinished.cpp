@@ -41,7 +41,7 @@ bool worth_reading(const std::string& path, time_t* when) {
     std::string first(head, got > 0 ? static_cast<size_t>(got) : 0);
     ok = ok && (first.compare(0, magic.size() + 1, magic + "\n") == 0 ||
                 first.compare(0, magic.size() + 2, magic + "\r\n") == 0);
-    ok = ok && !recwriter::held_elsewhere(fd);
+    ok = ok && !recwriter::held_elsewhere(fd, path);
     if (ok) {
         size_t size = static_cast<size_t>(st.st_size), len = std::min(size, TAIL);
         std::string tail(len, '\0');

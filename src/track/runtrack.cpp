@@ -302,8 +302,12 @@ void start_replay(recording::record r, const std::string& file) {
 }
 
 std::string claim(const std::string& path) {
-    if (recwriter::claim(path) == 1) return path + ": the run is being played by another game";
-    return "";
+    if (recwriter::claim(path) != 1) return "";
+    const std::string said = path + ": the run is being played by another game";
+    // A lock file's holder is named, so that the lock of a game that is gone
+    // on another machine can be found and removed by hand.
+    if (recwriter::holder().empty()) return said;
+    return said + " (" + path + ".lock: " + recwriter::holder() + ")";
 }
 
 void unclaim() { recwriter::reset(); }
