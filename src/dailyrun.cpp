@@ -2,12 +2,14 @@
 
 #include <unistd.h>
 
+#include <chrono>
 #include <ctime>
 #include <iostream>
 
 #include "rules/gamestate.h"
 #include "rules/runfacts.h"
 #include "runs/boardclient.h"
+#include "runs/boardstream.h"
 #include "runs/daily.h"
 #include "runs/recording.h"
 #include "track/runtrack.h"
@@ -174,7 +176,15 @@ void play_today() {
     titlemenu::start_run(name);
 }
 
+void tick() {
+    long long now = std::chrono::duration_cast<std::chrono::milliseconds>(
+                        std::chrono::steady_clock::now().time_since_epoch())
+                        .count();
+    boardstream::tick(server(), now);
+}
+
 void ended(const runlog::run& r) {
+    boardstream::stop();
     if (runfacts::day.empty()) return;
     std::vector<boardclient::line> all = boardclient::lines(board_path());
     boardclient::line u;
@@ -222,6 +232,7 @@ std::string take_notice() {
 
 void reset() {
     said.clear();
+    boardstream::reset();
     runtrack::on_end = nullptr;
 }
 

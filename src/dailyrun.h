@@ -19,6 +19,9 @@ extern void (*resume)(const std::string& path);
 // Told of every run that ends: a board's daily run is sent to its board
 // (or kept to be sent at the next start).
 void ended(const runlog::run& r);
+// Once a pass of the window: the moves of a board's daily run go to its
+// board as they are played (runs/boardstream), never holding play.
+void tick();
 // The line for the foot of the screen since the last take ("" none): why
 // today's run cannot be played, or what the board said of it.
 std::string take_notice();

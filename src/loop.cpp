@@ -147,6 +147,7 @@ int pass(const pass_io& io) {
     }
     io.show();
     for (;;) {
+        if (io.draws) dailyrun::tick();
         userinput in = io.read();
         // Clicks become arrows and picks before anything else sees them.
         mouse::handle(in);

@@ -21,6 +21,7 @@
 #include "rules/runfacts.h"
 #include "rules/world.h"
 #include "runs/boardclient.h"
+#include "runs/boardstream.h"
 #include "runs/daily.h"
 #include "runs/recording.h"
 #include "runs/runlog.h"
@@ -427,6 +428,7 @@ struct FakeBoard {
     std::vector<std::string> headers;  // "HANDLE KEY START" of each
     std::string last_start;
     std::mutex lock;
+    std::mutex held;  // an upload's answer waits while a test holds it
     FakeBoard() {
         start_body = "{\"start\":7,\"date\":\"" + daily::date_of(std::time(nullptr)) +
                      "\",\"name\":\"abcdefgh\",\"seed\":1234}";
@@ -437,10 +439,13 @@ struct FakeBoard {
             res.set_content(start_body, "application/json");
         });
         server.Post("/api/runs", [this](const httplib::Request& req, httplib::Response& res) {
-            std::lock_guard<std::mutex> g(lock);
+            std::unique_lock<std::mutex> g(lock);
             got.push_back(req.body);
             headers.push_back(req.get_header_value("X-Cota-Handle") + " " + req.get_header_value("X-Cota-Key") +
                               " " + req.get_header_value("X-Cota-Start"));
+            g.unlock();
+            std::lock_guard<std::mutex> wait(held);
+            g.lock();
             res.status = runs_status;
             res.set_content(runs_body, "application/json");
         });
@@ -588,6 +593,87 @@ TEST_F(Daily, ARunTakenOverFromAReplayIsNotSent) {
     dailyrun::ended(r);
     EXPECT_TRUE(board.got.empty());
     EXPECT_TRUE(problems::all().empty());
+}
+
+// The checks of a recording's text: its moves.
+int moves_in(const std::string& text) {
+    int n = 0;
+    for (size_t at = text.find("\nc "); at != std::string::npos; at = text.find("\nc ", at + 1)) n++;
+    return n;
+}
+
+TEST_F(Daily, ABoardsDailyGoesUpInSmallBatchesAsItIsPlayedAndPlayNeverWaitsForIt) {
+    FakeBoard board;
+    settings::server = board.url();
+    settings::handle = "ann";
+    // The board holds its answers until it is let go: play goes on meanwhile.
+    std::unique_lock<std::mutex> held(board.held);
+    ASSERT_TRUE(play_today());
+    const std::string path = recs() + "/" + only_recording();
+    auto answered = [&](size_t n) {
+        for (int i = 0; i < 2000; i++) {
+            dailyrun::tick();
+            {
+                std::lock_guard<std::mutex> k(board.lock);
+                if (board.got.size() >= n && boardstream::taken() >= static_cast<int>(n)) return true;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return false;
+    };
+    dailyrun::tick();  // the run's start goes up at once
+    auto arrived = [&] {
+        std::lock_guard<std::mutex> k(board.lock);
+        return !board.got.empty();
+    };
+    for (int i = 0; i < 400 && !arrived(); i++) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    for (int i = 0; i < 3 * boardstream::BATCH_MOVES; i++) {
+        step_scene("z");
+        dailyrun::tick();
+    }
+    EXPECT_EQ(movecount, 3 * boardstream::BATCH_MOVES) << "every move was made while the board held its answer";
+    held.unlock();
+    ASSERT_TRUE(answered(2));
+    // Moves made after: the next batch holds them, at most a batch behind.
+    for (int i = 0; i < boardstream::BATCH_MOVES; i++) {
+        step_scene("z");
+        dailyrun::tick();
+    }
+    ASSERT_TRUE(answered(3));
+    const std::string now = read_file(path);
+    std::lock_guard<std::mutex> k(board.lock);
+    for (size_t i = 0; i < board.got.size(); i++) {
+        EXPECT_EQ(now.compare(0, board.got[i].size(), board.got[i]), 0) << "batch " << i << " is the run's beginning";
+        EXPECT_EQ(board.got[i].back(), '\n') << "whole lines only";
+        if (i) {
+            EXPECT_GT(board.got[i].size(), board.got[i - 1].size());
+        }
+    }
+    EXPECT_EQ(moves_in(board.got[0]), 0);
+    EXPECT_EQ(moves_in(board.got[1]), 3 * boardstream::BATCH_MOVES);
+    EXPECT_EQ(moves_in(board.got[2]), 4 * boardstream::BATCH_MOVES);
+}
+
+TEST_F(Daily, ABoardThatRefusesTheMovesStopsTakingThemAndSaysWhy) {
+    FakeBoard board;
+    settings::server = board.url();
+    settings::handle = "ann";
+    board.runs_status = 409;
+    board.runs_body = "{\"error\":\"does not extend the run sent before\",\"length\":10}";
+    ASSERT_TRUE(play_today());
+    for (int i = 0; i < 400 && boardstream::refused().empty(); i++) {
+        dailyrun::tick();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_EQ(boardstream::refused(), "does not extend the run sent before");
+    ASSERT_EQ(problems::all().size(), 1u);
+    EXPECT_NE(problems::all()[0].find("the board takes no more of today's run"), std::string::npos);
+    size_t sent = board.got.size();
+    for (int i = 0; i < 2 * boardstream::BATCH_MOVES; i++) {
+        step_scene("z");
+        dailyrun::tick();
+    }
+    EXPECT_EQ(board.got.size(), sent) << "nothing more is sent";
 }
 
 #endif

@@ -13,6 +13,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/boardasync.h"
 #include "platform/boardpost.h"
 #include "runs/datafolder.h"
 #include "runs/recording.h"
@@ -187,12 +188,15 @@ int ask_start(const std::string& server, const std::string& handle, const std::s
     return 0;
 }
 
-int send(const std::string& server, const std::string& handle, const std::string& key, long long start_id,
-         const std::string& bytes, verdict* out, std::string* why) {
+namespace {
+
+boardpost::fields run_headers(const std::string& handle, const std::string& key, long long start_id) {
+    return {{"X-Cota-Handle", handle}, {"X-Cota-Key", key}, {"X-Cota-Start", std::to_string(start_id)}};
+}
+
+// What an answer to a recording sent says, as send returns it.
+int verdict_of(const reply& res, verdict* out, std::string* why) {
     *out = verdict();
-    reply res = post(server, "/api/runs",
-                     {{"X-Cota-Handle", handle}, {"X-Cota-Key", key}, {"X-Cota-Start", std::to_string(start_id)}},
-                     bytes, "text/plain");
     if (!res.status) {
         *why = unreached(res);
         return TRY_LATER;
@@ -216,6 +220,26 @@ int send(const std::string& server, const std::string& handle, const std::string
     }
     *why = res.status == 413 ? "the recording is too large for the board" : error_of(res);
     return TURNED_DOWN;
+}
+
+}  // namespace
+
+int send(const std::string& server, const std::string& handle, const std::string& key, long long start_id,
+         const std::string& bytes, verdict* out, std::string* why) {
+    reply res = post(server, "/api/runs", run_headers(handle, key, start_id), bytes, "text/plain");
+    return verdict_of(res, out, why);
+}
+
+int begin_send(const std::string& server, const std::string& handle, const std::string& key, long long start_id,
+               const std::string& bytes) {
+    return boardasync::begin(host_of(server), base_path(server) + "/api/runs", run_headers(handle, key, start_id),
+                             bytes, "text/plain", TIMEOUT_S);
+}
+
+int take_sent(verdict* out, std::string* why) {
+    reply res;
+    if (!boardasync::take(&res)) return -1;
+    return verdict_of(res, out, why);
 }
 
 std::vector<line> lines(const std::string& path) {

@@ -43,6 +43,13 @@ enum { SENT = 0, TURNED_DOWN = 1, TRY_LATER = 2 };
 int send(const std::string& server, const std::string& handle, const std::string& key, long long start_id,
          const std::string& bytes, verdict* out, std::string* why);
 
+// The same POST begun without waiting for its answer (platform/boardasync):
+// 0; 1 when a request is under way already.
+int begin_send(const std::string& server, const std::string& handle, const std::string& key, long long start_id,
+               const std::string& bytes);
+// The answer of the send begun, as send gives it; -1 while it has none.
+int take_sent(verdict* out, std::string* why);
+
 // The starts this game was given and the runs not sent yet, one line each in
 // DATA/board.tsv: "start SERVER HANDLE ID DATE NAME" and
 // "unsent SERVER HANDLE ID FILE", tab-separated.
