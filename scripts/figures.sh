@@ -93,6 +93,7 @@ Measured with \`scripts/figures.sh\` on $(date -u +%Y-%m-%d), $(nproc) cores ($(
 | one frame of the game scene with its status panel, software renderer, 320x240 (\`bench\`, \`BM_GameFrame\`) | $(bench BM_GameFrame real_time 0.001 %.3f) ms | under 1 ms |
 | start-up to the first presented frame, dummy video driver (\`BM_StartupToFirstFrame\`) | $(bench BM_StartupToFirstFrame) ms | |
 | floor generation, floors 1 to 12 (\`BM_buildmap_floors1to12\`) | $(commas "$(bench BM_buildmap_floors1to12 real_time 1 %.0f | awk '{ printf "%.0f", 1e9 / $1 }')") floors a second | 20,000 |
+| today's run's name: one dungeon walked down to the Ash Tyrant or to its sealed floor (\`BM_sealed_floor\`); a day's name, its candidates walked until one can be played to the end (\`BM_daily_name_of\`) | $(bench BM_sealed_floor real_time 0.001 %.0f) µs; $(bench BM_daily_name_of real_time 0.001 %.0f) µs | |
 | \`cota --replay tests/data/recordings/rests.rec --headless\`, start-up to end line (\`BM_HeadlessReplay\`) | $(bench BM_HeadlessReplay) ms | |
 | a headless replay of 100,000 moves, start-up and the file's reading included (\`BM_HeadlessReplay100000\`) | $(bench BM_HeadlessReplay100000 real_time 1 %.0f) ms, $(bench BM_HeadlessReplay100000 real_time 0.01 %.1f) µs a move | 400 ms, 4 µs |
 | the same as a program, \`cota --replay FILE --headless\` ($long_kb kB) | $(ms "$long_s" | awk '{ printf "%.0f", $1 }') ms, peak $(mb "$long_peak") MB: $(mb $((long_peak - short_peak))) MB above the $(mb "$short_peak") MB of a run of 281 moves | 400 ms; the file's size above |

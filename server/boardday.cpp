@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
 #include <fcntl.h>
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
@@ -10,6 +11,8 @@
 #include <openssl/rand.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include "mapgen/boxmap.h"
+#include "mapgen/walk.h"
 #include "shell/utctime.h"
 
 namespace boardday {
@@ -66,8 +69,9 @@ std::string closes(const std::string& date) {
     return date_of(timegm(&tm) + 86400) + "T00:00:00Z";
 }
 
-day of(const std::string& secret, const std::string& date) {
+day candidate(const std::string& secret, const std::string& date, int k) {
     std::string message = "cota-daily " + date;
+    if (k > 0) message += "/" + std::to_string(k);
     unsigned char mac[EVP_MAX_MD_SIZE];
     unsigned int len = 0;
     HMAC(EVP_sha256(), secret.data(), static_cast<int>(secret.size()),
@@ -77,6 +81,29 @@ day of(const std::string& secret, const std::string& date) {
     for (int i = 0; i < 8; i++) d.name += letters[mac[i] % 36];
     unsigned v = (unsigned(mac[8]) << 24) | (unsigned(mac[9]) << 16) | (unsigned(mac[10]) << 8) | mac[11];
     d.seed = v % 0x7fffffffu + 1;
+    return d;
+}
+
+day of(const std::string& secret, const std::string& date) {
+    // The generator keeps its floor in globals, and every request's thread
+    // asks: one at a time, and the day's answer kept for the next.
+    static std::mutex lock;
+    static std::string kept_secret, kept_date;
+    static day kept;
+    std::lock_guard<std::mutex> hold(lock);
+    if (date == kept_date && secret == kept_secret) return kept;
+    day d;
+    int k = 0;
+    for (; k < CANDIDATES; k++) {
+        d = candidate(secret, date, k);
+        if (walk::sealed_floor(boxmap::name_seed(d.name, nullptr)) == 0) break;
+    }
+    if (k == CANDIDATES)
+        std::fprintf(stderr, "cota-server: no dungeon of %s can be walked to the end; playing %s\n", date.c_str(),
+                     d.name.c_str());
+    kept_secret = secret;
+    kept_date = date;
+    kept = d;
     return d;
 }
 

@@ -1,6 +1,7 @@
 // The server's day: its date, when it opens and closes, and its hidden
 // name and seed, made from the server's secret and the date, so that nobody
-// without the secret can build a day's dungeon ahead of it.
+// without the secret can build a day's dungeon ahead of it, and never one
+// that cannot be played to its end.
 #pragma once
 #include <ctime>
 #include <string>
@@ -23,7 +24,13 @@ struct day {
     std::string name;   // 8 of a-z0-9
     unsigned seed = 0;  // 1 .. 2^31-1: its run's later seeds never wrap to 0
 };
-// HMAC-SHA256 of the date under the secret.
+// How many days a date tries, candidate 0 first.
+constexpr int CANDIDATES = 64;
+// Candidate `k` of a date: from HMAC-SHA256 under the secret of
+// "cota-daily DATE", or of "cota-daily DATE/k" past 0.
+day candidate(const std::string& secret, const std::string& date, int k);
+// The date's day: the first candidate whose dungeon can be walked to the Ash
+// Tyrant (walk::sealed_floor), else the last after one line on standard error.
 day of(const std::string& secret, const std::string& date);
 
 // The secret kept at `path`: made (32 random bytes, 64 hex digits, mode

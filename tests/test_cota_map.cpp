@@ -6,6 +6,7 @@
 #include <vector>
 #include "../tools/floorcheck.h"
 #include "mapgen/boxmap.h"
+#include "mapgen/walk.h"
 #include "base/cards.h"
 #include "rules/reach.h"
 #include "support.h"
@@ -103,7 +104,7 @@ TEST_F(CotaMap, SweepCountsTheFloorsWhoseLadderIsOutOfReach) {
             floorcheck::coutto quiet(&sink);
             boxmap::buildmap(s, 1);
         }
-        reach::reached r = floorcheck::floor_reach();
+        reach::reached r = walk::floor_reach();
         unreached += !reach::way_on(r);
         stuck += reach::dead_end_of(r, {CARD_HEART});
     }

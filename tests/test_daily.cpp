@@ -23,6 +23,8 @@
 #include "runs/boardclient.h"
 #include "runs/boardstream.h"
 #include "runs/daily.h"
+#include "mapgen/boxmap.h"
+#include "mapgen/walk.h"
 #include "runs/recording.h"
 #include "runs/runlog.h"
 #include "track/runtrack.h"
@@ -92,14 +94,26 @@ protected:
 TEST(DailyRule, TheNameAndTheClockComeFromTheDateAlone) {
     struct row {
         const char* date;
-        const char* name;
+        const char* fnv;   // candidate 0, FNV-1a of the date
+        const char* name;  // the first candidate whose dungeon can be walked to the end
+        int sealed;        // the floor candidate 0 is sealed on, 0 for none
         long day;
     };
-    // Worked out by hand from the rule the README states.
-    const row rows[] = {{"2026-12-21", "kal7hd", 20808}, {"2026-12-22", "jgmeeg", 20809},
-                        {"2024-02-29", "ur4uq4", 19782}, {"2099-12-31", "tmy7nm", 47481}};
+    // Worked out by hand from the rule the README states; the sealed floors
+    // are the ones `cota-map --reach` shows out of reach.
+    const row rows[] = {
+        {"2026-12-21", "kal7hd", "kal7hd", 0, 20808},
+        {"2026-12-22", "jgmeeg", "jgmeeg", 0, 20809},
+        {"2099-12-31", "tmy7nm", "tmy7nm", 0, 47481},
+        {"2024-02-29", "ur4uq4", "mt4ho8", 2, 19782},  // "2024-02-29/1"
+        {"2026-01-05", "z022zz", "ledyk6", 1, 20458},  // "/1" is l4ecv7, sealed on floor 2; "/2"
+        {"2026-02-02", "d8j71l", "y2cuxf", 1, 20486},  // "/1" and "/2" sealed too; "/3"
+    };
     for (const row& r : rows) {
+        EXPECT_EQ(daily::candidate_of(r.date, 0), r.fnv) << r.date;
+        EXPECT_EQ(walk::sealed_floor(boxmap::name_seed(r.fnv, nullptr)), r.sealed) << r.date;
         EXPECT_EQ(daily::name_of(r.date), r.name) << r.date;
+        EXPECT_EQ(walk::sealed_floor(boxmap::name_seed(r.name, nullptr)), 0) << r.date;
         EXPECT_EQ(daily::day_number(r.date), r.day) << r.date;
         EXPECT_EQ(daily::seed_of(r.date), static_cast<unsigned>(r.day * 86400)) << r.date;
         // The browser's time_t ends in 2038.
@@ -107,6 +121,7 @@ TEST(DailyRule, TheNameAndTheClockComeFromTheDateAlone) {
             EXPECT_EQ(daily::date_of(static_cast<time_t>(r.day * 86400LL + 86399)), r.date);
         }
     }
+    EXPECT_EQ(daily::candidate_of("2026-01-05", 1), "l4ecv7");
     for (const char* bad : {"2023-02-29", "2026-13-01", "2026-00-10", "2026-04-31", "2026-1-01", "2026/01/01",
                             "1969-12-31", "", "2026-01-01x"}) {
         EXPECT_FALSE(recording::good_date(bad)) << bad;
@@ -115,6 +130,30 @@ TEST(DailyRule, TheNameAndTheClockComeFromTheDateAlone) {
     EXPECT_TRUE(daily::in_week("2026-12-15", "2026-12-21"));
     EXPECT_FALSE(daily::in_week("2026-12-14", "2026-12-21"));
     EXPECT_FALSE(daily::in_week("2026-12-22", "2026-12-21"));
+}
+
+// A daily recording with no seed drawn yet starts from its day's clock when
+// its name is any candidate of that day, the one played or one skipped.
+TEST(DailyRule, TheClockOfARecordingOfAnyCandidateOfItsDay) {
+    const struct {
+        std::string name, day;
+        unsigned clock;
+    } cases[] = {
+        {"kal7hd", "2026-12-21", 1797811200u},
+        {"ur4uq4", "2024-02-29", daily::seed_of("2024-02-29")},  // sealed, kept from before
+        {"mt4ho8", "2024-02-29", daily::seed_of("2024-02-29")},
+        {"ledyk6", "2026-01-05", daily::seed_of("2026-01-05")},
+        {daily::candidate_of("2026-01-05", daily::CANDIDATES - 1), "2026-01-05", daily::seed_of("2026-01-05")},
+        {daily::candidate_of("2026-01-05", daily::CANDIDATES), "2026-01-05", 0},
+        {"kal7hd", "2026-12-22", 0},  // another day's name
+        {"hero", "2026-12-21", 0},
+    };
+    for (const auto& c : cases) {
+        recording::record r;
+        r.name = c.name;
+        r.daily = c.day;
+        EXPECT_EQ(daily::clock_of(r), c.clock) << c.name << " " << c.day;
+    }
 }
 
 TEST(DailyRecording, BothVersionsReadTheDailyLineAndAnOrdinaryRunHasNone) {

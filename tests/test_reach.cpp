@@ -4,6 +4,8 @@
 #include "../tools/floorcheck.h"
 #include "fixture.h"
 #include "mapgen/boxmap.h"
+#include "mapgen/rng.h"
+#include "mapgen/walk.h"
 #include "base/cards.h"
 #include "rules/reach.h"
 
@@ -105,7 +107,7 @@ TEST_F(Reach, GeneratedFloorsWithAndWithoutTheWayOn) {
     for (const auto& c : cases) {
         build_quietly(c.seed, c.floor);
         std::string what = "seed " + std::to_string(c.seed) + " floor " + std::to_string(c.floor);
-        reach::reached r = floorcheck::floor_reach();
+        reach::reached r = walk::floor_reach();
         expect_same(r, plain_fill(boxmap::gmap, floor_monsters(), boxmap::gmobs[0].at("x"),
                                   boxmap::gmobs[0].at("y")),
                     what);
@@ -121,7 +123,7 @@ TEST_F(Reach, AgreesWithAPlainFillOnManyFloors) {
     for (int s = -400; s <= 400; s++)
         for (int floor : {1, 5}) {
             build_quietly(s, floor);
-            reach::reached r = floorcheck::floor_reach();
+            reach::reached r = walk::floor_reach();
             expect_same(r, plain_fill(boxmap::gmap, floor_monsters(), boxmap::gmobs[0].at("x"),
                                       boxmap::gmobs[0].at("y")),
                         "seed " + std::to_string(s) + " floor " + std::to_string(floor));
@@ -129,6 +131,36 @@ TEST_F(Reach, AgreesWithAPlainFillOnManyFloors) {
         }
     EXPECT_GT(without, 0);
     EXPECT_GT(with, without);
+}
+
+// A dungeon is sealed on its first floor whose way on is out of reach, down
+// to the Ash Tyrant's; the walk prints nothing and leaves the generator as
+// it was.
+TEST_F(Reach, ADungeonIsSealedOnItsFirstFloorWithTheWayOnOutOfReach) {
+    const struct {
+        const char* name;
+        int sealed;
+    } cases[] = {
+        {"rmj850on", 1},  // a board's day: floor 1's ladder out of reach (and floors 3 and 5)
+        {"hero", 1},
+        {"ur4uq4", 2},
+        {"kal7hd", 0},  // the Ash Tyrant on floor 7
+        {"rogue", 0},
+        {"jack", 1},
+    };
+    build_quietly(3115, 2);
+    const std::vector<std::string> map = boxmap::gmap;
+    const auto mobs = boxmap::gmobs;
+    const unsigned z = rng::m_z, w = rng::m_w;
+    for (const auto& c : cases) {
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(walk::sealed_floor(boxmap::name_seed(c.name, nullptr)), c.sealed) << c.name;
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), "") << c.name;
+    }
+    EXPECT_EQ(boxmap::gmap, map);
+    EXPECT_EQ(boxmap::gmobs, mobs);
+    EXPECT_EQ(rng::m_z, z);
+    EXPECT_EQ(rng::m_w, w);
 }
 
 // Hand-made floors for what the generator seldom or never makes.

@@ -15,6 +15,7 @@
 #include "base/cards.h"
 #include "rules/gamestate.h"
 #include "mapgen/boxmap.h"
+#include "mapgen/walk.h"
 #include "rules/reach.h"
 
 namespace {
@@ -84,7 +85,7 @@ void sweep_one(int seed, int floor, tally* t) {
     }
     t->floors++;
     if (floorcheck::is_boss_floor()) t->boss++;
-    reach::reached r = floorcheck::floor_reach();
+    reach::reached r = walk::floor_reach();
     if (!reach::way_on(r)) {
         t->unreached++;
         if (reach::dead_end_of(r, {CARD_HEART})) t->stuck++;
@@ -157,7 +158,7 @@ int sweep(int from, int to) {
 // A new game's deck is a heart alone, so a floor with nothing in reach to use
 // is a dead end unless a spade was won before.
 void print_reach(int floor) {
-    reach::reached r = floorcheck::floor_reach();
+    reach::reached r = walk::floor_reach();
     const char* goal = floorcheck::is_boss_floor() ? "the Ash Tyrant" : "ladder";
     std::cout << "floor " << floor << ": " << goal << (reach::way_on(r) ? " in reach" : " out of reach")
               << "; in reach: chests " << r.chests << ", unlit braziers " << r.unlit << ", lit braziers "

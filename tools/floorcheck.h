@@ -11,9 +11,7 @@
 #include <vector>
 #include "base/kinds.h"
 #include "mapgen/boxmap.h"
-#include "rules/reach.h"
 #include "base/tiles.h"
-#include "rules/world.h"
 
 namespace floorcheck {
 
@@ -188,21 +186,6 @@ inline std::string check_floor(int floor) {
     fault = check_tiles(grid, &f);
     if (!fault.empty()) return fault;
     return check_creatures(floor, grid, f);
-}
-
-// What a walk from the start of the floor just built can get to, with its
-// monsters as the game makes them (their kinds and cells; the rest default).
-inline reach::reached floor_reach() {
-    if (boxmap::gmobs.empty()) return reach::reached();
-    std::vector<mob> monsters;
-    for (size_t i = 1; i < boxmap::gmobs.size(); i++) {
-        mob m;
-        m.x = boxmap::gmobs[i].at("x");
-        m.y = boxmap::gmobs[i].at("y");
-        m.type = boxmap::gmobs[i].at("type");
-        monsters.push_back(m);
-    }
-    return reach::from(boxmap::gmap, monsters, boxmap::gmobs[0].at("x"), boxmap::gmobs[0].at("y"));
 }
 
 }  // namespace floorcheck

@@ -8,6 +8,8 @@
 #include "board.h"
 #include "boardday.h"
 #include "harness.h"
+#include "mapgen/boxmap.h"
+#include "mapgen/walk.h"
 #include "page.h"
 #include "ratelimit.h"
 
@@ -39,6 +41,37 @@ TEST(BoardParts, TheDayComesFromTheSecretAndTheDate) {
     EXPECT_TRUE(boardday::same("abc", "abc"));
     EXPECT_FALSE(boardday::same("abc", "abd"));
     EXPECT_FALSE(boardday::same("abc", "abcd"));
+}
+
+// A day whose dungeon cannot be walked to the Ash Tyrant is never given: the
+// next candidate, from the date and the try's number, is taken instead.
+TEST(BoardParts, TheDaySkipsANameWhoseDungeonIsSealed) {
+    const std::string secret = "one secret of the board";
+    // A board's day that was given: its floor 1 is sealed.
+    EXPECT_EQ(walk::sealed_floor(boxmap::name_seed("rmj850on", nullptr)), 1);
+    const struct {
+        const char* date;
+        std::vector<const char*> sealed;  // the candidates skipped, in order
+        const char* name;
+    } cases[] = {
+        {"2026-12-21", {"s7ebwnd4"}, "ht7hf68o"},
+        {"2026-12-22", {"vognmku8", "vca783w3"}, "jlcql02p"},
+        {"2026-12-23", {}, "i579hvgh"},
+    };
+    for (const auto& c : cases) {
+        for (size_t k = 0; k < c.sealed.size(); k++) {
+            boardday::day skipped = boardday::candidate(secret, c.date, static_cast<int>(k));
+            EXPECT_EQ(skipped.name, c.sealed[k]) << c.date;
+            EXPECT_NE(walk::sealed_floor(boxmap::name_seed(skipped.name, nullptr)), 0) << c.date;
+        }
+        const int k = static_cast<int>(c.sealed.size());
+        boardday::day want = boardday::candidate(secret, c.date, k), got = boardday::of(secret, c.date);
+        EXPECT_EQ(want.name, c.name) << c.date;
+        EXPECT_EQ(got.name, want.name) << c.date;
+        EXPECT_EQ(got.seed, want.seed) << c.date;
+        EXPECT_EQ(walk::sealed_floor(boxmap::name_seed(got.name, nullptr)), 0) << c.date;
+    }
+    EXPECT_NE(boardday::candidate(secret, "2026-12-21", 1).seed, boardday::candidate(secret, "2026-12-21", 0).seed);
 }
 
 TEST(BoardParts, HandlesKeysAndEscaping) {

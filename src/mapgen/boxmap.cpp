@@ -307,6 +307,12 @@ bool find_tile(int* pos, char tile) {
 }
 
 int buildmap(int seed, int floor) {
+    build(seed, floor);
+    display(false);
+    return 0;
+}
+
+void build(int seed, int floor) {
     // Wraps like 32-bit int arithmetic, without signed overflow.
     unsigned int floor_seed = static_cast<unsigned int>(seed) + 7u * static_cast<unsigned int>(floor);
     rng::seed(floor_seed);
@@ -325,8 +331,19 @@ int buildmap(int seed, int floor) {
         make_furniture();
         make_mobs(floor);
     }
-    display(false);
-    return 0;
+}
+
+int name_seed(const std::string& name, std::string* key) {
+    std::string k;
+    for (char ch : name) {
+        char c = ch >= 'A' && ch <= 'Z' ? static_cast<char>(ch - 'A' + 'a') : ch;
+        bool ok = (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+        if (static_cast<int>(k.size()) < NAME_KEY_MAX && ok) k += c;
+    }
+    int head = 0, tail = 0;
+    for (size_t i = 0; i < k.size(); i++) (i < 3 ? head : tail) += k[i] - 96;
+    if (key) *key = k;
+    return head * 100 + tail;
 }
 
 void display(bool kinds) {

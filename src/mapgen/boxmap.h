@@ -31,6 +31,13 @@ extern long hopeless;
 // prints its picture; the same two numbers always give the same floor.
 // From floor 5 on it may be the boss floor. Always 0.
 int buildmap(int seed, int floor);
+// The same floor without its picture.
+void build(int seed, int floor);
+// The dungeon seed of a player's name: of its first NAME_KEY_MAX letters and
+// digits, case folded (*key when not null), each worth its character code
+// less 96, the first three a hundred times. An empty key gives 0.
+constexpr int NAME_KEY_MAX = 8;
+int name_seed(const std::string& name, std::string* key);
 // Writes the floor picture to standard output: each tile followed by a space,
 // "*" on every creature; with kinds, "@" on the start and the digit of its
 // kind on each monster instead.

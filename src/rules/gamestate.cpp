@@ -1,5 +1,4 @@
 #include "rules/gamestate_internal.h"
-#include <cctype>
 #include <cmath>
 #include <iostream>
 #include <cstdlib>
@@ -27,14 +26,7 @@ static const int COMBAT_LOG_MAX = 50;
 
 int stringtoseed(std::string name) {
     std::string key;
-    for (char ch : name) {
-        char c = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-        bool ok = (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
-        if (static_cast<int>(key.size()) < NAME_LENGTH_MAX && ok) key += c;
-    }
-    int head = 0, tail = 0;
-    for (size_t i = 0; i < key.size(); i++) (i < 3 ? head : tail) += key[i] - 96;
-    int result = head * 100 + tail;
+    int result = boxmap::name_seed(name, &key);
     std::cout << "seed: " << key << "  " << result << std::endl;
     return result;
 }

@@ -2,6 +2,7 @@
 // chests and the combat log.
 #pragma once
 #include <string>
+#include "mapgen/boxmap.h"
 #include "rules/world.h"
 
 extern mob playermob;       // the player; name typed on the title screen
@@ -18,7 +19,7 @@ extern int log_colour_move;
 // under a fade-in.
 void start_game();
 // The longest name the title takes; the seed reads no further.
-constexpr int NAME_LENGTH_MAX = 8;
+constexpr int NAME_LENGTH_MAX = boxmap::NAME_KEY_MAX;
 // The seed of a name: letters and digits only, at most NAME_LENGTH_MAX of
 // them, case folded; prints "seed: KEY  SEED". An empty key gives 0.
 int stringtoseed(std::string name);

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include "mapgen/boxmap.h"
+#include "mapgen/walk.h"
 
 namespace daily {
 
@@ -50,9 +52,10 @@ long day_number(const std::string& date) {
                                              static_cast<unsigned>(std::atoi(date.substr(8, 2).c_str()))));
 }
 
-std::string name_of(const std::string& date) {
+std::string candidate_of(const std::string& date, int k) {
+    const std::string text = k == 0 ? date : date + "/" + std::to_string(k);
     uint32_t h = 2166136261u;
-    for (unsigned char c : date) {
+    for (unsigned char c : text) {
         h ^= c;
         h *= 16777619u;
     }
@@ -65,6 +68,17 @@ std::string name_of(const std::string& date) {
     return name;
 }
 
+std::string name_of(const std::string& date) {
+    std::string name;
+    for (int k = 0; k < CANDIDATES; k++) {
+        name = candidate_of(date, k);
+        if (walk::sealed_floor(boxmap::name_seed(name, nullptr)) == 0) return name;
+    }
+    std::fprintf(stderr, "cota: no dungeon of %s can be walked to the end; playing %s\n", date.c_str(),
+                 name.c_str());
+    return name;
+}
+
 unsigned seed_of(const std::string& date) {
     long d = day_number(date);
     return d < 0 ? 0 : static_cast<unsigned>(static_cast<unsigned long long>(d) * 86400ULL);
@@ -74,7 +88,9 @@ unsigned clock_of(const recording::record& r) {
     if (r.daily.empty()) return 0;
     for (const recording::entry& e : r.entries)
         if (e.kind == 's') return e.seed;
-    return r.name == name_of(r.daily) ? seed_of(r.daily) : 0;
+    for (int k = 0; k < CANDIDATES; k++)
+        if (r.name == candidate_of(r.daily, k)) return seed_of(r.daily);
+    return 0;
 }
 
 int in_week(const std::string& date, const std::string& today) {

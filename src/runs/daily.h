@@ -3,6 +3,10 @@
 // from the date alone, by a rule anyone can follow:
 //   the name is FNV-1a (32 bits) of the date's ten characters "YYYY-MM-DD",
 //   its last six digits in base 36 (0-9 then a-z), leading zeros kept;
+//   when a floor of that name's dungeon, down to the Ash Tyrant's, cannot be
+//   walked across from its start to the way on, the next candidate is taken,
+//   the same of "YYYY-MM-DD/1", then "YYYY-MM-DD/2" and so on, up to
+//   "YYYY-MM-DD/63" (taken whatever its floors);
 //   the clock's seeds are the day's first second (seconds since 1970-01-01
 //   00:00 UTC), then one more each time the clock is asked.
 // A board server gives its own name and first seed instead.
@@ -18,13 +22,19 @@ std::string date_of(time_t t);
 // Days since 1970-01-01 of a date as recording::good_date takes it; -1 for
 // any other text.
 long day_number(const std::string& date);
-// The offline daily's name and first clock seed of a good date.
+// How many names a day tries, candidate 0 first.
+constexpr int CANDIDATES = 64;
+// Candidate `k` of a date's name: FNV-1a of the date, or of "DATE/k" past 0.
+std::string candidate_of(const std::string& date, int k);
+// The offline daily's name and first clock seed of a good date: the first
+// candidate whose dungeon can be walked to the Ash Tyrant (walk::sealed_floor),
+// else the last after one line on standard error.
 std::string name_of(const std::string& date);
 unsigned seed_of(const std::string& date);
 // The clock a daily recording's run starts from: its first recorded seed,
-// else (nothing drawn yet) the offline rule's seed when its name is the
-// offline name of its day; 0 for an ordinary run or a server's run with no
-// seed recorded.
+// else (nothing drawn yet) the offline rule's seed when its name is one of
+// its day's candidates; 0 for an ordinary run or a server's run with no seed
+// recorded.
 unsigned clock_of(const recording::record& r);
 // 1 when `date` is `today` or one of the six days before it.
 int in_week(const std::string& date, const std::string& today);
