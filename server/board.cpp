@@ -114,7 +114,11 @@ void post_run(const httplib::Request& req, httplib::Response& res) {
     strptime(s.date.c_str(), "%Y-%m-%d", &day);
     if (time(nullptr) >= timegm(&day) + 86400 + LATE_SECONDS) return refuse(res, 422, "the day is over");
 
-    workers::answer a = workers::check(req.body, {s.date, s.name, s.seed});
+    verify::expect want;
+    want.date = s.date;
+    want.name = s.name;
+    want.seed = s.seed;
+    workers::answer a = workers::check(req.body, want);
     if (a.is == workers::BUSY) {
         res.set_header("Retry-After", std::to_string(retry_after));
         return refuse(res, 503, "every worker is busy");

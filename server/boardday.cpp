@@ -69,6 +69,12 @@ std::string closes(const std::string& date) {
     return date_of(timegm(&tm) + 86400) + "T00:00:00Z";
 }
 
+namespace {
+// The generator keeps its floor in globals, and every request's thread asks
+// for days and floors: one at a time, and the day's answer kept for the next.
+std::mutex generator_lock;
+}  // namespace
+
 day candidate(const std::string& secret, const std::string& date, int k) {
     std::string message = "cota-daily " + date;
     if (k > 0) message += "/" + std::to_string(k);
@@ -85,12 +91,9 @@ day candidate(const std::string& secret, const std::string& date, int k) {
 }
 
 day of(const std::string& secret, const std::string& date) {
-    // The generator keeps its floor in globals, and every request's thread
-    // asks: one at a time, and the day's answer kept for the next.
-    static std::mutex lock;
     static std::string kept_secret, kept_date;
     static day kept;
-    std::lock_guard<std::mutex> hold(lock);
+    std::lock_guard<std::mutex> hold(generator_lock);
     if (date == kept_date && secret == kept_secret) return kept;
     day d;
     int k = 0;
@@ -105,6 +108,28 @@ day of(const std::string& secret, const std::string& date) {
     kept_date = date;
     kept = d;
     return d;
+}
+
+floor_seeds floor_of(const std::string& secret, const std::string& date, int floor) {
+    std::lock_guard<std::mutex> hold(generator_lock);
+    floor_seeds f;
+    for (int k = 0; k < CANDIDATES; k++) {
+        std::string message = "cota-floor " + date + "/" + std::to_string(floor) + "/" + std::to_string(k);
+        unsigned char mac[EVP_MAX_MD_SIZE];
+        unsigned int len = 0;
+        HMAC(EVP_sha256(), secret.data(), static_cast<int>(secret.size()),
+             reinterpret_cast<const unsigned char*>(message.data()), message.size(), mac, &len);
+        auto word = [&](int at) {
+            return (unsigned(mac[at]) << 24) | (unsigned(mac[at + 1]) << 16) | (unsigned(mac[at + 2]) << 8) |
+                   mac[at + 3];
+        };
+        f.dungeon = word(0);
+        f.clock = word(4) % 0x7fffffffu + 1;
+        if (walk::floor_passes(f.dungeon, floor)) return f;
+    }
+    std::fprintf(stderr, "cota-server: no floor %d of %s can be walked across; playing the last\n", floor,
+                 date.c_str());
+    return f;
 }
 
 int load_secret(const std::string& path, bool make, std::string* secret) {

@@ -33,6 +33,17 @@ day candidate(const std::string& secret, const std::string& date, int k);
 // Tyrant (walk::sealed_floor), else the last after one line on standard error.
 day of(const std::string& secret, const std::string& date);
 
+// A sealed day's floor past the first, handed out only when a run reaches
+// it: the floor's own seed and its first clock seed, from HMAC-SHA256 of
+// "cota-floor DATE/FLOOR/K" under the secret, the first K whose floor can be
+// walked across (at most CANDIDATES). The same for every player of the day.
+struct floor_seeds {
+    unsigned dungeon = 0, clock = 0;
+};
+floor_seeds floor_of(const std::string& secret, const std::string& date, int floor);
+// The deepest floor handed out: a run past it is no run of the day.
+constexpr int FLOORS_MAX = 64;
+
 // The secret kept at `path`: made (32 random bytes, 64 hex digits, mode
 // 0600) when `make` and the file is not there yet. 0 and *secret; 1 after
 // one line on standard error (unreadable, empty, or readable by others).

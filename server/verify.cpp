@@ -6,10 +6,12 @@
 
 #include "input/controls.h"
 #include "mainloop_internal.h"
+#include "rules/runfacts.h"
 #include "runs/recording.h"
 #include "runs/replayer.h"
 #include "track/runtrack.h"
 #include "scenes/scenes.h"
+#include "scenes/scenetable.h"
 #include "scenes/titlemenu.h"
 #include "shell/options.h"
 
@@ -36,6 +38,12 @@ bool next_line(const std::string& text, size_t* pos, std::string* line, size_t* 
     return true;
 }
 
+int asked = 0;
+int wanted_floor(int floor, unsigned*, unsigned*) {
+    asked = floor;
+    return 0;
+}
+
 }  // namespace
 
 std::string check_header(const std::string& text, const expect& want, std::string* game_text) {
@@ -47,8 +55,11 @@ std::string check_header(const std::string& text, const expect& want, std::strin
     for (int n = 2; n <= 4; n++) {
         if (!next_line(text, &pos, &l, &start)) return "unreadable";
         if (n == 4) {
-            if (l.compare(0, 6, "daily ") != 0) return "not a daily run";
-            if (l.substr(6) != want.date) return "another day";
+            std::string day;
+            bool sealed = false;
+            if (!recording::daily_of(l, &day, &sealed)) return "not a daily run";
+            if (day != want.date) return "another day";
+            if (sealed != want.sealed) return "another start";
             *game_text = text;
         }
     }
@@ -74,9 +85,21 @@ result run(const std::string& text, const expect& want) {
     if (!rec.from.empty()) return out.error = "taken over", out;
     if (!options::words_of(rec.args).empty()) return out.error = "words used", out;
     if (rec.name != want.name) return out.error = "another start", out;
+    // The clock's seeds count up from the start's, and from each floor's
+    // first on that floor; a floor is only as the board gave it.
     unsigned seed = want.seed;
-    for (const recording::entry& e : rec.entries)
+    std::vector<std::string> tail;  // the keys after the last whole move
+    for (const recording::entry& e : rec.entries) {
         if (e.kind == 's' && e.seed != seed++) return out.error = "another start", out;
+        if (e.kind == 'f') {
+            size_t at = static_cast<size_t>(e.floor - 2);
+            if (!rec.sealed || at >= want.floors.size() || want.floors[at] != std::make_pair(e.seed, e.clock))
+                return out.error = "another start", out;
+            seed = e.clock;
+        }
+        if (e.kind == 'k') tail.push_back(e.token);
+        if (e.kind == 'c' || e.kind == 'e' || e.kind == 'r') tail.clear();
+    }
 
     // The game's headless replay, as `cota --replay FILE --headless` runs it,
     // without its start-up: nothing is drawn, nothing read but the recording.
@@ -92,6 +115,21 @@ result run(const std::string& text, const expect& want) {
     for (long long i = 0; i < limit && !runtrack::replay_done(); i++)
         if (pass(quiet)) break;
     std::string end = runtrack::replay_done() ? runtrack::end_line() : "";
+    // A sealed day's run cut as it takes the ladder (sent so, to be given the
+    // next floor): its last keys played on, and the floor they ask for noted.
+    if (rec.sealed && end.compare(0, 8, "stopped ") == 0 && !tail.empty()) {
+        runfacts::replayed_floor = wanted_floor;
+        runfacts::live_floor = nullptr;
+        asked = 0;
+        settle();
+        // Straight to the scene: the replay is over, and would hand its own.
+        for (const std::string& token : tail) {
+            const scenetable::row* top = scenetable::find(scene::current());
+            if (!asked && top && top->step) top->step(userinput(token));
+        }
+        out.wants = asked;
+        runfacts::replayed_floor = nullptr;
+    }
     std::cout.rdbuf(console);
     std::cerr.rdbuf(err);
     if (runtrack::out_of_sync_at() >= 0) return out.error = "out of sync at move " + std::to_string(runtrack::out_of_sync_at()), out;

@@ -3,6 +3,7 @@
 // program the server runs once for each upload.
 #pragma once
 #include <string>
+#include "floorlist.h"
 
 namespace verify {
 
@@ -11,13 +12,21 @@ struct expect {
     std::string date;  // YYYY-MM-DD
     std::string name;
     unsigned seed = 0;
+    // A sealed day: the seeds of floors 2, 3, ... (the floor's own, then its
+    // first clock seed), each of which the recording may hold only as given.
+    bool sealed = false;
+    floorlist::floors floors;
 };
 
 struct result {
     std::string error;  // "" when verified
     std::string outcome;
     int floor = 1, level = 1, moves = 0;
+    // A sealed day's run that was cut as its last keys took the ladder: the
+    // floor they ask for; 0 none.
+    int wants = 0;
 };
+
 
 // Checks the header and seeds of `text` against `want` without replaying it;
 // "" when they hold, else why not ("not version 2", "another day", ...).

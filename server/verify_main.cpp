@@ -1,7 +1,10 @@
-// cota-verify DATE NAME SEED: reads one recording on standard input and
-// prints one line on standard output, "ok OUTCOME FLOOR LEVEL MOVES" when it
-// is the run of that day's start, else "refused WHY". The board server runs
-// it in a process of its own, under limits, for every upload.
+// cota-verify DATE NAME SEED [FLOORS]: reads one recording on standard input
+// and prints one line on standard output, "ok OUTCOME FLOOR LEVEL MOVES
+// [wants N]" when it is the run of that day's start, else "refused WHY".
+// FLOORS, for a sealed day, are the seeds of its floors from the second on
+// ("DUNGEON:CLOCK,..."); "wants N" says that the run was cut as its last keys
+// took the ladder to floor N. The board server runs it in a process of its
+// own, under limits, for every upload.
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -13,8 +16,8 @@
 #include "verify.h"
 
 int main(int argc, char** argv) {
-    if (argc != 4) {
-        std::fprintf(stderr, "usage: cota-verify DATE NAME SEED < RECORDING\n");
+    if (argc != 4 && argc != 5) {
+        std::fprintf(stderr, "usage: cota-verify DATE NAME SEED [FLOORS] < RECORDING\n");
         return 2;
     }
     verify::expect want;
@@ -27,6 +30,11 @@ int main(int argc, char** argv) {
         return 2;
     }
     want.seed = static_cast<unsigned>(seed);
+    want.sealed = argc == 5;
+    if (want.sealed && !floorlist::parse(argv[4], &want.floors)) {
+        std::fprintf(stderr, "cota-verify: bad floors '%s'\n", argv[4]);
+        return 2;
+    }
     std::string text;
     char buf[65536];
     for (;;) {
@@ -47,6 +55,7 @@ int main(int argc, char** argv) {
     if (!r.error.empty())
         std::printf("refused %s\n", r.error.c_str());
     else
-        std::printf("ok %s %d %d %d\n", r.outcome.c_str(), r.floor, r.level, r.moves);
+        std::printf("ok %s %d %d %d%s\n", r.outcome.c_str(), r.floor, r.level, r.moves,
+                    r.wants ? (" wants " + std::to_string(r.wants)).c_str() : "");
     return 0;
 }

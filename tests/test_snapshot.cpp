@@ -162,6 +162,7 @@ TEST_F(Snapshot, PlayFromARestoredPointGoesOnAsItWent) {
 
 // Each row of the run's state changed by one step, whatever its type.
 void bump(int& v) { v++; }
+void bump(unsigned& v) { v++; }
 void bump(std::vector<int>& v) { v.push_back(1); }
 void bump(std::vector<std::string>& v) { v.push_back("#"); }
 void bump(mob& m) { m.def++; }

@@ -219,11 +219,13 @@ std::string new_key() {
     return k;
 }
 
-std::string daily_recording(const std::string& name, unsigned seed, const std::string& date) {
+std::string daily_recording(const std::string& name, unsigned seed, const std::string& date,
+                            const std::string& floors) {
     std::string dir = make_folder("rec");
     std::string file = dir + "/day.rec";
     std::string cmd = "SDL_VIDEODRIVER=dummy SDL_RENDER_DRIVER=software '" + bin_dir() + "/make-daily' " + name +
-                      " " + std::to_string(seed) + " " + date + " '" + file + "'";
+                      " " + std::to_string(seed) + " " + date + " '" + file + "'" +
+                      (floors.empty() ? "" : " '" + floors + "'");
     std::string text;
     if (shell(cmd) == 0) {
         std::ifstream in(file, std::ios::binary);

@@ -53,8 +53,10 @@ void stop_cluster(cluster* c);
 // A key as a client makes one: 64 hex digits.
 std::string new_key();
 // The recording of a day's run of `name` from `seed` on `date`, played to
-// its death by the scripted player; "" on failure.
-std::string daily_recording(const std::string& name, unsigned seed, const std::string& date);
+// its death by the scripted player; with `floors` (floorlist's text) a
+// sealed day's, played down those floors and left. "" on failure.
+std::string daily_recording(const std::string& name, unsigned seed, const std::string& date,
+                            const std::string& floors = "");
 // A free TCP port on 127.0.0.1.
 int free_port();
 

@@ -7,6 +7,7 @@
 
 #include "board.h"
 #include "boardday.h"
+#include "floorlist.h"
 #include "harness.h"
 #include "mapgen/boxmap.h"
 #include "mapgen/walk.h"
@@ -123,6 +124,53 @@ TEST(BoardParts, TheWorkerAgreesWithTheGamesHeadlessReplay) {
     EXPECT_EQ(verify("doomed", "1766289013"), "ok died 1 1 30\n");
     EXPECT_EQ(verify("doomed", "1766289014"), "refused another start\n");
     EXPECT_EQ(verify("hero", "1766289013"), "refused another start\n");
+    harness::remove_folder(dir);
+}
+
+// A sealed day: the worker takes each floor only as the board gives it, and
+// names the floor a run cut at its ladder asks for.
+TEST(BoardParts, TheWorkerChecksASealedDaysFloorsAndNamesTheOneAskedFor) {
+    const std::string secret = "one secret of the board", date = "2027-01-04";
+    floorlist::floors given, wrong;
+    for (int floor = 2; floor <= 3; floor++) {
+        boardday::floor_seeds f = boardday::floor_of(secret, date, floor);
+        given.push_back({f.dungeon, f.clock});
+        wrong.push_back({f.dungeon + 1, f.clock});
+    }
+    EXPECT_EQ(boardday::floor_of(secret, date, 2).dungeon, given[0].first) << "the same for every player";
+    EXPECT_NE(boardday::floor_of(secret, "2027-01-05", 2).dungeon, given[0].first);
+    const std::string text = harness::daily_recording("rogue", 1234, date, floorlist::text(given));
+    ASSERT_NE(text.find("\nf 3 "), std::string::npos) << text.substr(0, 300);
+    std::string dir = harness::make_folder("sealed");
+    auto verify = [&](const std::string& body, const std::string& floors) {
+        std::ofstream(dir + "/day.rec", std::ios::binary) << body;
+        std::string cmd = "'" + harness::bin_dir() + "/cota-verify' " + date + " rogue 1234" +
+                          (floors.empty() ? "" : " '" + floors + "'") + " <'" + dir + "/day.rec'";
+        std::string out;
+        FILE* p = popen(cmd.c_str(), "r");
+        char buf[256];
+        while (p && fgets(buf, sizeof buf, p)) out += buf;
+        if (p) pclose(p);
+        return out;
+    };
+    const std::string cut = text.substr(0, text.find("\nf 3 ") + 1);
+    struct {
+        std::string body, floors, said;
+    } cases[] = {
+        {text, floorlist::text(given), "ok quit 3 "},
+        {text, floorlist::text(wrong), "refused another start\n"},
+        {text, floorlist::text({given[0]}), "refused another start\n"},  // a floor the board never gave
+        {text, "", "refused another start\n"},                           // not the board's sealed day
+        {cut, floorlist::text(given), "ok stopped 2 "},
+    };
+    for (const auto& c : cases) {
+        std::string said = verify(c.body, c.floors);
+        EXPECT_EQ(said.substr(0, c.said.size()), c.said) << c.floors;
+    }
+    // Cut as its last key took the ladder: it asks for floor 3.
+    std::string said = verify(cut, floorlist::text(given));
+    EXPECT_EQ(said.substr(said.size() - 9), " wants 3\n") << said;
+    EXPECT_EQ(verify(text, floorlist::text(given)).find("wants"), std::string::npos);
     harness::remove_folder(dir);
 }
 

@@ -312,9 +312,18 @@ int buildmap(int seed, int floor) {
     return 0;
 }
 
+int buildmap_seeded(unsigned floor_seed, int floor) {
+    build_seeded(floor_seed, floor);
+    display(false);
+    return 0;
+}
+
 void build(int seed, int floor) {
     // Wraps like 32-bit int arithmetic, without signed overflow.
-    unsigned int floor_seed = static_cast<unsigned int>(seed) + 7u * static_cast<unsigned int>(floor);
+    build_seeded(static_cast<unsigned int>(seed) + 7u * static_cast<unsigned int>(floor), floor);
+}
+
+void build_seeded(unsigned floor_seed, int floor) {
     rng::seed(floor_seed);
     gmap.assign(height, std::string(width, TILE_VOID));
     gmobs.clear();

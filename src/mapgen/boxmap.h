@@ -33,6 +33,10 @@ extern long hopeless;
 int buildmap(int seed, int floor);
 // The same floor without its picture.
 void build(int seed, int floor);
+// Both from the floor's own seed (what they reseed the generator with): a
+// floor a board hands out one at a time.
+int buildmap_seeded(unsigned floor_seed, int floor);
+void build_seeded(unsigned floor_seed, int floor);
 // The dungeon seed of a player's name: of its first NAME_KEY_MAX letters and
 // digits, case folded (*key when not null), each worth its character code
 // less 96, the first three a hundred times. An empty key gives 0.

@@ -73,35 +73,42 @@ reached floor_reach() {
     return from(boxmap::gmap, monsters, boxmap::gmobs[0].at("x"), boxmap::gmobs[0].at("y"));
 }
 
-int sealed_floor(int seed) {
-    // The game builds its floors from the same generator: whatever it held
-    // goes back once the dungeon has been walked.
+namespace {
+// The game builds its floors from the same generator: whatever it held
+// goes back once a floor has been walked.
+struct kept_generator {
     std::vector<std::string> map = std::move(boxmap::gmap);
     std::vector<boxmap::box> rooms = std::move(boxmap::roomlist);
     std::vector<std::map<std::string, int>> mobs = std::move(boxmap::gmobs);
     const long relaxed = boxmap::relaxed, hopeless = boxmap::hopeless;
     const unsigned int z = rng::m_z, w = rng::m_w;
-    int sealed = FLOORS_MAX + 1;
+    ~kept_generator() {
+        boxmap::gmap = std::move(map);
+        boxmap::roomlist = std::move(rooms);
+        boxmap::gmobs = std::move(mobs);
+        boxmap::relaxed = relaxed;
+        boxmap::hopeless = hopeless;
+        rng::m_z = z;
+        rng::m_w = w;
+    }
+};
+}  // namespace
+
+int sealed_floor(int seed) {
+    kept_generator kept;
     for (int floor = 1; floor <= FLOORS_MAX; floor++) {
         boxmap::build(seed, floor);
         const reached r = floor_reach();
-        if (!way_on(r)) {
-            sealed = floor;
-            break;
-        }
-        if (r.boss) {
-            sealed = 0;
-            break;
-        }
+        if (!way_on(r)) return floor;
+        if (r.boss) return 0;
     }
-    boxmap::gmap = std::move(map);
-    boxmap::roomlist = std::move(rooms);
-    boxmap::gmobs = std::move(mobs);
-    boxmap::relaxed = relaxed;
-    boxmap::hopeless = hopeless;
-    rng::m_z = z;
-    rng::m_w = w;
-    return sealed;
+    return FLOORS_MAX + 1;
+}
+
+int floor_passes(unsigned floor_seed, int floor) {
+    kept_generator kept;
+    boxmap::build_seeded(floor_seed, floor);
+    return way_on(floor_reach());
 }
 
 }  // namespace walk

@@ -40,5 +40,9 @@ constexpr int FLOORS_MAX = 64;
 // floor comes by FLOORS_MAX. Prints nothing; the generator's maps, counters
 // and random sequence are left as they were.
 int sealed_floor(int seed);
+// 1 when floor `floor` built from its own seed (boxmap::build_seeded) can be
+// walked from its start to its way on; 0 when it cannot. As quiet as
+// sealed_floor, and as careful of the generator.
+int floor_passes(unsigned floor_seed, int floor);
 
 }  // namespace walk

@@ -5,6 +5,7 @@
 #include "base/cards.h"
 #include "base/directions.h"
 #include "draw/display.h"
+#include "rules/chance.h"
 #include "rules/gamestate.h"
 #include "rules/runfacts.h"
 #include "shell/settings.h"
@@ -107,11 +108,21 @@ int taketurn() {
 void doactionblock(int x, int y) {
     char c = inside(x, y) ? gmap[y][x] : TILE_VOID;
     switch (c) {
-    case TILE_LADDER:
+    case TILE_LADDER: {
+        unsigned dungeon = 0, clock = 0;
+        runfacts::floor_answer got = runfacts::next_floor(dungeon_floor + 1, &dungeon, &clock);
+        if (got == runfacts::FLOOR_SHUT) {
+            combatlog("the way down does not open yet");
+            break;
+        }
         combatlog("descended the ladder");
         dungeon_floor += 1;
+        floor_seed = got == runfacts::FLOOR_GIVEN ? dungeon : 0;
         reset_level(1);
+        // The floor's chests and offers are its own, not the day's first.
+        if (got == runfacts::FLOOR_GIVEN) chance::seed(runfacts::clock_seed());
         break;
+    }
     case TILE_CHEST:
         combatlog("opened a chest");
         chest_item();

@@ -19,6 +19,7 @@ mob playermob;
 int movecount = 0;
 int dungeon_floor = 1;
 int seed = 6000;
+unsigned floor_seed = 0;
 int log_colour = 0;
 int log_colour_move = 0;
 
@@ -48,6 +49,7 @@ void start_game() {
     movecount = 0;
     dungeon_floor = 1;
     seed = stringtoseed(playermob.name);
+    floor_seed = 0;
     combat_log.clear();
     // The last game's final flames and numbers must not show in this one.
     effects.clear();
@@ -81,7 +83,10 @@ void reset_level(int flag) {
                     kept.push_back({static_cast<int>(x), static_cast<int>(y)});
     }
 
-    boxmap::buildmap(seed, dungeon_floor);
+    if (floor_seed)
+        boxmap::buildmap_seeded(floor_seed, dungeon_floor);
+    else
+        boxmap::buildmap(seed, dungeon_floor);
     gmap = boxmap::gmap;
 
     for (const auto& cell : kept) {

@@ -9,6 +9,9 @@ extern mob playermob;       // the player; name typed on the title screen
 extern int movecount;       // completed turns of the current game
 extern int dungeon_floor;   // 1 at game start, +1 per ladder
 extern int seed;            // the dungeon seed of the current game (from the name)
+// A sealed day's floor past the first is built from the seed its board gave
+// for it; 0 for every other floor, which follows from `seed`.
+extern unsigned floor_seed;
 // The log's colour flag and the move count it was last taken at; kept from
 // game to game, so a recording holds them.
 extern int log_colour;

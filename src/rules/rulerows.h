@@ -33,3 +33,4 @@ RULE(effects, effects, {}, SHOWN)
 RULE(gtexts, gtexts, {}, SHOWN)
 RULE(combat_log, combat_log, {}, SHOWN)
 RULE(cheats, cheats, {}, SHOWN)  // the words, which start the run
+RULE(floor_seed, floor_seed, 0u, SHOWN)  // a sealed day's floor: its map, which is hashed, follows from it

@@ -11,27 +11,35 @@ namespace runfacts {
 unsigned (*seed_source)() = nullptr;
 unsigned fixed_clock = 0;
 std::string day;
+bool sealed = false;
+int (*replayed_floor)(int, unsigned*, unsigned*) = nullptr;
+int (*live_floor)(int, unsigned*, unsigned*) = nullptr;
 
 namespace {
 std::vector<news> pending;
 std::string last_striker;
 std::string next_day;
 unsigned next_clock = 0;
+bool next_sealed = false;
 }  // namespace
 
-void play_day(const std::string& date, unsigned first_seed) {
+void play_day(const std::string& date, unsigned first_seed, bool sealed_floors) {
     next_day = date;
     next_clock = first_seed;
+    next_sealed = sealed_floors;
 }
 
 void began() {
     if (!next_day.empty()) {
         day = next_day;
         fixed_clock = next_clock;
+        sealed = next_sealed;
         next_day.clear();
+        next_sealed = false;
     } else if (!day.empty()) {
         day.clear();
         fixed_clock = 0;
+        sealed = false;
     }
     last_striker.clear();
     pending.push_back({BEGAN, 0, ""});
@@ -53,6 +61,18 @@ unsigned clock_seed() {
     return v;
 }
 
+floor_answer next_floor(int floor, unsigned* dungeon, unsigned* clock) {
+    if (!sealed) return FLOOR_USUAL;
+    int (*source)(int, unsigned*, unsigned*) = replayed_floor ? replayed_floor : live_floor;
+    if (!source || !source(floor, dungeon, clock)) return FLOOR_SHUT;
+    fixed_clock = *clock;
+    news n{FLOOR, *dungeon, ""};
+    n.floor = floor;
+    n.clock = *clock;
+    pending.push_back(n);
+    return FLOOR_GIVEN;
+}
+
 std::vector<news> take() {
     std::vector<news> out;
     out.swap(pending);
@@ -68,6 +88,7 @@ start starting() {
     s.args = cheats;
     s.name = playermob.name;
     s.daily = day;
+    s.sealed = sealed;
     s.cursor = cards::cursorpos;
     s.log_colour = log_colour;
     s.log_move = log_colour_move;
@@ -76,7 +97,7 @@ start starting() {
 
 void start_as(const start& s) {
     cheats = s.args;
-    if (!s.daily.empty()) play_day(s.daily, s.clock);
+    if (!s.daily.empty()) play_day(s.daily, s.clock, s.sealed);
     cards::cursorpos = s.cursor;
     log_colour = s.log_colour;
     log_colour_move = s.log_move;
@@ -102,8 +123,12 @@ void fresh() {
     seed_source = nullptr;
     fixed_clock = 0;
     day.clear();
+    sealed = false;
+    replayed_floor = nullptr;
+    live_floor = nullptr;
     next_day.clear();
     next_clock = 0;
+    next_sealed = false;
 }
 
 }  // namespace runfacts

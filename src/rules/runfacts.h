@@ -8,12 +8,14 @@
 
 namespace runfacts {
 
-enum news_kind { BEGAN, SEED, STRUCK, DIED, WON };
+enum news_kind { BEGAN, SEED, STRUCK, DIED, WON, FLOOR };
 
 struct news {
     news_kind kind;
-    unsigned seed = 0;  // SEED: the seed drawn
+    unsigned seed = 0;  // SEED: the seed drawn; FLOOR: the floor's own seed
     std::string by;     // STRUCK: the kind that hit the player
+    int floor = 0;      // FLOOR: the floor given
+    unsigned clock = 0; // FLOOR: its first clock seed
 };
 
 // Told by the rules.
@@ -33,10 +35,26 @@ extern unsigned (*seed_source)();
 extern unsigned fixed_clock;
 // The day (YYYY-MM-DD) whose daily run is in play; "" for an ordinary run.
 extern std::string day;
+// The daily run in play is a board's sealed one: each floor past the first
+// comes from the board (its own seed and first clock seed) when the player
+// takes the ladder to it, never before.
+extern bool sealed;
 // The next run to begin is that day's: its clock's seeds are `first_seed`,
 // then one more each. A run that begins without it after a daily run gets
 // the clock back.
-void play_day(const std::string& date, unsigned first_seed);
+void play_day(const std::string& date, unsigned first_seed, bool sealed_floors = false);
+
+// Where a sealed day's floors come from: a replay installs its recording's
+// (`replayed`), the board's client the board's (`live`). Each gives floor
+// `floor`'s seeds: 1 with *dungeon and *clock; 0 when it has none now.
+extern int (*replayed_floor)(int floor, unsigned* dungeon, unsigned* clock);
+extern int (*live_floor)(int floor, unsigned* dungeon, unsigned* clock);
+enum floor_answer { FLOOR_USUAL, FLOOR_GIVEN, FLOOR_SHUT };
+// Asked by the ladder to floor `floor`: FLOOR_USUAL for every run but a
+// sealed one (the floor follows from the name), FLOOR_GIVEN with its seeds
+// (told as FLOOR news; the clock's next seed is then *clock), FLOOR_SHUT
+// when its source has none (the way down stays shut for now).
+floor_answer next_floor(int floor, unsigned* dungeon, unsigned* clock);
 
 // The news since the last take, oldest first; empties the list.
 std::vector<news> take();
@@ -51,6 +69,7 @@ struct start {
     std::vector<std::string> args;
     std::string name;
     std::string daily;   // the day of a daily run, "" none
+    bool sealed = false; // its floors come one at a time from a board
     unsigned clock = 0;  // a daily run's first clock seed (not recorded)
     int cursor = 0;
     int log_colour = 0, log_move = 0;

@@ -163,6 +163,15 @@ int parse_entry2(reader& rd, const std::string& text, order2& o, entry* e) {
         e->move = o.last_move = static_cast<int>(v);
         e->floor = static_cast<int>(floor);
         e->level = static_cast<int>(level);
+    } else if (w[0] == "f" && w.size() == 4) {
+        unsigned long floor = 0, clock = 0;
+        if (!parse_number(w[1], &floor) || floor < 2 || floor > 999) return rd.fail("bad floor '" + shown(w[1]) + "'");
+        if (!parse_number(w[2], &v)) return rd.fail("bad floor seed '" + shown(w[2]) + "'");
+        if (!parse_number(w[3], &clock)) return rd.fail("bad seed '" + shown(w[3]) + "'");
+        e->kind = 'f';
+        e->floor = static_cast<int>(floor);
+        e->seed = static_cast<unsigned>(v);
+        e->clock = static_cast<unsigned>(clock);
     } else if (w[0] == "end" && w.size() == 4) {
         bool known = false;
         for (const char* out : OUTCOMES) known = known || w[1] == out;
@@ -183,6 +192,14 @@ int parse_entry2(reader& rd, const std::string& text, order2& o, entry* e) {
 }
 
 }  // namespace
+
+bool daily_of(const std::string& line, std::string* day, bool* sealed) {
+    *sealed = line.size() == 6 + 10 + 7 && line.compare(16, 7, " sealed") == 0;
+    if (line.compare(0, 6, "daily ") != 0 || (line.size() != 16 && !*sealed) || !good_date(line.substr(6, 10)))
+        return false;
+    *day = line.substr(6, 10);
+    return true;
+}
 
 bool good_token(const std::string& token) {
     if (token.size() == 1) return is_lower_or_digit(token[0]);
@@ -229,7 +246,7 @@ std::string header(const record& r) {
     std::string out = std::string(MAGIC) + " " + std::to_string(r.version) + "\nargs";
     for (const std::string& a : r.args) out += " " + quote(a);
     out += "\nname " + r.name + "\n";
-    if (!r.daily.empty()) out += "daily " + r.daily + "\n";
+    if (!r.daily.empty()) out += "daily " + r.daily + (r.sealed ? " sealed" : "") + "\n";
     out += "cursor " + std::to_string(r.cursor) + "\nlog " + std::to_string(r.log_colour) + " " +
            std::to_string(r.log_move) + "\n";
     if (r.version >= 2 && !r.from.empty()) {
@@ -284,6 +301,12 @@ void append_line(std::string* out, const entry& e, int version) {
             hash(e.hash);
             break;
         case 'r': *out += "resume"; break;
+        case 'f':
+            *out += 'f';
+            number(e.floor);
+            number(e.seed);
+            number(e.clock);
+            break;
         default: *out += "k "; *out += e.token;
         }
         *out += '\n';
@@ -421,8 +444,9 @@ int read_inheritance(line_reader& in) {
     if (in.whole()) return 2;
     // Without a daily line the line read is the cursor's.
     if (!in.none && in.l.compare(0, 6, "daily ") == 0) {
-        if (!good_date(in.l.substr(6))) return in.rd.fail("bad day '" + shown(in.l.substr(6)) + "'");
-        r.daily = in.l.substr(6);
+        std::string day;
+        if (!daily_of(in.l, &day, &r.sealed)) return in.rd.fail("bad day '" + shown(in.l.substr(6)) + "'");
+        r.daily = day;
     } else {
         in.held = !in.none;
     }
@@ -570,6 +594,10 @@ int read_entry(const std::string& lines, int version, size_t* pos, entry* e) {
         e->token.assign(w[1], n[1]);
         e->move = static_cast<int>(num(2));
         if (!parse_hash(std::string(w[3], n[3]), &e->hash)) return 1;
+    } else if (version >= 2 && kind == 'f' && count == 4) {
+        e->floor = static_cast<int>(num(1));
+        e->seed = static_cast<unsigned>(num(2));
+        e->clock = static_cast<unsigned>(num(3));
     } else if (version >= 2 && kind == 'r' && count == 1) {
     } else if (version < 2 && (kind == 'k' || kind == 'e') && count == 3) {
         e->frame = static_cast<int>(num(1));
@@ -598,7 +626,7 @@ int trim_to_whole_move(record* r) {
     if (r->version < 2 || unfinished(*r) != "cut") return 0;
     std::vector<entry>& es = r->entries;
     size_t keep = es.size();
-    while (keep > 0 && (es[keep - 1].kind == 'k' || es[keep - 1].kind == 's')) keep--;
+    while (keep > 0 && (es[keep - 1].kind == 'k' || es[keep - 1].kind == 's' || es[keep - 1].kind == 'f')) keep--;
     while (keep < es.size() && es[keep].kind == 's') keep++;
     int dropped = static_cast<int>(es.size() - keep);
     es.resize(keep);
@@ -683,8 +711,8 @@ int args_of(const std::string& path, std::vector<std::string>* args, std::string
     for (std::string* l : {&first, &second, &fourth})
         if (!l->empty() && l->back() == '\r') l->pop_back();
     good = good && first.rfind(std::string(MAGIC) + " ", 0) == 0 && (second == "args" || second.rfind("args ", 0) == 0);
-    if (good && has_fourth && fourth.compare(0, 6, "daily ") == 0 && good_date(fourth.substr(6)))
-        *daily = fourth.substr(6);
+    bool sealed = false;
+    if (good && has_fourth && !daily_of(fourth, daily, &sealed)) daily->clear();
     ::close(fd);
     if (!good) return 1;
     for (const std::string& w : split(second.substr(4))) {

@@ -6,13 +6,17 @@
 //     cota-recording 2
 //     args cota level5
 //     name hero
-//     daily 2026-12-21      (optional: the run is that day's run)
+//     daily 2026-12-21      (optional: the run is that day's run; "daily
+//                           2026-12-21 sealed" when a board hands out its
+//                           floors one at a time)
 //     cursor 0
 //     log 1 187             (the log's colour and the move it was taken at)
 //     from 20261221-035013-hero.rec  (optional: the recording it was taken over from)
 //     s 1766289013          (a clock seed, when it was drawn)
 //     k ^r                  (a key token, when a scene that reads keys took it)
 //     c 1 1 1 5e0c7a13      (after move 1, on floor 1 at level 1: the rules' hash)
+//     f 2 81234 77001       (a sealed day's floor 2 as the board gave it: the
+//                           floor's own seed and its first clock seed)
 //     end quit 187 0b1d9e44 (the outcome, the moves, the final hash)
 //     resume                (the run goes on: continued after a quit)
 //
@@ -48,12 +52,14 @@ constexpr int MOVE_MAX = FRAME_MAX;
 
 struct entry {
     int frame = 0;      // version 1 only
-    // 'k' key token, 's' clock seed, 'c' check, 'e' end of the run, 'r' resume
+    // 'k' key token, 's' clock seed, 'c' check, 'e' end of the run, 'r'
+    // resume, 'f' a sealed day's floor
     char kind = 'k';
     std::string token;  // 'k': the token; 'e': the outcome
-    unsigned seed = 0;  // 's'
+    unsigned seed = 0;  // 's'; 'f': the floor's own seed
+    unsigned clock = 0;  // 'f': the floor's first clock seed
     int move = 0;       // 'c', 'e' (version 2): the moves made
-    int floor = 1, level = 1;  // 'c': where the player stood after it
+    int floor = 1, level = 1;  // 'c': where the player stood after it; 'f': the floor given
     uint32_t hash = 0;  // 'c', 'e' (version 2): rulestate::hash() then
 };
 
@@ -64,6 +70,9 @@ struct record {
     // Optional, either version: the day (YYYY-MM-DD) whose daily run this is;
     // "" for an ordinary run.
     std::string daily;
+    // A board's daily whose floors past the first were handed out one at a
+    // time, each as its 'f' entry.
+    bool sealed = false;
     int cursor = 0;
     int log_colour = 0, log_move = 0;
     // Version 2, optional: the file name of the recording whose replay this
@@ -103,6 +112,9 @@ int args_of(const std::string& path, std::vector<std::string>* args);
 int args_of(const std::string& path, std::vector<std::string>* args, std::string* daily);
 // True for a date as the daily line writes it, YYYY-MM-DD, of a real day.
 bool good_date(const std::string& date);
+// The day of a daily line ("daily YYYY-MM-DD", maybe "sealed" after it):
+// true with *day and *sealed; false for any other line.
+bool daily_of(const std::string& line, std::string* day, bool* sealed);
 
 // The header lines of a recording of r.version, each ending in a newline. A
 // "from" name longer than FROM_LENGTH_MAX as written is cut to fit.
@@ -118,7 +130,7 @@ std::string hex(uint32_t hash);
 // else "quit" (a quit end line) or "cut" (no end line: the game was killed).
 std::string unfinished(const record& r);
 // Cuts a version-2 recording whose run has no end (it was cut: a kill, a
-// crash, a full disk) back to its last whole move: the keys and seeds after
+// crash, a full disk) back to its last whole move: the keys, floors and seeds after
 // its last check, end or resume line go, save the seeds drawn before the
 // first key (the run's start draws one). How many entries went.
 int trim_to_whole_move(record* r);

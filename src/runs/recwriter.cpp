@@ -304,6 +304,15 @@ void seed(unsigned value) {
     put(recording::line(e));
 }
 
+void floor(int floor, unsigned dungeon, unsigned clock) {
+    recording::entry e;
+    e.kind = 'f';
+    e.floor = floor;
+    e.seed = dungeon;
+    e.clock = clock;
+    put(recording::line(e));
+}
+
 void check(int move, int floor, int level, uint32_t hash) {
     recording::entry e;
     e.kind = 'c';

@@ -47,6 +47,7 @@ int reopen(const std::string& dir, const std::string& file, size_t keep_lines, i
 // is open.
 void key(const std::string& token);
 void seed(unsigned value);
+void floor(int floor, unsigned dungeon, unsigned clock);  // a sealed day's floor as its board gave it
 void check(int move, int floor, int level, uint32_t hash);
 // The line of any entry, as it stands (a taken-over run starts with the
 // lines of the run it came from).

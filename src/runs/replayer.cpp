@@ -1,5 +1,6 @@
 #include "runs/replayer.h"
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -62,6 +63,8 @@ void settle(cursor& c, bool (*wanted)(size_t)) {
 }
 
 bool is_seed(size_t pos) { return kind_at(pos) == 's'; }
+bool is_floor(size_t pos) { return kind_at(pos) == 'f'; }
+cursor floors;
 
 // Takes the entry c holds and moves on to the next one wanted.
 void take(cursor& c, bool (*wanted)(size_t)) {
@@ -82,7 +85,7 @@ int trim() {
         char k = kind_at(pos);
         lines++;
         if (k == 'e' || k == 'r') last_end = k;
-        if (k != 'k' && k != 's') {
+        if (k != 'k' && k != 's' && k != 'f') {
             keep = after_line(pos);
             keep_lines = lines;
         }
@@ -133,7 +136,9 @@ void start(recording::record r) {
     count();
     settle(item, is_item);
     settle(seed, is_seed);
+    settle(floors, is_floor);
     runfacts::seed_source = next_seed;
+    runfacts::replayed_floor = next_floor;
 }
 
 int on() { return playing_on; }
@@ -196,16 +201,18 @@ std::string recorded_end(uint32_t* hash) {
     return item.e.token;
 }
 
-place where() { return {item.at, seed.at}; }
+place where() { return {item.at, seed.at, floors.at}; }
 
 void go_to(const place& p) {
     item.at = p.item;
     seed.at = p.seed;
+    floors.at = p.floor;
     settle(item, is_item);
     settle(seed, is_seed);
+    settle(floors, is_floor);
 }
 
-size_t used_entries() { return item.at.used > seed.at.used ? item.at.used : seed.at.used; }
+size_t used_entries() { return std::max({item.at.used, seed.at.used, floors.at.used}); }
 
 std::vector<recording::entry> used_list() {
     std::vector<recording::entry> out;
@@ -232,14 +239,26 @@ unsigned next_seed() {
     return v;
 }
 
+int next_floor(int floor, unsigned* dungeon, unsigned* clock) {
+    // Only the floor line of the move being replayed: one further on belongs
+    // to a later ladder, and this one stayed shut.
+    if (!floors.on || (item.on && floors.at.index > item.at.index) || floors.e.floor != floor) return 0;
+    *dungeon = floors.e.seed;
+    *clock = floors.e.clock;
+    take(floors, is_floor);
+    return 1;
+}
+
 void reset() {
     if (runfacts::seed_source == next_seed) runfacts::seed_source = nullptr;
+    if (runfacts::replayed_floor == next_floor) runfacts::replayed_floor = nullptr;
     playing_on = 0;
     rec = recording::record();
     cut_away = 0;
     entry_total = item_total = seed_total = 0;
     item = cursor();
     seed = cursor();
+    floors = cursor();
     quit_frame = -1;
     last_frame = 0;
 }

@@ -60,10 +60,10 @@ std::string recorded_end(uint32_t* hash);
 struct mark {
     size_t pos = 0, index = 0, used = 0;
 };
-// The place in the recording, to go back to it (a seek): the next item's
-// and the next seed's.
+// The place in the recording, to go back to it (a seek): the next item's,
+// the next seed's and the next floor line's.
 struct place {
-    mark item, seed;
+    mark item, seed, floor;
 };
 place where();
 void go_to(const place& p);
@@ -78,6 +78,9 @@ std::vector<recording::entry> used_list();
 long long pass_bound();
 
 unsigned next_seed();  // the recording's next seed; 0 once they ran out
+// A sealed day's floor as the move being replayed was given it: 1 with its
+// seeds; 0 when the recording has no floor line for it there.
+int next_floor(int floor, unsigned* dungeon, unsigned* clock);
 void reset();  // forgets the recording and uninstalls the seed source
 
 }  // namespace replayer

@@ -33,6 +33,7 @@ recording::record header_of(const runfacts::start& s) {
     head.args = s.args;
     head.name = s.name;
     head.daily = s.daily;
+    head.sealed = s.sealed;
     head.cursor = s.cursor;
     head.log_colour = s.log_colour;
     head.log_move = s.log_move;
@@ -44,6 +45,7 @@ runfacts::start start_of(const recording::record& r) {
     s.args = r.args;
     s.name = r.name;
     s.daily = r.daily;
+    s.sealed = r.sealed;
     s.clock = daily::clock_of(r);
     s.cursor = r.cursor;
     s.log_colour = r.log_colour;
@@ -253,6 +255,9 @@ void after_step(const std::vector<runfacts::news>& news, int aside) {
             break;
         case runfacts::SEED:
             if (active && !replaying()) recwriter::seed(n.seed);
+            break;
+        case runfacts::FLOOR:
+            if (active && !replaying()) recwriter::floor(n.floor, n.seed, n.clock);
             break;
         case runfacts::STRUCK:
             killer = n.by;
