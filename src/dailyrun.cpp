@@ -12,6 +12,7 @@
 #include "runs/boardstream.h"
 #include "runs/daily.h"
 #include "runs/recording.h"
+#include "runs/recwriter.h"
 #include "track/runtrack.h"
 #include "scenes/titlemenu.h"
 #include "shell/keptfile.h"
@@ -106,9 +107,31 @@ void send_unsent(const std::string& server) {
     keep_lines(all);
 }
 
+// A sealed day's next floor, from the board, with the recording as it
+// stands (its last line the key that takes the ladder): the way down waits
+// while the board cannot be asked.
+int board_floor(int floor, unsigned* dungeon, unsigned* clock) {
+    const std::string url = server();
+    boardclient::line l = url.empty() ? boardclient::line()
+                                      : boardclient::start_for(boardclient::lines(board_path()), url, runfacts::day,
+                                                               runfacts::now().name);
+    std::string key, why, bytes;
+    if (!l.id)
+        why = url.empty() ? "no board named" : "no start of the board's for this run";
+    else if (boardclient::key(settings::data_dir(), &key, &why) == 0) {
+        bytes = recwriter::name().empty() ? "" : bytes_of(settings::recordings_dir() + "/" + recwriter::name());
+        if (bytes.empty()) why = "no recording of the run to show the board";
+    }
+    if (why.empty() && boardclient::ask_floor(url, l.handle, key, l.id, floor, bytes, dungeon, clock, &why) == 0)
+        return 1;
+    problems::report(named(url) + ": floor " + std::to_string(floor) + " not given: " + why);
+    said = "The way down waits for the board: " + why;
+    return 0;
+}
+
 // Today's daily run: the server's when one is named and answers, else the
 // date's own (and the foot of the screen says why).
-void today(std::string* date, std::string* name, unsigned* seed) {
+void today(std::string* date, std::string* name, unsigned* seed, bool* sealed) {
     *date = daily::date_of(std::time(nullptr));
     *name = daily::name_of(*date);
     *seed = daily::seed_of(*date);
@@ -129,6 +152,7 @@ void today(std::string* date, std::string* name, unsigned* seed) {
     *date = s.date;
     *name = s.name;
     *seed = s.seed;
+    *sealed = s.sealed;
     std::vector<boardclient::line> all = boardclient::lines(board_path());
     for (const boardclient::line& l : all)
         if (l.kind == "start" && l.server == url && l.id == s.id) return;
@@ -149,13 +173,15 @@ std::string server() { return !options::server.empty() ? options::server : setti
 
 void begin_session() {
     runtrack::on_end = ended;
+    runfacts::live_floor = board_floor;
     if (!server().empty()) send_unsent(server());
 }
 
 void play_today() {
     std::string date, name;
     unsigned seed = 0;
-    today(&date, &name, &seed);
+    bool sealed = false;
+    today(&date, &name, &seed, &sealed);
     daily::found f = daily::find(settings::recordings_dir(), date, name);
     if (!f.file.empty() && !f.outcome.empty()) {
         said = "Today's run is over: " + f.outcome + " on floor " + std::to_string(f.floor) + " after " +
@@ -172,7 +198,7 @@ void play_today() {
     std::string program = cheats.empty() ? "cota" : cheats[0];
     cheats.assign(1, program);
     cheats.insert(cheats.end(), words.begin(), words.end());
-    runfacts::play_day(date, seed);
+    runfacts::play_day(date, seed, sealed);
     titlemenu::start_run(name);
 }
 

@@ -173,6 +173,7 @@ int ask_start(const std::string& server, const std::string& handle, const std::s
                 j["date"].is_string() && j.contains("name") && j["name"].is_string() && j.contains("seed") &&
                 j["seed"].is_number_unsigned() && j["seed"].get<unsigned long long>() <= 0xffffffffULL;
     if (good) {
+        out->sealed = j.contains("sealed") && j["sealed"].is_boolean() && j["sealed"].get<bool>();
         out->id = j["start"].get<long long>();
         out->date = j["date"].get<std::string>();
         out->name = j["name"].get<std::string>();
@@ -230,6 +231,33 @@ int send(const std::string& server, const std::string& handle, const std::string
     return verdict_of(res, out, why);
 }
 
+int ask_floor(const std::string& server, const std::string& handle, const std::string& key, long long start_id,
+              int floor, const std::string& bytes, unsigned* dungeon, unsigned* clock, std::string* why) {
+    boardpost::fields headers = run_headers(handle, key, start_id);
+    headers.push_back({"X-Cota-Floor", std::to_string(floor)});
+    reply res = post(server, "/api/floors", headers, bytes, "text/plain");
+    if (!res.status) {
+        *why = unreached(res);
+        return 1;
+    }
+    if (res.status != 200) {
+        *why = error_of(res);
+        return 1;
+    }
+    nlohmann::json j = nlohmann::json::parse(res.body, nullptr, false);
+    auto seed = [&](const char* k) {
+        return j.is_object() && j.contains(k) && j[k].is_number_unsigned() && j[k].get<unsigned long long>() <= 0xffffffffULL;
+    };
+    if (!seed("dungeon") || !seed("clock") || !j.contains("floor") || !j["floor"].is_number_integer() ||
+        j["floor"].get<int>() != floor) {
+        *why = "the board's answer is not a floor";
+        return 1;
+    }
+    *dungeon = static_cast<unsigned>(j["dungeon"].get<unsigned long long>());
+    *clock = static_cast<unsigned>(j["clock"].get<unsigned long long>());
+    return 0;
+}
+
 int begin_send(const std::string& server, const std::string& handle, const std::string& key, long long start_id,
                const std::string& bytes) {
     return boardasync::begin(host_of(server), base_path(server) + "/api/runs", run_headers(handle, key, start_id),
@@ -269,6 +297,13 @@ std::vector<line> lines(const std::string& path) {
     }
     ::close(fd);
     return out;
+}
+
+line start_for(const std::vector<line>& all, const std::string& server, const std::string& date,
+               const std::string& name) {
+    for (const line& l : all)
+        if (l.kind == "start" && l.server == server && l.date == date && l.name == name) return l;
+    return line();
 }
 
 int keep(const std::string& path, const std::vector<line>& all, std::string* why) {

@@ -23,6 +23,7 @@ struct start {
     long long id = 0;
     std::string date, name;
     unsigned seed = 0;
+    bool sealed = false;  // its floors past the first come one at a time
 };
 // POST /api/starts: today's start of `handle`, a new one or the one it had
 // already (the server answers 409 with it). 0 with *out; 1 with *why (the
@@ -43,6 +44,13 @@ enum { SENT = 0, TURNED_DOWN = 1, TRY_LATER = 2 };
 int send(const std::string& server, const std::string& handle, const std::string& key, long long start_id,
          const std::string& bytes, verdict* out, std::string* why);
 
+// A sealed day's floor `floor`, asked for with the recording's bytes as they
+// stand (cut just after the key that takes the ladder to it): POST
+// /api/floors. 0 with *dungeon and *clock; 1 with *why (not reached, the run
+// has not reached that ladder, refused).
+int ask_floor(const std::string& server, const std::string& handle, const std::string& key, long long start_id,
+              int floor, const std::string& bytes, unsigned* dungeon, unsigned* clock, std::string* why);
+
 // The same POST begun without waiting for its answer (platform/boardasync):
 // 0; 1 when a request is under way already.
 int begin_send(const std::string& server, const std::string& handle, const std::string& key, long long start_id,
@@ -61,6 +69,10 @@ struct line {
     std::string file;        // unsent: the recording's file name
 };
 std::vector<line> lines(const std::string& path);
+// The start line among `all` that `server` gave for the daily run of `date`
+// named `name`; a line with id 0 when there is none.
+line start_for(const std::vector<line>& all, const std::string& server, const std::string& date,
+               const std::string& name);
 // Writes the lines back whole (a new file renamed over the old). 0; 1 with *why.
 int keep(const std::string& path, const std::vector<line>& all, std::string* why);
 

@@ -57,9 +57,7 @@ std::string whole_lines(const std::string& path) {
 boardclient::line start_of(const std::string& server, const std::string& name) {
     std::string dir = settings::data_dir();
     if (dir.empty()) return boardclient::line();
-    for (const boardclient::line& l : boardclient::lines(dir + "/board.tsv"))
-        if (l.kind == "start" && l.server == server && l.date == runfacts::day && l.name == name) return l;
-    return boardclient::line();
+    return boardclient::start_for(boardclient::lines(dir + "/board.tsv"), server, runfacts::day, name);
 }
 
 void take_answer(long long now_ms) {
