@@ -37,12 +37,6 @@
 
 namespace {
 
-std::string read_file(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream all;
-    all << in.rdbuf();
-    return all.str();
-}
 
 // A data folder of its own for each test.
 class Daily : public Fresh {

@@ -47,12 +47,6 @@ namespace {
 
 std::string recordings() { return source_dir() + "/tests/data/recordings"; }
 
-std::string read_file(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 std::string temp_dir() {
     char tmpl[] = "/tmp/cota-recording-XXXXXX";
@@ -810,6 +804,31 @@ TEST_F(Recording, EveryCutOfARealRecordingResumesAndReplaysToItsMove) {
     }
 }
 
+namespace {
+// Another game, as a child process that claims the recording at `path` and
+// holds it until it is killed: its process, or -1 when its claim failed.
+pid_t claimed_elsewhere(const std::string& path) {
+    int ready[2];
+    if (pipe(ready) != 0) return -1;
+    pid_t child = fork();
+    if (child == 0) {
+        char c = recwriter::claim(path) == 0 ? 'y' : 'n';
+        if (write(ready[1], &c, 1) != 1) _exit(1);
+        pause();
+        _exit(0);
+    }
+    char c = 0;
+    bool held = child > 0 && read(ready[0], &c, 1) == 1 && c == 'y';
+    close(ready[0]);
+    close(ready[1]);
+    if (!held && child > 0) {
+        kill(child, SIGKILL);
+        waitpid(child, nullptr, 0);
+    }
+    return held ? child : -1;
+}
+}  // namespace
+
 TEST_F(Recording, OneGameAtATimePlaysARecording) {
     const std::string recs = settings::recordings_dir(), path = recs + "/20261221-070000-knight.rec";
     ASSERT_EQ(run_command("mkdir -p '" + recs + "' && cp '" + recordings() + "/v2-rests.rec' '" + path + "'"), "");
@@ -850,24 +869,12 @@ TEST_F(Recording, OneGameAtATimePlaysARecording) {
     EXPECT_EQ(runs[0].recording, "20261221-070000-knight.rec");
     EXPECT_EQ(read_file(path).compare(0, before.size(), before), 0);
     // The lock of a game that is killed goes with it.
-    int ready[2];
-    ASSERT_EQ(pipe(ready), 0);
-    pid_t child = fork();
-    if (child == 0) {
-        char c = recwriter::claim(path) == 0 ? 'y' : 'n';
-        if (write(ready[1], &c, 1) != 1) _exit(1);
-        pause();
-        _exit(0);
-    }
-    char c = 0;
-    ASSERT_EQ(read(ready[0], &c, 1), 1);
-    EXPECT_EQ(c, 'y');
+    pid_t child = claimed_elsewhere(path);
+    ASSERT_GT(child, 0);
     EXPECT_EQ(runtrack::claim(path), refused.substr(0, refused.size() - 1));
     EXPECT_TRUE(unfinished::list(recs).empty());
     kill(child, SIGKILL);
     waitpid(child, nullptr, 0);
-    close(ready[0]);
-    close(ready[1]);
     EXPECT_EQ(runtrack::claim(path), "");
     runtrack::unclaim();
     EXPECT_EQ(unfinished::list(recs).size(), 1u);
@@ -890,20 +897,8 @@ TEST_F(Recording, WithoutFlockALockFileHoldsTheRunAndAKilledGamesIsTakenOver) {
     ASSERT_EQ(gethostname(host, sizeof host - 1), 0);
     const std::string refused = path + ": the run is being played by another game (" + lock + ": ";
     // Another game of this host holds it while it lives, and not after.
-    int ready[2];
-    ASSERT_EQ(pipe(ready), 0);
-    pid_t child = fork();
-    if (child == 0) {
-        char c = recwriter::claim(path) == 0 ? 'y' : 'n';
-        if (write(ready[1], &c, 1) != 1) _exit(1);
-        pause();
-        _exit(0);
-    }
-    char c = 0;
-    ASSERT_EQ(read(ready[0], &c, 1), 1);
-    EXPECT_EQ(c, 'y');
-    close(ready[0]);
-    close(ready[1]);
+    pid_t child = claimed_elsewhere(path);
+    ASSERT_GT(child, 0);
     const std::string theirs = std::string(host) + " " + std::to_string(child);
     EXPECT_EQ(read_file(lock), theirs + "\n");
     EXPECT_EQ(runtrack::claim(path), refused + theirs + ")");

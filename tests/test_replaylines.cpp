@@ -13,12 +13,6 @@
 
 namespace {
 
-std::string read_file(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 std::string write_temp(const std::string& text) {
     char name[] = "/tmp/cota-replaylines-XXXXXX";

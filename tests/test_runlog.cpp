@@ -38,12 +38,6 @@ std::string temp_dir() {
     return mkdtemp(tmpl) ? tmpl : "";
 }
 
-std::string read_file(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 runlog::run a_run(const std::string& name, const std::string& outcome, int floor, int level, int moves) {
     runlog::run r;

@@ -31,12 +31,6 @@
 
 namespace {
 
-std::string read_file(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream all;
-    all << in.rdbuf();
-    return all.str();
-}
 
 // The board's floors as a stand-in hands them out; shut while `open` is 0.
 int open = 1;

@@ -98,6 +98,17 @@ TEST(BoardParts, RateLimitRefillsEvenly) {
     ratelimit::drop(none);
 }
 
+// What cota-verify ARGS prints for the recording at `path`.
+std::string worker_says(const std::string& args, const std::string& path) {
+    std::string cmd = "'" + harness::bin_dir() + "/cota-verify' " + args + " <'" + path + "'";
+    std::string out;
+    FILE* p = popen(cmd.c_str(), "r");
+    char buf[256];
+    while (p && fgets(buf, sizeof buf, p)) out += buf;
+    if (p) pclose(p);
+    return out;
+}
+
 // The worker's answer for a committed recording made a day's: what
 // `cota --replay FILE --headless` says of it, in the worker's words.
 TEST(BoardParts, TheWorkerAgreesWithTheGamesHeadlessReplay) {
@@ -111,14 +122,7 @@ TEST(BoardParts, TheWorkerAgreesWithTheGamesHeadlessReplay) {
     }
     std::ofstream(dir + "/day.rec") << text.str();
     auto verify = [&](const std::string& name, const std::string& seed) {
-        std::string cmd = "'" + harness::bin_dir() + "/cota-verify' 2026-12-21 " + name + " " + seed + " <'" + dir +
-                          "/day.rec'";
-        std::string out;
-        FILE* p = popen(cmd.c_str(), "r");
-        char buf[256];
-        while (p && fgets(buf, sizeof buf, p)) out += buf;
-        if (p) pclose(p);
-        return out;
+        return worker_says("2026-12-21 " + name + " " + seed, dir + "/day.rec");
     };
     // tests/data/recordings/expected.tsv: died floor 1 level 1 moves 30.
     EXPECT_EQ(verify("doomed", "1766289013"), "ok died 1 1 30\n");
@@ -144,14 +148,7 @@ TEST(BoardParts, TheWorkerChecksASealedDaysFloorsAndNamesTheOneAskedFor) {
     std::string dir = harness::make_folder("sealed");
     auto verify = [&](const std::string& body, const std::string& floors) {
         std::ofstream(dir + "/day.rec", std::ios::binary) << body;
-        std::string cmd = "'" + harness::bin_dir() + "/cota-verify' " + date + " rogue 1234" +
-                          (floors.empty() ? "" : " '" + floors + "'") + " <'" + dir + "/day.rec'";
-        std::string out;
-        FILE* p = popen(cmd.c_str(), "r");
-        char buf[256];
-        while (p && fgets(buf, sizeof buf, p)) out += buf;
-        if (p) pclose(p);
-        return out;
+        return worker_says(date + " rogue 1234" + (floors.empty() ? "" : " '" + floors + "'"), dir + "/day.rec");
     };
     const std::string cut = text.substr(0, text.find("\nf 3 ") + 1);
     struct {

@@ -1,4 +1,7 @@
 #include "support.h"
+
+#include <fstream>
+#include <sstream>
 #include "restart.h"
 #include "rules/world.h"
 #include <cstdio>
@@ -24,6 +27,13 @@ static const bool headless = [] {
 std::string data_dir() { return env_or("COTA_DATA_DIR", COTA_DEFAULT_DATA_DIR); }
 std::string source_dir() { return env_or("COTA_SOURCE_DIR", COTA_DEFAULT_SOURCE_DIR); }
 std::string bin_dir() { return env_or("COTA_BIN_DIR", COTA_DEFAULT_BIN_DIR); }
+
+std::string read_file(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream all;
+    all << in.rdbuf();
+    return all.str();
+}
 
 std::string run_command(const std::string& command, int* status) {
     std::string out;

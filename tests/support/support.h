@@ -9,6 +9,8 @@ std::string data_dir();
 std::string source_dir();
 // The build's bin/ directory (cota, cota-map, imagegen).
 std::string bin_dir();
+// The whole file at `path`; "" when it cannot be read.
+std::string read_file(const std::string& path);
 // Runs `command` through the shell; its standard output, and its exit status
 // in *status when given.
 std::string run_command(const std::string& command, int* status = nullptr);
