@@ -81,6 +81,14 @@ protected:
         testing::internal::GetCapturedStdout();
         return in;
     }
+    // Frames, as far as the board's client sees them, until `done` (bounded).
+    template <class F>
+    static void until(F done) {
+        for (int i = 0; i < 1000 && !done(); i++) {
+            dailyrun::take_notice();
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    }
     // Frames on the title and in the game until the run is in play.
     static bool into_game() {
         for (int i = 0; i < 200 && scene::current() != scene::GAME; i++) step_scene("");
@@ -541,7 +549,8 @@ TEST_F(Daily, ABoardsDailyIsPlayedSentWhenLeftKeptWhenTheBoardIsDownAndSentAtThe
         testing::internal::CaptureStderr();
         runtrack::finish();
         std::string err = testing::internal::GetCapturedStderr();
-        EXPECT_NE(err.find("not sent yet (the board is busy); it is sent again at the next start"),
+        EXPECT_NE(err.find("board " + url + ": POST /api/runs of " + file +
+                           " not sent yet (the board is busy (503)); it is sent again while the game runs"),
                   std::string::npos)
             << err;
         EXPECT_EQ(board.got.size(), 2u);
@@ -551,11 +560,15 @@ TEST_F(Daily, ABoardsDailyIsPlayedSentWhenLeftKeptWhenTheBoardIsDownAndSentAtThe
     }
     // The board is gone: still kept, and F1's problems say so.
     problems::reset();
+    dailyrun::reset();
     testing::internal::CaptureStderr();
     dailyrun::begin_session();
+    EXPECT_EQ(dailyrun::sending(), 1);
+    until([]() { return !problems::all().empty(); });
     std::string err = testing::internal::GetCapturedStderr();
-    EXPECT_NE(err.find("cannot reach the board"), std::string::npos) << err;
+    EXPECT_NE(err.find("not sent yet (cannot connect)"), std::string::npos) << err;
     EXPECT_EQ(problems::all().size(), 1u);
+    EXPECT_EQ(dailyrun::sending(), 1) << "held";
     // Back again (a new board on another port takes the old address's place
     // in the kept line).
     FakeBoard board;
@@ -563,8 +576,10 @@ TEST_F(Daily, ABoardsDailyIsPlayedSentWhenLeftKeptWhenTheBoardIsDownAndSentAtThe
     for (size_t at; (at = tsv.find(url)) != std::string::npos;) tsv.replace(at, url.size(), board.url());
     std::ofstream(dir + "/cota/board.tsv") << tsv;
     settings::server = board.url();
+    dailyrun::reset();
     testing::internal::CaptureStdout();
     dailyrun::begin_session();
+    until([]() { return dailyrun::sending() == 0; });
     testing::internal::GetCapturedStdout();
     ASSERT_EQ(board.got.size(), 1u);
     EXPECT_EQ(board.got[0], read_file(recs() + "/" + only_recording()));

@@ -77,9 +77,17 @@ std::string host_of(const std::string& server) {
 using reply = boardpost::reply;
 
 // A POST to the board at `server` (its path prefix kept).
-reply post(const std::string& server, const std::string& path, const boardpost::fields& headers,
-           const std::string& body, const char* type) {
-    return boardpost::post(host_of(server), base_path(server) + path, headers, body, type, TIMEOUT_S);
+boardpost::request request_of(const std::string& server, const std::string& path, const boardpost::fields& headers,
+                              const std::string& body, const char* type) {
+    boardpost::request r;
+    r.host = host_of(server);
+    r.path = base_path(server) + path;
+    r.headers = headers;
+    r.body = body;
+    r.type = type;
+    r.deadline_ms = DEADLINE_MS;
+    r.limit = ANSWER_LIMIT;
+    return r;
 }
 
 std::string error_of(const reply& res) {
@@ -88,7 +96,59 @@ std::string error_of(const reply& res) {
     return "the board answered " + std::to_string(res.status);
 }
 
-std::string unreached(const reply& res) { return "cannot reach the board (" + res.error + ")"; }
+// Why a request had no answer to read.
+std::string unanswered(const reply& res) {
+    switch (res.failure) {
+    case boardpost::TIMED_OUT:
+        return "timed out: no whole answer within " + std::to_string(DEADLINE_MS / 1000) + " s";
+    case boardpost::TOO_LARGE:
+        return "the answer is larger than " + std::to_string(ANSWER_LIMIT / 1024) + " kB";
+    case boardpost::GAVE_UP:
+        return "given up: the game is ending";
+    default:
+        return res.error == "Connection" ? "cannot connect" : "cannot reach the board (" + res.error + ")";
+    }
+}
+
+int verdict_of(const reply& res, verdict* out, std::string* why) {
+    *out = verdict();
+    if (res.failure != boardpost::ANSWERED) {
+        *why = unanswered(res);
+        return TRY_LATER;
+    }
+    if (res.status == 200) {
+        nlohmann::json j = nlohmann::json::parse(res.body, nullptr, false);
+        auto number = [&](const char* k) {
+            return j.is_object() && j.contains(k) && j[k].is_number_integer() ? j[k].get<int>() : 0;
+        };
+        if (j.is_object() && j.contains("outcome") && j["outcome"].is_string())
+            out->outcome = j["outcome"].get<std::string>();
+        out->floor = number("floor");
+        out->level = number("level");
+        out->moves = number("moves");
+        out->rank = number("rank");
+        return SENT;
+    }
+    if (res.status >= 400 && res.status < 500 && res.status != 408 && res.status != 429) {
+        *why = res.status == 413 ? "the recording is too large for the board" : error_of(res);
+        return TURNED_DOWN;
+    }
+    out->wait = res.retry_after;
+    if (res.status == 429)
+        *why = "the board asks to wait (too many requests)";
+    else if (res.status >= 500)
+        *why = "the board is busy (" + std::to_string(res.status) + ")";
+    else
+        *why = "the board answered " + std::to_string(res.status);
+    return TRY_LATER;
+}
+
+boardpost::request run_request(const std::string& server, const std::string& handle, const std::string& key,
+                               long long start_id, const std::string& bytes) {
+    return request_of(server, "/api/runs",
+                      {{"X-Cota-Handle", handle}, {"X-Cota-Key", key}, {"X-Cota-Start", std::to_string(start_id)}},
+                      bytes, "text/plain");
+}
 
 }  // namespace
 
@@ -158,9 +218,9 @@ int ask_start(const std::string& server, const std::string& handle, const std::s
               std::string* why) {
     *out = start();
     nlohmann::json body = {{"handle", handle}, {"key", key}};
-    reply res = post(server, "/api/starts", {}, body.dump(), "application/json");
-    if (!res.status) {
-        *why = unreached(res);
+    reply res = boardpost::post(request_of(server, "/api/starts", {}, body.dump(), "application/json"));
+    if (res.failure != boardpost::ANSWERED) {
+        *why = unanswered(res);
         return 1;
     }
     if (res.status != 200 && res.status != 201 && res.status != 409) {
@@ -189,33 +249,18 @@ int ask_start(const std::string& server, const std::string& handle, const std::s
 
 int send(const std::string& server, const std::string& handle, const std::string& key, long long start_id,
          const std::string& bytes, verdict* out, std::string* why) {
-    *out = verdict();
-    reply res = post(server, "/api/runs",
-                     {{"X-Cota-Handle", handle}, {"X-Cota-Key", key}, {"X-Cota-Start", std::to_string(start_id)}},
-                     bytes, "text/plain");
-    if (!res.status) {
-        *why = unreached(res);
-        return TRY_LATER;
-    }
-    if (res.status == 200) {
-        nlohmann::json j = nlohmann::json::parse(res.body, nullptr, false);
-        auto number = [&](const char* k) {
-            return j.is_object() && j.contains(k) && j[k].is_number_integer() ? j[k].get<int>() : 0;
-        };
-        if (j.is_object() && j.contains("outcome") && j["outcome"].is_string())
-            out->outcome = j["outcome"].get<std::string>();
-        out->floor = number("floor");
-        out->level = number("level");
-        out->moves = number("moves");
-        out->rank = number("rank");
-        return SENT;
-    }
-    if (res.status == 429 || res.status >= 500) {
-        *why = res.status == 429 ? "the board asks to wait (too many requests)" : "the board is busy";
-        return TRY_LATER;
-    }
-    *why = res.status == 413 ? "the recording is too large for the board" : error_of(res);
-    return TURNED_DOWN;
+    return verdict_of(boardpost::post(run_request(server, handle, key, start_id, bytes)), out, why);
+}
+
+int begin_send(const std::string& server, const std::string& handle, const std::string& key, long long start_id,
+               const std::string& bytes) {
+    return boardpost::begin(run_request(server, handle, key, start_id, bytes));
+}
+
+int take_send(int id, verdict* out, std::string* why) {
+    reply res;
+    if (!boardpost::take(id, &res)) return -1;
+    return verdict_of(res, out, why);
 }
 
 std::vector<line> lines(const std::string& path) {
@@ -238,6 +283,9 @@ std::vector<line> lines(const std::string& path) {
             e.name = f[5];
         } else if (e.kind == "unsent" && plain(f[4]) && f[4].find('/') == std::string::npos && f[5] == "-") {
             e.file = f[4];
+        } else if ((e.kind == "sent" || e.kind == "refused") && plain(f[4]) &&
+                   f[4].find('/') == std::string::npos && whole_number(f[5], &e.length) == 0) {
+            e.file = f[4];
         } else {
             continue;
         }
@@ -254,7 +302,10 @@ int keep(const std::string& path, const std::vector<line>& all, std::string* why
     for (size_t i = from; i < all.size(); i++) {
         const line& e = all[i];
         text += e.kind + "\t" + e.server + "\t" + e.handle + "\t" + std::to_string(e.id) + "\t" +
-                (e.kind == "start" ? e.date + "\t" + e.name : e.file + "\t-") + "\n";
+                (e.kind == "start"    ? e.date + "\t" + e.name
+                 : e.kind == "unsent" ? e.file + "\t-"
+                                      : e.file + "\t" + std::to_string(e.length)) +
+                "\n";
     }
     size_t slash = path.rfind('/');
     if (slash != std::string::npos && datafolder::make(path.substr(0, slash)) != 0) {
