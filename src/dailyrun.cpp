@@ -181,6 +181,31 @@ int send_one(const line& u, std::vector<line>* all) {
     return status;
 }
 
+// The header of the recording at `path` (its name, day and origin), read
+// alone: the board judges the rest. 0; 1 when it is not a recording's.
+int header_of(const std::string& path, recording::record* out) {
+    int fd = -1;
+    std::string why;
+    if (keptfile::open_read(path, recording::FILE_LIMIT, &fd, &why) != 0) return 1;
+    char buf[4096];
+    ssize_t n = ::read(fd, buf, sizeof buf);
+    ::close(fd);
+    std::istringstream in(std::string(buf, n > 0 ? static_cast<size_t>(n) : 0));
+    std::string head, l;
+    while (std::getline(in, l) && !in.eof()) {
+        std::string word = l.substr(0, l.find(' '));
+        if (word != "cota-recording" && word != "args" && word != "name" && word != "daily" && word != "cursor" &&
+            word != "log" && word != "from")
+            break;
+        head += l + "\n";
+    }
+    std::ostringstream quiet;
+    std::streambuf* err = std::cerr.rdbuf(quiet.rdbuf());
+    int bad = recording::parse(head, path, out);
+    std::cerr.rdbuf(err);
+    return bad ? 1 : 0;
+}
+
 // The runs of `server` the board never answered finally: the unsent lines,
 // and the daily recordings of its starts (a send whose line could not be
 // written, a run continued since it was sent), oldest first.
@@ -208,12 +233,10 @@ std::vector<line> unanswered(const std::string& server, const std::vector<line>&
         for (const std::string& f : files) {
             if (f.size() <= tail.size() || f.compare(f.size() - tail.size(), tail.size(), tail) != 0) continue;
             recording::record rec;
-            std::ostringstream quiet;
-            std::streambuf* err = std::cerr.rdbuf(quiet.rdbuf());
-            int bad = recording::load(settings::recordings_dir() + "/" + f, &rec);
-            std::cerr.rdbuf(err);
             // A run taken over from a replay is the player's own, no board's.
-            if (bad || rec.daily != s.date || rec.name != s.name || !rec.from.empty()) continue;
+            if (header_of(settings::recordings_dir() + "/" + f, &rec) != 0 || rec.daily != s.date ||
+                rec.name != s.name || !rec.from.empty())
+                continue;
             line u = s;
             u.file = f;
             add(u);
