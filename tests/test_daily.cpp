@@ -23,6 +23,8 @@
 
 #include "dailyrun.h"
 #include "input/controls.h"
+#include "input/keymap.h"
+#include "playdriver.h"
 #include "platform/boardpost.h"
 #include "fresh_fixture.h"
 #include "mainloop_internal.h"
@@ -345,6 +347,26 @@ TEST_F(Daily, F6PlaysTodaysRunRecordedWithItsDayAndStartingAgainContinuesIt) {
     dailyrun::play_today();
     EXPECT_EQ(scene::scenestack, std::vector<int>{scene::TITLE});
     EXPECT_EQ(dailyrun::take_notice(), "Today's run is over: died on floor 1 after 0 moves");
+}
+
+TEST_F(Daily, LeftTheTitleOffersNoOrdinaryRunUnderTheDailysName) {
+    ASSERT_TRUE(play_today());
+    ASSERT_EQ(playermob.name, daily::name_of(daily::date_of(std::time(nullptr))));
+    testing::internal::CaptureStdout();
+    frame("^r");
+    userinput f4;
+    f4.command = keymap::LEAVE;
+    f4.pressed = 1;
+    frame_with(f4, 0);
+    frame("z");
+    testing::internal::GetCapturedStdout();
+    ASSERT_EQ(scene::scenestack, (std::vector<int>{scene::TITLE, scene::FADEBLACK}));
+    EXPECT_EQ(playermob.name, "");
+    // What is typed there is an ordinary run's, as ever.
+    ASSERT_TRUE(run_until_scene(scene::TITLE));
+    frame("a");
+    EXPECT_EQ(playermob.name, "a");
+    runtrack::finish();
 }
 
 // Writes a daily (or ordinary) run's record and the start of its recording.
