@@ -22,6 +22,7 @@
 #include "runs/recording.h"
 #include "track/runtrack.h"
 #include "scenes/titlemenu.h"
+#include "shell/game.h"
 #include "shell/keptfile.h"
 #include "shell/options.h"
 #include "shell/problems.h"
@@ -58,6 +59,17 @@ std::string board_path() {
 }
 
 std::string named(const std::string& server) { return "board " + server; }
+
+// `why` after `prefix` as the foot of the screen shows it, one line within
+// the window (a glyph a byte, a margin of one): the short prefix when the
+// long one leaves too little room, the end cut with "..." when it still
+// does not fit.
+std::string foot(const std::string& prefix, const std::string& short_prefix, const std::string& why) {
+    const size_t room = static_cast<size_t>(game::width / game::GLYPH) - 1;
+    if (prefix.size() + why.size() <= room) return prefix + why;
+    std::string out = short_prefix + why;
+    return out.size() <= room ? out : out.substr(0, room - 3) + "...";
+}
 
 // A signal or the window's close: a request gives up at once.
 int ending() {
@@ -134,11 +146,11 @@ void settle(const line& u, int status, const boardclient::verdict& v, const std:
                   << " level " << v.level << " moves " << v.moves << " rank " << v.rank << std::endl;
     } else if (status == boardclient::TURNED_DOWN) {
         problems::report(named(u.server) + ": POST /api/runs of " + u.file + " refused: " + why);
-        said = "The board refused the run: " + why;
+        said = foot("The board refused the run: ", "Refused: ", why);
     } else {
         problems::report(named(u.server) + ": POST /api/runs of " + u.file + " not sent yet (" + why +
                          "); it is sent again while the game runs and at each start");
-        said = "Not sent to the board yet: it is tried again";
+        said = "Not sent to the board yet: again soon";
     }
 }
 
@@ -306,7 +318,7 @@ void today(std::string* date, std::string* name, unsigned* seed) {
         why = "POST /api/starts: " + why;
     if (!s.id) {
         problems::report(named(url) + ": " + why + offline);
-        said = "Played offline: " + why;
+        said = foot("Played offline: ", "Offline: ", why);
         return;
     }
     *date = s.date;

@@ -7,6 +7,7 @@
 #ifndef __EMSCRIPTEN__
 #include <arpa/inet.h>
 #include <httplib.h>
+#include <nlohmann/json.hpp>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -25,6 +26,7 @@
 #include "input/controls.h"
 #include "input/keymap.h"
 #include "playdriver.h"
+#include "shell/game.h"
 #include "platform/boardpost.h"
 #include "fresh_fixture.h"
 #include "mainloop_internal.h"
@@ -846,6 +848,36 @@ TEST_F(Daily, ARunTheBoardNeverAnsweredIsFoundAgainAndAJudgedOneIsNotSentAgain) 
     EXPECT_NE(out.find(file + " sent: quit"), std::string::npos) << out;
     EXPECT_NE(read_file(tsv).find("sent\t" + url + "\tann\t7\t" + file + "\t" + length() + "\n"),
               std::string::npos);
+}
+
+TEST_F(Daily, TheBoardsRefusalFitsTheFootOfTheScreenAndItsWordsArePrintable) {
+    FakeBoard board;
+    settings::server = board.url();
+    settings::handle = "ann";
+    struct row {
+        std::string words, notice;
+    };
+    const row rows[] = {
+        {"too old", "The board refused the run: too old"},
+        {"out of sync at move 3", "Refused: out of sync at move 3"},
+        {"\x1b[2Jthe recording does not verify at all", "Refused: \\x1b[2Jthe recording does n..."},
+    };
+    for (const row& r : rows) {
+        ASSERT_TRUE(play_today());
+        board.runs_status = 422;
+        board.runs_body = nlohmann::json({{"error", r.words}}).dump();
+        testing::internal::CaptureStderr();
+        testing::internal::CaptureStdout();
+        runtrack::finish();
+        testing::internal::GetCapturedStdout();
+        std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(err.find('\x1b'), std::string::npos) << err;
+        std::string notice = dailyrun::take_notice();
+        EXPECT_EQ(notice, r.notice);
+        EXPECT_LE(4 + game::GLYPH * static_cast<int>(notice.size()), 320) << notice;
+        scene::reset();
+        std::filesystem::remove_all(recs());
+    }
 }
 
 TEST(DailyRetry, TriesAgainAfter5sThenTwiceAsLongUpTo5Minutes) {

@@ -16,6 +16,7 @@
 #include "platform/boardpost.h"
 #include "runs/datafolder.h"
 #include "runs/recording.h"
+#include "shell/filetext.h"
 #include "shell/keptfile.h"
 
 namespace boardclient {
@@ -25,6 +26,7 @@ namespace {
 constexpr size_t KEY_BYTES = 32;
 constexpr long long LINES_LIMIT = 1024 * 1024;
 constexpr size_t LINES_KEPT = 200;
+constexpr size_t WORDS_LIMIT = 200;  // of the board's reason for a refusal
 
 bool is_key(const std::string& k) {
     if (k.size() != 2 * KEY_BYTES) return false;
@@ -92,7 +94,9 @@ boardpost::request request_of(const std::string& server, const std::string& path
 
 std::string error_of(const reply& res) {
     nlohmann::json j = nlohmann::json::parse(res.body, nullptr, false);
-    if (j.is_object() && j.contains("error") && j["error"].is_string()) return j["error"].get<std::string>();
+    // The board's words go to the console and the screen: printable, and short.
+    if (j.is_object() && j.contains("error") && j["error"].is_string())
+        return filetext::printable(j["error"].get<std::string>().substr(0, WORDS_LIMIT));
     return "the board answered " + std::to_string(res.status);
 }
 
