@@ -45,6 +45,7 @@ std::vector<line> queue;
 int failures = 0;         // of the queue's front in a row
 long long next_try = 0;   // ms of the steady clock
 int flight = 0;
+line flying;
 long long flight_length = 0;
 std::string playing;  // the day of the board's daily in play, "" none
 
@@ -266,22 +267,26 @@ void look_after_held() {
         int status = boardclient::take_send(flight, &v, &why);
         if (status < 0) return;
         flight = 0;
-        if (queue.empty()) return;
-        line u = queue.front();
+        bool held = false;
+        for (const line& q : queue) held = held || same_run(q, flying);
+        // Sent at a run's end meanwhile, and judged there.
+        if (!held && status == boardclient::TRY_LATER) return;
         std::vector<line> all = boardclient::lines(board_path());
-        settle(u, status, v, why, flight_length, &all);
+        // A try that failed again is no news for the foot of the screen.
+        std::string told = said;
+        settle(flying, status, v, why, flight_length, &all);
         keep_lines(all);
         if (status == boardclient::TRY_LATER) {
+            said = told;
             next_try = now_ms() + 1000LL * retry_seconds(++failures, v.wait);
         } else {
-            queue.erase(queue.begin());
-            failures = 0;
+            drop_held(flying);
             next_try = now_ms();
         }
         return;
     }
     if (queue.empty() || now_ms() < next_try) return;
-    const line& u = queue.front();
+    const line u = queue.front();
     // Never a word to the network without a server named this time.
     if (u.server != server()) return;
     // The daily in play is sent as it ends.
@@ -292,10 +297,17 @@ void look_after_held() {
     }
     std::string key, why;
     std::string bytes = bytes_of(settings::recordings_dir() + "/" + u.file);
-    if (bytes.empty() || boardclient::key(settings::data_dir(), &key, &why) != 0) {
+    if (bytes.empty()) {
+        problems::report(named(u.server) + ": " + u.file + " cannot be read to be sent");
+        drop_held(u);
+        return;
+    }
+    if (boardclient::key(settings::data_dir(), &key, &why) != 0) {
+        problems::report(named(u.server) + ": " + why);
         next_try = now_ms() + 1000LL * retry_seconds(++failures, 0);
         return;
     }
+    flying = u;
     flight_length = static_cast<long long>(bytes.size());
     flight = boardclient::begin_send(u.server, u.handle, key, u.id, bytes);
 }
@@ -440,6 +452,7 @@ void reset() {
     failures = 0;
     next_try = 0;
     flight = 0;
+    flying = line();
     flight_length = 0;
     playing.clear();
     runtrack::on_end = nullptr;
