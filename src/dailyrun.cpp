@@ -321,15 +321,15 @@ void today(std::string* date, std::string* name, unsigned* seed) {
     std::string url = server();
     if (url.empty()) return;
     const std::string offline = "; today's run is played offline";
-    std::string key, why;
+    std::string key, why, asked;
     boardclient::start s;
     if (settings::handle.empty())
         why = "no handle: 'handle = NAME' in " + settings::config_path();
     else if (boardclient::key(settings::data_dir(), &key, &why) == 0 &&
              boardclient::ask_start(url, settings::handle, key, &s, &why) != 0)
-        why = "POST /api/starts: " + why;
+        asked = "POST /api/starts: ";
     if (!s.id) {
-        problems::report(named(url) + ": " + why + offline);
+        problems::report(named(url) + ": " + asked + why + offline);
         said = foot("Played offline: ", "Offline: ", why);
         return;
     }

@@ -26,6 +26,7 @@
 #include "input/controls.h"
 #include "input/keymap.h"
 #include "playdriver.h"
+#include "shell/filetext.h"
 #include "shell/game.h"
 #include "platform/boardpost.h"
 #include "fresh_fixture.h"
@@ -872,6 +873,8 @@ TEST_F(Daily, TheBoardsRefusalFitsTheFootOfTheScreenAndItsWordsArePrintable) {
         testing::internal::GetCapturedStdout();
         std::string err = testing::internal::GetCapturedStderr();
         EXPECT_EQ(err.find('\x1b'), std::string::npos) << err;
+        EXPECT_NE(err.find("board " + board.url() + ": POST /api/runs of "), std::string::npos) << err;
+        EXPECT_NE(err.find(".rec refused: " + filetext::printable(r.words) + "\n"), std::string::npos) << err;
         std::string notice = dailyrun::take_notice();
         EXPECT_EQ(notice, r.notice);
         EXPECT_LE(4 + game::GLYPH * static_cast<int>(notice.size()), 320) << notice;
