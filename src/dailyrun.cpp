@@ -451,6 +451,7 @@ void reset() {
     queue.clear();
     failures = 0;
     next_try = 0;
+    if (flight) boardpost::drop(flight);
     flight = 0;
     flying = line();
     flight_length = 0;

@@ -155,12 +155,13 @@ int look(int id, reply* out, int) {
     return 1;
 }
 
+void pause() { emscripten_sleep(SLICE_MS); }
+}  // namespace
+
 void drop(int id) {
     board_drop(id);
     flights().erase(id);
 }
-void pause() { emscripten_sleep(SLICE_MS); }
-}  // namespace
 #else
 namespace {
 
@@ -230,6 +231,10 @@ void run(std::shared_ptr<flight> f, request r) {
     f->ended.notify_all();
 }
 
+void pause() {}
+
+}  // namespace
+
 void drop(int id) {
     auto f = flights().find(id);
     if (f == flights().end()) return;
@@ -239,10 +244,6 @@ void drop(int id) {
     f->second->client->stop();
     flights().erase(f);
 }
-
-void pause() {}
-
-}  // namespace
 
 int begin(const request& r) {
     auto f = std::make_shared<flight>();

@@ -49,5 +49,7 @@ int begin(const request& r);
 // deadline it ends as TIMED_OUT), 0 while it goes on; an unknown number ends
 // as GAVE_UP.
 int take(int id, reply* out);
+// Gives request `id` up: its answer is never read (an unknown number: nothing).
+void drop(int id);
 
 }  // namespace boardpost

@@ -3,6 +3,7 @@
 // request ends by DEADLINE_MS and reads at most ANSWER_LIMIT bytes of answer
 // (see boardpost); nothing here runs unless a server was named.
 #pragma once
+#include <cstddef>
 #include <string>
 #include <vector>
 
