@@ -64,6 +64,7 @@ void print_report(std::ostream& out) {
     f.outcome = line.substr(0, line.find(' '));
     f.killer = f.outcome == "died" ? runtrack::last_run().killer : "-";
     f.rules = rulestate::capture();
+    report::daily_of(replayer::playing(), &f);
     out << report::text(f) << std::flush;
 }
 

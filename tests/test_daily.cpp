@@ -5,9 +5,17 @@
 #include <unistd.h>
 
 #ifndef __EMSCRIPTEN__
+#include <arpa/inet.h>
 #include <httplib.h>
+#include <nlohmann/json.hpp>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
 #endif
 
+#include <atomic>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -15,6 +23,12 @@
 #include <thread>
 
 #include "dailyrun.h"
+#include "input/controls.h"
+#include "input/keymap.h"
+#include "playdriver.h"
+#include "shell/filetext.h"
+#include "shell/game.h"
+#include "platform/boardpost.h"
 #include "fresh_fixture.h"
 #include "mainloop_internal.h"
 #include "rules/gamestate.h"
@@ -77,6 +91,14 @@ protected:
         bool in = into_game();
         testing::internal::GetCapturedStdout();
         return in;
+    }
+    // Frames, as far as the board's client sees them, until `done` (bounded).
+    template <class F>
+    static void until(F done) {
+        for (int i = 0; i < 1000 && !done(); i++) {
+            dailyrun::take_notice();
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
     }
     // Frames on the title and in the game until the run is in play.
     static bool into_game() {
@@ -364,6 +386,26 @@ TEST_F(Daily, F6PlaysTodaysRunRecordedWithItsDayAndStartingAgainContinuesIt) {
     EXPECT_EQ(dailyrun::take_notice(), "Today's run is over: died on floor 1 after 0 moves");
 }
 
+TEST_F(Daily, LeftTheTitleOffersNoOrdinaryRunUnderTheDailysName) {
+    ASSERT_TRUE(play_today());
+    ASSERT_EQ(playermob.name, daily::name_of(daily::date_of(std::time(nullptr))));
+    testing::internal::CaptureStdout();
+    frame("^r");
+    userinput f4;
+    f4.command = keymap::LEAVE;
+    f4.pressed = 1;
+    frame_with(f4, 0);
+    frame("z");
+    testing::internal::GetCapturedStdout();
+    ASSERT_EQ(scene::scenestack, (std::vector<int>{scene::TITLE, scene::FADEBLACK}));
+    EXPECT_EQ(playermob.name, "");
+    // What is typed there is an ordinary run's, as ever.
+    ASSERT_TRUE(run_until_scene(scene::TITLE));
+    frame("a");
+    EXPECT_EQ(playermob.name, "a");
+    runtrack::finish();
+}
+
 // Writes a daily (or ordinary) run's record and the start of its recording.
 void add_run(const std::string& data, const std::string& date, const std::string& name, const std::string& day,
              const std::string& outcome, int floor, int moves) {
@@ -493,6 +535,168 @@ struct FakeBoard {
     std::string url() const { return "http://127.0.0.1:" + std::to_string(port); }
 };
 
+// A board on 127.0.0.1 that answers each connection with `head` at once,
+// then `more` a byte every `every_ms` (0: at once), then holds the
+// connection open (or closes it with `close`) until it is dropped.
+struct HostileBoard {
+    int fd = -1, port = 0;
+    std::string head, more;
+    int every_ms = 0;
+    bool close = false;
+    std::atomic<bool> stop{false};
+    std::thread thread;
+    HostileBoard(std::string h, std::string m, int every, bool closes)
+        : head(std::move(h)), more(std::move(m)), every_ms(every), close(closes) {
+        fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in a = {};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t len = sizeof a;
+        if (bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || listen(fd, 8) != 0 ||
+            getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len) != 0)
+            return;
+        port = ntohs(a.sin_port);
+        thread = std::thread([this]() { serve(); });
+    }
+    void serve() {
+        while (!stop) {
+            pollfd p = {fd, POLLIN, 0};
+            if (poll(&p, 1, 20) <= 0) continue;
+            int c = accept4(fd, nullptr, nullptr, SOCK_CLOEXEC);
+            if (c < 0) continue;
+            ::send(c, head.data(), head.size(), MSG_NOSIGNAL);
+            for (size_t i = 0; i < more.size() && !stop; i++) {
+                if (every_ms) std::this_thread::sleep_for(std::chrono::milliseconds(every_ms));
+                if (::send(c, &more[i], 1, MSG_NOSIGNAL) != 1) break;
+            }
+            while (!close && !stop) {
+                char buf[4096];
+                pollfd q = {c, POLLIN, 0};
+                if (poll(&q, 1, 20) > 0 && ::recv(c, buf, sizeof buf, 0) == 0) break;
+            }
+            ::close(c);
+        }
+    }
+    ~HostileBoard() {
+        stop = true;
+        if (thread.joinable()) thread.join();
+        ::close(fd);
+    }
+    std::string url() const { return "http://127.0.0.1:" + std::to_string(port); }
+};
+
+const std::string OK_HEAD = "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\n";
+
+boardpost::request request_to(const std::string& url, int deadline_ms) {
+    boardpost::request r;
+    r.host = url;
+    r.path = "/api/runs";
+    r.body = "cota-recording 2\n";
+    r.type = "text/plain";
+    r.deadline_ms = deadline_ms;
+    r.limit = boardclient::ANSWER_LIMIT;
+    return r;
+}
+
+TEST_F(Daily, AHostileBoardNeitherHoldsNorSwampsARequest) {
+    struct row {
+        const char* what;
+        std::string head, more;
+        int every_ms;
+        bool close;
+        int failure;
+    };
+    const row rows[] = {
+        {"a small answer", OK_HEAD + "Content-Length: 2\r\n\r\n{}", "", 0, false, boardpost::ANSWERED},
+        {"silence", "", "", 0, false, boardpost::TIMED_OUT},
+        {"an answer trickled a byte at a time", "", OK_HEAD + "Content-Length: 2\r\n\r\n{}", 100, false,
+         boardpost::TIMED_OUT},
+        {"a body trickled", OK_HEAD + "Content-Length: 1000\r\n\r\n", std::string(1000, 'x'), 100, false,
+         boardpost::TIMED_OUT},
+        {"4 GB announced", OK_HEAD + "Content-Length: 4294967296\r\n\r\n", std::string(4096, 'x'), 0, false,
+         boardpost::TOO_LARGE},
+        {"a length past any number", OK_HEAD + "Content-Length: 99999999999999999999999\r\n\r\n", "", 0, false,
+         boardpost::TOO_LARGE},
+        {"a large body unannounced", OK_HEAD + "Connection: close\r\n\r\n", std::string(70000, 'x'), 0, true,
+         boardpost::TOO_LARGE},
+        {"a large chunked body", OK_HEAD + "Transfer-Encoding: chunked\r\n\r\n",
+         "11170\r\n" + std::string(70000, 'x') + "\r\n0\r\n\r\n", 0, false, boardpost::TOO_LARGE},
+    };
+    for (const row& r : rows) {
+        HostileBoard board(r.head, r.more, r.every_ms, r.close);
+        ASSERT_NE(board.port, 0);
+        boardpost::reply got = boardpost::post(request_to(board.url(), 500));
+        EXPECT_EQ(got.failure, r.failure) << r.what << ": " << got.error;
+        if (r.failure == boardpost::ANSWERED) {
+            EXPECT_EQ(got.status, 200) << r.what;
+            EXPECT_EQ(got.body, "{}") << r.what;
+        }
+    }
+    // Nobody there.
+    int port = 0;
+    {
+        HostileBoard gone("", "", 0, true);
+        port = gone.port;
+    }
+    boardpost::reply got = boardpost::post(request_to("http://127.0.0.1:" + std::to_string(port), 500));
+    EXPECT_EQ(got.failure, boardpost::UNREACHED);
+
+    // What the client makes of them, at its own deadline and limit.
+    HostileBoard huge(OK_HEAD + "Content-Length: 4294967296\r\n\r\n", "", 0, false);
+    boardclient::verdict v;
+    std::string why;
+    EXPECT_EQ(boardclient::send(huge.url(), "ann", "k", 7, "x", &v, &why), boardclient::TRY_LATER);
+    EXPECT_EQ(why, "the answer is larger than 64 kB");
+    boardclient::start s;
+    EXPECT_EQ(boardclient::ask_start(huge.url(), "ann", "k", &s, &why), 1);
+    EXPECT_EQ(why, "the answer is larger than 64 kB");
+    EXPECT_EQ(boardclient::send("http://127.0.0.1:" + std::to_string(port), "ann", "k", 7, "x", &v, &why),
+              boardclient::TRY_LATER);
+    EXPECT_EQ(why, "cannot connect");
+}
+
+// Set from the board's thread once it has sent its first byte.
+std::atomic<int> trickle_began{0};
+int trickle_gives_up() { return trickle_began.load(); }
+
+TEST_F(Daily, ARequestGivesUpAtOnceWhenTheGameEnds) {
+    // Long before the deadline: the wait's own look gives it up.
+    HostileBoard board("", OK_HEAD + "Content-Length: 2\r\n\r\n{}", 1000, false);
+    trickle_began = 0;
+    std::thread mark([]() {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        trickle_began = 1;
+    });
+    boardpost::give_up = trickle_gives_up;
+    boardpost::reply got = boardpost::post(request_to(board.url(), 60000));
+    boardpost::give_up = nullptr;
+    mark.join();
+    EXPECT_EQ(got.failure, boardpost::GAVE_UP);
+
+    // The game's own signals: a SIGTERM in a send ends it with the run held.
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        controls::catch_signals();
+        dailyrun::begin_session();
+        boardclient::verdict v;
+        std::string why;
+        int sent = boardclient::send(board.url(), "ann", "k", 7, "x", &v, &why);
+        _exit(sent == boardclient::TRY_LATER && why == "given up: the game is ending" ? 0 : 1);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    kill(child, SIGTERM);
+    int status = -1;
+    for (int i = 0; i < 2000 && waitpid(child, &status, WNOHANG) == 0; i++)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    if (status == -1) {
+        kill(child, SIGKILL);
+        waitpid(child, &status, 0);
+        FAIL() << "the send went on after SIGTERM";
+    }
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+}
+
 TEST_F(Daily, TheClientAsksForTodaysStartAndReadsWhatTheBoardSays) {
     FakeBoard board;
     boardclient::start s;
@@ -579,7 +783,8 @@ TEST_F(Daily, ABoardsDailyIsPlayedSentWhenLeftKeptWhenTheBoardIsDownAndSentAtThe
         testing::internal::CaptureStderr();
         runtrack::finish();
         std::string err = testing::internal::GetCapturedStderr();
-        EXPECT_NE(err.find("not sent yet (the board is busy); it is sent again at the next start"),
+        EXPECT_NE(err.find("board " + url + ": POST /api/runs of " + file +
+                           " not sent yet (the board is busy (503)); it is sent again while the game runs"),
                   std::string::npos)
             << err;
         EXPECT_EQ(board.got.size(), 2u);
@@ -589,11 +794,15 @@ TEST_F(Daily, ABoardsDailyIsPlayedSentWhenLeftKeptWhenTheBoardIsDownAndSentAtThe
     }
     // The board is gone: still kept, and F1's problems say so.
     problems::reset();
+    dailyrun::reset();
     testing::internal::CaptureStderr();
     dailyrun::begin_session();
+    EXPECT_EQ(dailyrun::sending(), 1);
+    until([]() { return !problems::all().empty(); });
     std::string err = testing::internal::GetCapturedStderr();
-    EXPECT_NE(err.find("cannot reach the board"), std::string::npos) << err;
+    EXPECT_NE(err.find("not sent yet (cannot connect)"), std::string::npos) << err;
     EXPECT_EQ(problems::all().size(), 1u);
+    EXPECT_EQ(dailyrun::sending(), 1) << "held";
     // Back again (a new board on another port takes the old address's place
     // in the kept line).
     FakeBoard board;
@@ -601,12 +810,125 @@ TEST_F(Daily, ABoardsDailyIsPlayedSentWhenLeftKeptWhenTheBoardIsDownAndSentAtThe
     for (size_t at; (at = tsv.find(url)) != std::string::npos;) tsv.replace(at, url.size(), board.url());
     std::ofstream(dir + "/cota/board.tsv") << tsv;
     settings::server = board.url();
+    dailyrun::reset();
     testing::internal::CaptureStdout();
     dailyrun::begin_session();
+    until([]() { return dailyrun::sending() == 0; });
     testing::internal::GetCapturedStdout();
     ASSERT_EQ(board.got.size(), 1u);
     EXPECT_EQ(board.got[0], read_file(recs() + "/" + only_recording()));
     EXPECT_EQ(read_file(dir + "/cota/board.tsv").find("unsent"), std::string::npos);
+}
+
+TEST_F(Daily, ARunTheBoardNeverAnsweredIsFoundAgainAndAJudgedOneIsNotSentAgain) {
+    FakeBoard board;
+    settings::server = board.url();
+    settings::handle = "ann";
+    ASSERT_TRUE(play_today());
+    step_scene("^r");
+    // Busy, and board.tsv cannot be written (as on a full disk): no unsent line.
+    board.runs_status = 503;
+    const std::string tsv = dir + "/cota/board.tsv";
+    std::filesystem::create_directories(tsv + ".new");
+    testing::internal::CaptureStderr();
+    testing::internal::CaptureStdout();
+    runtrack::finish();
+    testing::internal::GetCapturedStdout();
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("board.tsv: "), std::string::npos) << err;
+    EXPECT_EQ(read_file(tsv).find("unsent"), std::string::npos);
+    std::filesystem::remove(tsv + ".new");
+    const std::string file = only_recording();
+    const std::string url = board.url();
+    auto length = [&]() { return std::to_string(std::filesystem::file_size(recs() + "/" + file)); };
+    auto sends = [&](int status) {
+        board.runs_status = status;
+        size_t before = board.got.size();
+        dailyrun::reset();
+        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
+        dailyrun::begin_session();
+        until([]() { return dailyrun::sending() == 0; });
+        testing::internal::GetCapturedStderr();
+        testing::internal::GetCapturedStdout();
+        return board.got.size() - before;
+    };
+    // The next start finds it from its start line and its recording.
+    EXPECT_EQ(sends(200), 1u);
+    EXPECT_EQ(board.got.back(), read_file(recs() + "/" + file));
+    EXPECT_NE(read_file(tsv).find("sent\t" + url + "\tann\t7\t" + file + "\t" + length() + "\n"),
+              std::string::npos)
+        << read_file(tsv);
+    EXPECT_EQ(sends(200), 0u) << "judged at this length";
+    // Continued since: longer, so sent again; refused, it is not sent again.
+    std::ofstream(recs() + "/" + file, std::ios::app) << "k z\n";
+    EXPECT_EQ(sends(422), 1u);
+    EXPECT_NE(read_file(tsv).find("refused\t" + url + "\tann\t7\t" + file + "\t" + length() + "\n"),
+              std::string::npos);
+    EXPECT_EQ(sends(200), 0u);
+
+    // Within a game: a send the board could not take is tried again a
+    // moment later, without waiting on it.
+    std::ofstream(recs() + "/" + file, std::ios::app) << "k z\n";
+    board.runs_status = 503;
+    size_t before = board.got.size();
+    dailyrun::reset();
+    testing::internal::CaptureStderr();
+    dailyrun::begin_session();
+    until([&]() { return board.got.size() > before && !problems::all().empty(); });
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(board.got.size(), before + 1);
+    EXPECT_EQ(dailyrun::sending(), 1) << "held";
+    board.runs_status = 200;
+    testing::internal::CaptureStdout();
+    until([]() { return dailyrun::sending() == 0; });
+    std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(board.got.size(), before + 2);
+    EXPECT_NE(out.find(file + " sent: quit"), std::string::npos) << out;
+    EXPECT_NE(read_file(tsv).find("sent\t" + url + "\tann\t7\t" + file + "\t" + length() + "\n"),
+              std::string::npos);
+}
+
+TEST_F(Daily, TheBoardsRefusalFitsTheFootOfTheScreenAndItsWordsArePrintable) {
+    FakeBoard board;
+    settings::server = board.url();
+    settings::handle = "ann";
+    struct row {
+        std::string words, notice;
+    };
+    const row rows[] = {
+        {"too old", "The board refused the run: too old"},
+        {"out of sync at move 3", "Refused: out of sync at move 3"},
+        {"\x1b[2Jthe recording does not verify at all", "Refused: \\x1b[2Jthe recording does n..."},
+    };
+    for (const row& r : rows) {
+        ASSERT_TRUE(play_today());
+        board.runs_status = 422;
+        board.runs_body = nlohmann::json({{"error", r.words}}).dump();
+        testing::internal::CaptureStderr();
+        testing::internal::CaptureStdout();
+        runtrack::finish();
+        testing::internal::GetCapturedStdout();
+        std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(err.find('\x1b'), std::string::npos) << err;
+        EXPECT_NE(err.find("board " + board.url() + ": POST /api/runs of "), std::string::npos) << err;
+        EXPECT_NE(err.find(".rec refused: " + filetext::printable(r.words) + "\n"), std::string::npos) << err;
+        std::string notice = dailyrun::take_notice();
+        EXPECT_EQ(notice, r.notice);
+        EXPECT_LE(4 + game::GLYPH * static_cast<int>(notice.size()), 320) << notice;
+        scene::reset();
+        std::filesystem::remove_all(recs());
+    }
+}
+
+TEST(DailyRetry, TriesAgainAfter5sThenTwiceAsLongUpTo5Minutes) {
+    struct row {
+        int failures, asked, seconds;
+    };
+    const row rows[] = {{1, 0, 5}, {2, 0, 10}, {3, 0, 20}, {6, 0, 160}, {7, 0, 300}, {40, 0, 300},
+                        {1, 60, 60}, {3, 7, 20}, {2, 100000, 300}};
+    for (const row& r : rows)
+        EXPECT_EQ(dailyrun::retry_seconds(r.failures, r.asked), r.seconds) << r.failures << " " << r.asked;
 }
 
 TEST_F(Daily, ARunTakenOverFromAReplayIsNotSent) {

@@ -6,6 +6,7 @@
 
 #include "base/cards.h"
 #include "rules/rulestate.h"
+#include "runs/recording.h"
 #include "runs/report.h"
 
 namespace {
@@ -41,6 +42,39 @@ rulestate::state small_run() {
     s.deck = {CARD_HEART, CARD_SPADE, CARD_CLUB};
     s.combat_log = {{0, "opened a chest"}, {1, "scorp hits bo\tb: -3"}};
     return s;
+}
+
+TEST(Report, ADailyRunShowsItsDayAndTheClocksSeeds) {
+    struct row {
+        const char* recording;
+        const char* rows;  // after the seed's row; "" none
+    };
+    const row rows[] = {
+        {"cota-recording 2\nargs cota\nname kal7hd\ndaily 2026-12-21\ncursor 0\nlog 0 0\n"
+         "s 1797811200\nk z\ns 1797811201\n",
+         "day         2026-12-21\nseeds       1797811200 1797811201\n"},
+        {"cota-recording 1\nargs cota\nname kal7hd\ndaily 2026-12-21\ncursor 0\nlog 0 0\ns 0 1797811200\n",
+         "day         2026-12-21\nseeds       1797811200\n"},
+        {"cota-recording 2\nargs cota\nname abc\ndaily 2026-12-21\ncursor 0\nlog 0 0\nk z\n",
+         "day         2026-12-21\nseeds       -\n"},
+        {"cota-recording 2\nargs cota\nname hero\ncursor 0\nlog 0 0\ns 1797811200\n", ""},
+    };
+    for (const row& r : rows) {
+        recording::record rec;
+        ASSERT_EQ(recording::parse(r.recording, "r", &rec), 0) << r.recording;
+        report::facts f{"quit", "-", small_run()};
+        report::daily_of(rec, &f);
+        // The replayer keeps a recording's entries as their lines: the same.
+        report::facts as_lines{"quit", "-", small_run()};
+        recording::record lines = rec;
+        lines.entries.clear();
+        for (const recording::entry& e : rec.entries) lines.lines += recording::line(e, rec.version) + "\n";
+        report::daily_of(lines, &as_lines);
+        EXPECT_EQ(as_lines.seeds, f.seeds) << r.recording;
+        std::string text = report::text(f);
+        size_t after = text.find("seed        1502\n") + 17;
+        EXPECT_EQ(text.substr(after, text.find("words") - after), r.rows) << r.recording;
+    }
 }
 
 TEST(Report, AWholeReport) {

@@ -98,6 +98,32 @@ TEST(Settings, LinesGoodAndBad) {
     }
 }
 
+TEST(Settings, TheServerIsAnAddressAHostAndAPortAtMost) {
+    const char* const good[] = {"http://127.0.0.1:8080", "https://board.example.org", "http://[::1]:8080",
+                                "http://[::1]", "http://host/board/", "http://a_b-c.d:1", "http://h:65535/x"};
+    for (const char* url : good) {
+        settings::server.clear();
+        loaded l = load_text(std::string("server = ") + url + "\n", "");
+        EXPECT_EQ(l.err, l.want) << url;
+        EXPECT_EQ(settings::server, url);
+    }
+    const char* const bad[] = {"http://[::1",   "http://[::1]x",    "http://[]:80",     "http://[::g]",
+                               "http://h:",     "http://h:0",       "http://h:65536",   "http://h:8x",
+                               "http://:80",    "http://",          "ftp://h",          "http://h/a[b]",
+                               "http://h?q=1",  "http://u@h",       "http://h:123456"};
+    for (const char* url : bad) {
+        settings::server.clear();
+        loaded l = load_text(std::string("handle = ann\nserver = ") + url + "\n",
+                             std::string("PATH:2: bad value '") + url +
+                                 "' for server (http://HOST[:PORT] or https://...)\n");
+        EXPECT_EQ(l.err, l.want) << url;
+        EXPECT_EQ(settings::server, "") << url;
+        EXPECT_EQ(settings::handle, "ann") << "the rest is read";
+    }
+    settings::server.clear();
+    settings::handle.clear();
+}
+
 TEST(Settings, TheVolumeAndTheHints) {
     const struct {
         const char* text;

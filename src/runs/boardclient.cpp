@@ -13,10 +13,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/boardasync.h"
 #include "platform/boardpost.h"
 #include "runs/datafolder.h"
 #include "runs/recording.h"
+#include "shell/filetext.h"
 #include "shell/keptfile.h"
 
 namespace boardclient {
@@ -26,6 +26,7 @@ namespace {
 constexpr size_t KEY_BYTES = 32;
 constexpr long long LINES_LIMIT = 1024 * 1024;
 constexpr size_t LINES_KEPT = 200;
+constexpr size_t WORDS_LIMIT = 200;  // of the board's reason for a refusal
 
 bool is_key(const std::string& k) {
     if (k.size() != 2 * KEY_BYTES) return false;
@@ -78,18 +79,83 @@ std::string host_of(const std::string& server) {
 using reply = boardpost::reply;
 
 // A POST to the board at `server` (its path prefix kept).
-reply post(const std::string& server, const std::string& path, const boardpost::fields& headers,
-           const std::string& body, const char* type) {
-    return boardpost::post(host_of(server), base_path(server) + path, headers, body, type, TIMEOUT_S);
+boardpost::request request_of(const std::string& server, const std::string& path, const boardpost::fields& headers,
+                              const std::string& body, const char* type) {
+    boardpost::request r;
+    r.host = host_of(server);
+    r.path = base_path(server) + path;
+    r.headers = headers;
+    r.body = body;
+    r.type = type;
+    r.deadline_ms = DEADLINE_MS;
+    r.limit = ANSWER_LIMIT;
+    return r;
 }
 
 std::string error_of(const reply& res) {
     nlohmann::json j = nlohmann::json::parse(res.body, nullptr, false);
-    if (j.is_object() && j.contains("error") && j["error"].is_string()) return j["error"].get<std::string>();
+    // The board's words go to the console and the screen: printable, and short.
+    if (j.is_object() && j.contains("error") && j["error"].is_string())
+        return filetext::printable(j["error"].get<std::string>().substr(0, WORDS_LIMIT));
     return "the board answered " + std::to_string(res.status);
 }
 
-std::string unreached(const reply& res) { return "cannot reach the board (" + res.error + ")"; }
+// Why a request had no answer to read.
+std::string unanswered(const reply& res) {
+    switch (res.failure) {
+    case boardpost::TIMED_OUT:
+        return "timed out: no whole answer within " + std::to_string(DEADLINE_MS / 1000) + " s";
+    case boardpost::TOO_LARGE:
+        return "the answer is larger than " + std::to_string(ANSWER_LIMIT / 1024) + " kB";
+    case boardpost::GAVE_UP:
+        return "given up: the game is ending";
+    default:
+        return res.error == "Connection" ? "cannot connect" : "cannot reach the board (" + res.error + ")";
+    }
+}
+
+int verdict_of(const reply& res, verdict* out, std::string* why) {
+    *out = verdict();
+    if (res.failure != boardpost::ANSWERED) {
+        *why = unanswered(res);
+        return TRY_LATER;
+    }
+    if (res.status == 200) {
+        nlohmann::json j = nlohmann::json::parse(res.body, nullptr, false);
+        auto number = [&](const char* k) {
+            return j.is_object() && j.contains(k) && j[k].is_number_integer() ? j[k].get<int>() : 0;
+        };
+        if (j.is_object() && j.contains("outcome") && j["outcome"].is_string())
+            out->outcome = j["outcome"].get<std::string>();
+        out->floor = number("floor");
+        out->level = number("level");
+        out->moves = number("moves");
+        out->rank = number("rank");
+        return SENT;
+    }
+    if (res.status >= 400 && res.status < 500 && res.status != 408 && res.status != 429) {
+        *why = res.status == 413 ? "the recording is too large for the board" : error_of(res);
+        nlohmann::json j = nlohmann::json::parse(res.body, nullptr, false);
+        if (res.status == 409 && j.is_object() && j.contains("length") && j["length"].is_number_integer())
+            out->length = j["length"].get<long long>();
+        return TURNED_DOWN;
+    }
+    out->wait = res.retry_after;
+    if (res.status == 429)
+        *why = "the board asks to wait (too many requests)";
+    else if (res.status >= 500)
+        *why = "the board is busy (" + std::to_string(res.status) + ")";
+    else
+        *why = "the board answered " + std::to_string(res.status);
+    return TRY_LATER;
+}
+
+boardpost::request run_request(const std::string& server, const std::string& handle, const std::string& key,
+                               long long start_id, const std::string& bytes) {
+    return request_of(server, "/api/runs",
+                      {{"X-Cota-Handle", handle}, {"X-Cota-Key", key}, {"X-Cota-Start", std::to_string(start_id)}},
+                      bytes, "text/plain");
+}
 
 }  // namespace
 
@@ -159,9 +225,9 @@ int ask_start(const std::string& server, const std::string& handle, const std::s
               std::string* why) {
     *out = start();
     nlohmann::json body = {{"handle", handle}, {"key", key}};
-    reply res = post(server, "/api/starts", {}, body.dump(), "application/json");
-    if (!res.status) {
-        *why = unreached(res);
+    reply res = boardpost::post(request_of(server, "/api/starts", {}, body.dump(), "application/json"));
+    if (res.failure != boardpost::ANSWERED) {
+        *why = unanswered(res);
         return 1;
     }
     if (res.status != 200 && res.status != 201 && res.status != 409) {
@@ -189,55 +255,30 @@ int ask_start(const std::string& server, const std::string& handle, const std::s
     return 0;
 }
 
-namespace {
-
-boardpost::fields run_headers(const std::string& handle, const std::string& key, long long start_id) {
-    return {{"X-Cota-Handle", handle}, {"X-Cota-Key", key}, {"X-Cota-Start", std::to_string(start_id)}};
-}
-
-// What an answer to a recording sent says, as send returns it.
-int verdict_of(const reply& res, verdict* out, std::string* why) {
-    *out = verdict();
-    if (!res.status) {
-        *why = unreached(res);
-        return TRY_LATER;
-    }
-    if (res.status == 200) {
-        nlohmann::json j = nlohmann::json::parse(res.body, nullptr, false);
-        auto number = [&](const char* k) {
-            return j.is_object() && j.contains(k) && j[k].is_number_integer() ? j[k].get<int>() : 0;
-        };
-        if (j.is_object() && j.contains("outcome") && j["outcome"].is_string())
-            out->outcome = j["outcome"].get<std::string>();
-        out->floor = number("floor");
-        out->level = number("level");
-        out->moves = number("moves");
-        out->rank = number("rank");
-        return SENT;
-    }
-    if (res.status == 429 || res.status >= 500) {
-        *why = res.status == 429 ? "the board asks to wait (too many requests)" : "the board is busy";
-        return TRY_LATER;
-    }
-    *why = res.status == 413 ? "the recording is too large for the board" : error_of(res);
-    return TURNED_DOWN;
-}
-
-}  // namespace
-
 int send(const std::string& server, const std::string& handle, const std::string& key, long long start_id,
          const std::string& bytes, verdict* out, std::string* why) {
-    reply res = post(server, "/api/runs", run_headers(handle, key, start_id), bytes, "text/plain");
+    return verdict_of(boardpost::post(run_request(server, handle, key, start_id, bytes)), out, why);
+}
+
+int begin_send(const std::string& server, const std::string& handle, const std::string& key, long long start_id,
+               const std::string& bytes) {
+    return boardpost::begin(run_request(server, handle, key, start_id, bytes));
+}
+
+int take_send(int id, verdict* out, std::string* why) {
+    reply res;
+    if (!boardpost::take(id, &res)) return -1;
     return verdict_of(res, out, why);
 }
 
 int ask_floor(const std::string& server, const std::string& handle, const std::string& key, long long start_id,
               int floor, const std::string& bytes, unsigned* dungeon, unsigned* clock, std::string* why) {
-    boardpost::fields headers = run_headers(handle, key, start_id);
-    headers.push_back({"X-Cota-Floor", std::to_string(floor)});
-    reply res = post(server, "/api/floors", headers, bytes, "text/plain");
-    if (!res.status) {
-        *why = unreached(res);
+    boardpost::request r = run_request(server, handle, key, start_id, bytes);
+    r.path = base_path(server) + "/api/floors";
+    r.headers.push_back({"X-Cota-Floor", std::to_string(floor)});
+    reply res = boardpost::post(r);
+    if (res.failure != boardpost::ANSWERED) {
+        *why = unanswered(res);
         return 1;
     }
     if (res.status != 200) {
@@ -246,7 +287,8 @@ int ask_floor(const std::string& server, const std::string& handle, const std::s
     }
     nlohmann::json j = nlohmann::json::parse(res.body, nullptr, false);
     auto seed = [&](const char* k) {
-        return j.is_object() && j.contains(k) && j[k].is_number_unsigned() && j[k].get<unsigned long long>() <= 0xffffffffULL;
+        return j.is_object() && j.contains(k) && j[k].is_number_unsigned() &&
+               j[k].get<unsigned long long>() <= 0xffffffffULL;
     };
     if (!seed("dungeon") || !seed("clock") || !j.contains("floor") || !j["floor"].is_number_integer() ||
         j["floor"].get<int>() != floor) {
@@ -258,16 +300,11 @@ int ask_floor(const std::string& server, const std::string& handle, const std::s
     return 0;
 }
 
-int begin_send(const std::string& server, const std::string& handle, const std::string& key, long long start_id,
-               const std::string& bytes) {
-    return boardasync::begin(host_of(server), base_path(server) + "/api/runs", run_headers(handle, key, start_id),
-                             bytes, "text/plain", TIMEOUT_S);
-}
-
-int take_sent(verdict* out, std::string* why) {
-    reply res;
-    if (!boardasync::take(&res)) return -1;
-    return verdict_of(res, out, why);
+line start_for(const std::vector<line>& all, const std::string& server, const std::string& date,
+               const std::string& name) {
+    for (const line& l : all)
+        if (l.kind == "start" && l.server == server && l.date == date && l.name == name) return l;
+    return line();
 }
 
 std::vector<line> lines(const std::string& path) {
@@ -290,6 +327,9 @@ std::vector<line> lines(const std::string& path) {
             e.name = f[5];
         } else if (e.kind == "unsent" && plain(f[4]) && f[4].find('/') == std::string::npos && f[5] == "-") {
             e.file = f[4];
+        } else if ((e.kind == "sent" || e.kind == "refused") && plain(f[4]) &&
+                   f[4].find('/') == std::string::npos && whole_number(f[5], &e.length) == 0) {
+            e.file = f[4];
         } else {
             continue;
         }
@@ -299,13 +339,6 @@ std::vector<line> lines(const std::string& path) {
     return out;
 }
 
-line start_for(const std::vector<line>& all, const std::string& server, const std::string& date,
-               const std::string& name) {
-    for (const line& l : all)
-        if (l.kind == "start" && l.server == server && l.date == date && l.name == name) return l;
-    return line();
-}
-
 int keep(const std::string& path, const std::vector<line>& all, std::string* why) {
     std::string text;
     // The newest lines: an old start is no use once its day is gone.
@@ -313,7 +346,10 @@ int keep(const std::string& path, const std::vector<line>& all, std::string* why
     for (size_t i = from; i < all.size(); i++) {
         const line& e = all[i];
         text += e.kind + "\t" + e.server + "\t" + e.handle + "\t" + std::to_string(e.id) + "\t" +
-                (e.kind == "start" ? e.date + "\t" + e.name : e.file + "\t-") + "\n";
+                (e.kind == "start"    ? e.date + "\t" + e.name
+                 : e.kind == "unsent" ? e.file + "\t-"
+                                      : e.file + "\t" + std::to_string(e.length)) +
+                "\n";
     }
     size_t slash = path.rfind('/');
     if (slash != std::string::npos && datafolder::make(path.substr(0, slash)) != 0) {

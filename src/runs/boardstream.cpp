@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "platform/boardasync.h"
+#include "platform/boardpost.h"
 #include "rules/runfacts.h"
 #include "runs/boardclient.h"
 #include "runs/recording.h"
@@ -25,18 +25,18 @@ std::string key;
 // What was sent last and when; when the next may go after a failure.
 long long sent_bytes = 0, sent_at = 0, next_try = 0, backoff = 0;
 int sent_moves = -1, sent_floor = 0, batches = 0;
-bool in_flight = false;
+int in_flight = 0;  // the request under way (boardpost's number), 0 none
 std::string stopped_why;
 
 void forget() {
-    boardasync::drop();
+    if (in_flight) boardpost::drop(in_flight);
     file.clear();
     start = boardclient::line();
     key.clear();
     sent_bytes = sent_at = next_try = backoff = 0;
     sent_moves = -1;
     sent_floor = batches = 0;
-    in_flight = false;
+    in_flight = 0;
 }
 
 // The recording's whole lines as they are on disk now; "" when it cannot
@@ -63,10 +63,12 @@ boardclient::line start_of(const std::string& server, const std::string& name) {
 void take_answer(long long now_ms) {
     boardclient::verdict v;
     std::string why;
-    int got = boardclient::take_sent(&v, &why);
+    int got = boardclient::take_send(in_flight, &v, &why);
     if (got < 0) return;
-    in_flight = false;
-    if (got == boardclient::SENT) {
+    in_flight = 0;
+    // The board holds more than this batch already (the run was sent whole
+    // meanwhile, with a floor asked for): it was taken.
+    if (got == boardclient::SENT || (got == boardclient::TURNED_DOWN && v.length >= sent_bytes)) {
         batches++;
         backoff = 0;
         return;
@@ -107,8 +109,7 @@ void tick(const std::string& server, long long now_ms) {
     if (!due) return;
     std::string bytes = whole_lines(settings::recordings_dir() + "/" + file);
     if (bytes.empty() || static_cast<long long>(bytes.size()) == sent_bytes) return;
-    if (boardclient::begin_send(start.server, start.handle, key, start.id, bytes) != 0) return;
-    in_flight = true;
+    in_flight = boardclient::begin_send(start.server, start.handle, key, start.id, bytes);
     sent_bytes = static_cast<long long>(bytes.size());
     sent_at = now_ms;
     sent_moves = s.moves;
@@ -116,8 +117,8 @@ void tick(const std::string& server, long long now_ms) {
 }
 
 void stop() {
-    boardasync::drop();
-    in_flight = false;
+    if (in_flight) boardpost::drop(in_flight);
+    in_flight = 0;
     start = boardclient::line();
 }
 

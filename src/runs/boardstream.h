@@ -2,7 +2,7 @@
 // the recording as it stands goes up in small batches, at most BATCH_MOVES
 // moves or BATCH_MS behind and at each new floor, so that the board's copy
 // is the run. Play never waits on it: one request at a time runs apart
-// (platform/boardasync) and its answer is taken on a later pass.
+// (boardpost's begin) and its answer is taken on a later pass.
 #pragma once
 #include <string>
 

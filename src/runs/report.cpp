@@ -48,6 +48,22 @@ std::vector<std::string> seen_floor(const rulestate::state& s) {
     return out;
 }
 
+void daily_of(const recording::record& r, facts* f) {
+    f->day = r.daily;
+    f->seeds.clear();
+    if (r.daily.empty()) return;
+    for (const recording::entry& e : r.entries)
+        if (e.kind == 's') f->seeds.push_back(e.seed);
+    // "s SEED", or "s FRAME SEED" in version 1: the seed is the last word.
+    std::istringstream lines(r.lines);
+    for (std::string l; std::getline(lines, l);) {
+        if (l.compare(0, 2, "s ") != 0) continue;
+        std::string last = l.substr(l.rfind(' ') + 1);
+        if (!last.empty() && last.size() <= 10 && last.find_first_not_of("0123456789") == std::string::npos)
+            f->seeds.push_back(static_cast<unsigned>(std::stoul(last)));
+    }
+}
+
 std::string text(const facts& f) {
     const rulestate::state& s = f.rules;
     std::ostringstream out;
@@ -64,6 +80,12 @@ std::string text(const facts& f) {
     out << "cota run report\n";
     row("name", filetext::printable(s.player.name));
     row("seed", std::to_string(s.seed));
+    if (!f.day.empty()) {
+        std::string seeds;
+        for (unsigned n : f.seeds) seeds += (seeds.empty() ? "" : " ") + std::to_string(n);
+        row("day", filetext::printable(f.day));
+        row("seeds", or_dash(seeds));
+    }
     row("words", or_dash(words));
     row("outcome", or_dash(filetext::printable(f.outcome)));
     row("killer", or_dash(f.killer == "-" ? "" : filetext::printable(f.killer)));

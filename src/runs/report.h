@@ -5,6 +5,8 @@
 //     cota run report
 //     name        hero
 //     seed        3115
+//     day         2026-12-21        (a daily run's two rows: its day and the
+//     seeds       1797811200 1797811201   clock's seeds it drew, "-" none)
 //     words       power5            (the command-line words, "-" for none)
 //     outcome     died
 //     killer      scorp             ("-" when nothing struck the last blow)
@@ -29,6 +31,7 @@
 #include <string>
 #include <vector>
 #include "rules/rulestate.h"
+#include "runs/recording.h"
 
 namespace report {
 
@@ -38,7 +41,12 @@ struct facts {
     std::string outcome;  // won, died, quit, or stopped
     std::string killer;   // the kind that struck the last blow; "" or "-" for none
     rulestate::state rules;  // the world as the run left it
+    std::string day = "";     // a daily run's; "" for a run of its name alone
+    std::vector<unsigned> seeds = {};  // the clock's seeds the daily drew, in order
 };
+// The day and the clock's seeds of the recording `r` (its entries, or its
+// lines as the replayer keeps them) into *f; nothing for an ordinary run.
+void daily_of(const recording::record& r, facts* f);
 
 // The floor as the player saw it, in cota-map's alphabet with its kinds: each
 // cell then a blank, line ends trimmed. Unexplored cells are blank,

@@ -1,6 +1,7 @@
 #include "scenes/titlemenu.h"
 
 #include "rules/gamestate.h"
+#include "rules/runfacts.h"
 #include "scenes/fade.h"
 #include "scenes/resumelist.h"
 #include "scenes/runsview.h"
@@ -18,6 +19,9 @@ void callback_start() {
 }  // namespace
 
 void reset() {
+    // A daily's name is the day's, not the player's: typed again it would
+    // start an ordinary run that only looks like it.
+    if (!runfacts::day.empty()) playermob.name.clear();
     scene::add(scene::TITLE);
     fadeblack::reset(-1, nullptr);
 }

@@ -4,7 +4,9 @@
 #include "base/userinput.h"
 
 namespace titlemenu {
-void reset();  // pushes TITLE and a fade-in
+// Pushes TITLE and a fade-in; after a daily run the name field is empty
+// (an ordinary run's name stays, to be played again or changed).
+void reset();
 // Step routine: letters and digits build the name (8 at most), "^bs" takes
 // one off, "^ret" with a name fades out into a new game; always 0.
 int step(const userinput& in);

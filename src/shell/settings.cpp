@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -29,16 +30,36 @@ const int COUNT = static_cast<int>(sizeof TABLE / sizeof TABLE[0]);
 std::string server, handle;
 
 bool good_server(const std::string& url) {
-    size_t host = url.rfind("http://", 0) == 0 ? 7 : url.rfind("https://", 0) == 0 ? 8 : 0;
-    if (!host || url.size() == host || url.size() > 200) return false;
+    size_t at = url.rfind("http://", 0) == 0 ? 7 : url.rfind("https://", 0) == 0 ? 8 : 0;
+    if (!at || url.size() > 200) return false;
+    auto alnum = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); };
     // A host, a port and at most a path: nothing that a request could carry.
-    for (size_t i = host; i < url.size(); i++) {
-        char c = url[i];
-        bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' ||
-                  c == '-' || c == ':' || c == '/' || c == '_' || c == '[' || c == ']';
-        if (!ok) return false;
+    size_t slash = url.find('/', at);
+    for (size_t i = slash == std::string::npos ? url.size() : slash; i < url.size(); i++)
+        if (!alnum(url[i]) && !std::strchr(".-_/:", url[i])) return false;
+    std::string authority = url.substr(at, slash == std::string::npos ? std::string::npos : slash - at);
+    std::string port;
+    if (!authority.empty() && authority[0] == '[') {
+        // An IPv6 address, its brackets closed.
+        size_t close = authority.find(']');
+        if (close == std::string::npos || close == 1) return false;
+        for (size_t i = 1; i < close; i++)
+            if (!std::isxdigit(static_cast<unsigned char>(authority[i])) && authority[i] != ':' && authority[i] != '.')
+                return false;
+        std::string rest = authority.substr(close + 1);
+        if (!rest.empty() && (rest[0] != ':' || (port = rest.substr(1)).empty())) return false;
+    } else {
+        size_t colon = authority.find(':');
+        std::string host = authority.substr(0, colon);
+        if (host.empty()) return false;
+        for (char c : host)
+            if (!alnum(c) && c != '.' && c != '-' && c != '_') return false;
+        if (colon != std::string::npos && (port = authority.substr(colon + 1)).empty()) return false;
     }
-    return url[host] != '/' && url[host] != ':';
+    if (port.empty()) return true;
+    if (port.size() > 5 || port.find_first_not_of("0123456789") != std::string::npos) return false;
+    long number = std::strtol(port.c_str(), nullptr, 10);
+    return number >= 1 && number <= 65535;
 }
 
 bool good_handle(const std::string& name) {

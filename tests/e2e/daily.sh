@@ -55,7 +55,7 @@ printf 'server = http://127.0.0.1:9\nhandle = ann\n' >"$XDG_CONFIG_HOME/cota/set
 rm -f "$rec"
 start_game --daily
 wait_for "^seed: $name "
-grep -q "^board http://127.0.0.1:9: cannot reach the board (.*); today's run is played offline$" "$TMP/err" ||
+grep -q "^board http://127.0.0.1:9: POST /api/starts: cannot connect; today's run is played offline$" "$TMP/err" ||
     fail "no line about the board: $(cat "$TMP/err")"
 keys Escape
 wait_exit
