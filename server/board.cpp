@@ -93,19 +93,23 @@ std::string address_of(const httplib::Request& req) {
 }
 
 // SHA-256 of the recording's key lines up to its COPY_CHECKS-th check line
-// (all of them when it has fewer), and of all of them.
+// (all of them when it has fewer and has ended), and of all of them. A
+// short run still being played has no head: two players' first few moves
+// are often the same.
 void key_hashes(const std::string& text, std::string* head, std::string* all) {
     std::string keys, first;
     int checks = 0;
+    bool ended = false;
     for (size_t at = 0; at < text.size();) {
         size_t nl = text.find('\n', at);
         size_t end = nl == std::string::npos ? text.size() : nl;
         size_t cut = end > at && text[end - 1] == '\r' ? end - 1 : end;
         if (text.compare(at, 2, "k ") == 0) keys.append(text, at, cut - at).push_back('\n');
         if (text.compare(at, 2, "c ") == 0 && ++checks == COPY_CHECKS) first = keys;
+        if (text.compare(at, 4, "end ") == 0) ended = true;
         at = nl == std::string::npos ? text.size() : nl + 1;
     }
-    *head = boardday::sha256_hex(checks >= COPY_CHECKS ? first : keys);
+    *head = checks >= COPY_CHECKS ? boardday::sha256_hex(first) : ended ? boardday::sha256_hex(keys) : "";
     *all = boardday::sha256_hex(keys);
 }
 
@@ -216,7 +220,7 @@ void post_run(const httplib::Request& req, httplib::Response& res) {
     store::run r;
     key_hashes(req.body, &r.keys_head, &r.keys_all);
     long long copy = 0;
-    if (store::copied(s.date, s.id, r.keys_head, &copy)) return db_failed(res);
+    if (!r.keys_head.empty() && store::copied(s.date, s.id, r.keys_head, &copy)) return db_failed(res);
     if (copy) return refuse(res, 422, "copies run " + std::to_string(copy));
 
     workers::answer a = workers::check(req.body, {s.date, s.name, s.seed});

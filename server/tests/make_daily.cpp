@@ -2,9 +2,12 @@
 // start would: the start's name, its seeds from the start's seed on, the
 // day's line in the recording, all as the game makes them. The board's tests upload what it makes.
 //
-//     make-daily NAME SEED DATE OUT
+//     make-daily NAME SEED DATE OUT [VARIANT [WAITS]]
 //
 // The run walks to the monsters and waits for their blows until it dies.
+// VARIANT (0 to 1023) makes another run of the same start: over its first
+// ten moves each of its bits set is a step toward the stairs, each clear a
+// wait. WAITS more waits follow those, before the walk.
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -21,10 +24,12 @@
 #include "shell/settings.h"
 
 int main(int argc, char** argv) {
-    if (argc != 5) {
-        std::cerr << "usage: make-daily NAME SEED DATE OUT" << std::endl;
+    if (argc < 5 || argc > 7) {
+        std::cerr << "usage: make-daily NAME SEED DATE OUT [VARIANT [WAITS]]" << std::endl;
         return 2;
     }
+    int variant = argc > 5 ? std::atoi(argv[5]) : -1;
+    int waits = argc > 6 ? std::atoi(argv[6]) : 0;
     std::string tmpl = driver_open_recorder("cota-daily");
     if (tmpl.empty()) return 1;
     runfacts::play_day(argv[3], static_cast<unsigned>(std::strtoul(argv[2], nullptr, 10)));
@@ -33,12 +38,21 @@ int main(int argc, char** argv) {
     titlemenu::reset();
     int bad = start_from_title(argv[1]) ? 0 : 1;
     auto ended = [] { return scene::current() == scene::TITLE || scene::current() == scene::WINSCENE; };
-    for (int i = 0; i < 20000 && !bad && !ended(); i++) {
+    int moves = 0;
+    for (int i = 0; i < 20000 + waits && !bad && !ended(); i++) {
         if (scene::current() != scene::GAME) {
             frame(scene::current() == scene::CARDPICKER ? "z" : "");
             continue;
         }
-        std::string key = step_to_a_monster();
+        std::string key;
+        int gx = 0, gy = 0;
+        if (variant >= 0 && moves < 10)
+            key = variant >> moves & 1 && find_goal(&gx, &gy) ? step_toward(gx, gy) : "z";
+        else if (moves < (variant >= 0 ? 10 : 0) + waits)
+            key = "z";
+        else
+            key = step_to_a_monster();
+        moves++;
         frame(key.empty() ? "z" : key);
     }
     runtrack::finish();
