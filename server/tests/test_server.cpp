@@ -596,10 +596,15 @@ TEST_F(Board, Attacks) {
              player p = started(), q = started();
              harness::reply at_most = harness::upload(board.port, p.handle, p.key, p.start, up_to(own_run(300), 64));
              harness::reply past_it = harness::upload(board.port, q.handle, q.key, q.start, up_to(own_run(300), 65));
+             json shown = on_board(p.start).entry;
+             std::string page = harness::get(board.port, "/").body;
+             std::string row = "<td>" + p.handle + "</td><td>playing, floor " + std::to_string(shown.value("floor", 0)) + "</td>";
              return json{{"64", body_of(at_most)["offline"]}, {"65", body_of(past_it)["offline"]},
-                         {"playing", body_of(at_most)["playing"]}, {"moves", body_of(at_most)["moves"]}};
+                         {"playing", body_of(at_most)["playing"]}, {"listed playing", shown["playing"]},
+                         {"moves", body_of(at_most)["moves"]}, {"the page says playing", page.find(row) != std::string::npos}};
          },
-         {{"64", false}, {"65", true}, {"playing", true}, {"moves", 64}}},
+         {{"64", false}, {"65", true}, {"playing", true}, {"listed playing", true}, {"moves", 64},
+          {"the page says playing", true}}},
         {"wrong keys from a stranger, two a second",
          [] {
              other_server limited({"--rate", "0", "--handle-rate", "3", "--handles-per-address", "0"});
