@@ -174,11 +174,9 @@ json run_body(const store::run& r, json rank) {
 
 // A run's place on its day's board: null for a handle made that day.
 int rank_of(const store::run& r, const std::string& date, json* rank) {
-    std::vector<store::run> ranked;
-    if (store::board(date, boardday::opens(date), &ranked)) return 1;
-    *rank = nullptr;
-    for (size_t i = 0; i < ranked.size(); i++)
-        if (ranked[i].id == r.id && !r.fresh) *rank = i + 1;
+    int at = 0;
+    if (store::place(date, boardday::opens(date), r.id, &at)) return 1;
+    *rank = at > 0 && !r.fresh ? json(at) : json(nullptr);
     return 0;
 }
 

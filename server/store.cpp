@@ -383,20 +383,31 @@ int put_run(long long start_id, const std::string& date, const run& r, const std
     return 0;
 }
 
+// Runs of handles made since the day opened last, runs played offline
+// before them; wins by fewest moves, then the deepest floor, the higher
+// level, the fewest moves: waiting adds nothing.
+const std::string BOARD_ORDER =
+    " ORDER BY CASE WHEN h.created >= $2 THEN 2 WHEN r.offline = 1 THEN 1 ELSE 0 END, r.won DESC,"
+    " CASE WHEN r.won = 1 THEN 0 ELSE r.floor END DESC, CASE WHEN r.won = 1 THEN 0 ELSE r.level END DESC,"
+    " r.moves, r.start_id";
+
 int board(const std::string& date, const std::string& opened, std::vector<run>* out) {
     std::vector<row> rows;
     out->clear();
-    // Runs of handles made since the day opened last, runs played offline
-    // before them; wins by fewest moves, then the deepest floor, the higher
-    // level, the fewest moves: waiting adds nothing.
-    if (exec(RUN_COLUMNS + RUN_TABLES +
-                 " WHERE r.day = $1 AND r.moves > 0"
-                 " ORDER BY CASE WHEN h.created >= $2 THEN 2 WHEN r.offline = 1 THEN 1 ELSE 0 END, r.won DESC,"
-                 " CASE WHEN r.won = 1 THEN 0 ELSE r.floor END DESC, CASE WHEN r.won = 1 THEN 0 ELSE r.level END DESC,"
-                 " r.moves, r.start_id LIMIT 100000",
+    if (exec(RUN_COLUMNS + RUN_TABLES + " WHERE r.day = $1 AND r.moves > 0" + BOARD_ORDER + " LIMIT 100000",
              {value::t(date), value::t(opened)}, &rows))
         return 1;
     for (const row& x : rows) out->push_back(run_of(x));
+    return 0;
+}
+
+int place(const std::string& date, const std::string& opened, long long id, int* at) {
+    std::vector<row> rows;
+    if (exec("SELECT place FROM (SELECT r.start_id, ROW_NUMBER() OVER (" + BOARD_ORDER.substr(1) + ") AS place" +
+                 RUN_TABLES + " WHERE r.day = $1 AND r.moves > 0) ranked WHERE start_id = $3",
+             {value::t(date), value::t(opened), value::i(id)}, &rows))
+        return 1;
+    *at = rows.empty() ? 0 : std::atoi(rows[0][0].c_str());
     return 0;
 }
 

@@ -57,6 +57,8 @@ int put_run(long long start_id, const std::string& date, const run& r, const std
 // after those, runs of handles made at `opened` (the day's opening stamp)
 // or later last; none left before its first move.
 int board(const std::string& date, const std::string& opened, std::vector<run>* out);
+// The place of start `id`'s run in board(date, opened) from 1, 0 when not listed.
+int place(const std::string& date, const std::string& opened, long long id, int* at);
 int recording_of(long long id, std::string* out, bool* found);
 
 }  // namespace store

@@ -6,8 +6,8 @@
 //
 // The run walks to the monsters and waits for their blows until it dies.
 // VARIANT (0 to 1023) makes another run of the same start: over its first
-// ten moves each of its bits set is a step toward the stairs, each clear a
-// wait. WAITS more waits follow those, before the walk.
+// ten moves each of its bits set is a step toward the stairs (or into a
+// wall), each clear a wait. WAITS more waits follow those, before the walk.
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -38,8 +38,10 @@ int main(int argc, char** argv) {
     titlemenu::reset();
     int bad = start_from_title(argv[1]) ? 0 : 1;
     auto ended = [] { return scene::current() == scene::TITLE || scene::current() == scene::WINSCENE; };
-    int moves = 0;
-    for (int i = 0; i < 20000 + waits && !bad && !ended(); i++) {
+    // A variant is left after 300 moves of its walk: on a day whose monsters
+    // cannot be reached the walk is all waits.
+    int moves = 0, frames = variant >= 0 ? 10 + waits + 300 : 20000 + waits;
+    for (int i = 0; i < frames && !bad && !ended(); i++) {
         if (scene::current() != scene::GAME) {
             frame(scene::current() == scene::CARDPICKER ? "z" : "");
             continue;
@@ -47,13 +49,15 @@ int main(int argc, char** argv) {
         std::string key;
         int gx = 0, gy = 0;
         if (variant >= 0 && moves < 10)
-            key = variant >> moves & 1 && find_goal(&gx, &gy) ? step_toward(gx, gy) : "z";
+            key = variant >> moves & 1 ? find_goal(&gx, &gy) ? step_toward(gx, gy) : "" : "z";
         else if (moves < (variant >= 0 ? 10 : 0) + waits)
             key = "z";
         else
             key = step_to_a_monster();
+        // Where no path leads anywhere, a step into the wall: a move all the same.
+        if (key.empty()) key = variant >= 0 && moves < 10 ? "^l" : "z";
         moves++;
-        frame(key.empty() ? "z" : key);
+        frame(key);
     }
     runtrack::finish();
     driver_close();

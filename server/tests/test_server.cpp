@@ -214,7 +214,10 @@ TEST_F(Board, AVerifiedRunIsRankedAndItsRecordingServed) {
     int seen = 0;
     long long id = 0;
     for (const json& x : list["runs"]) {
-        if (x["handle"] == p.handle) seen++, id = x["id"];
+        if (x["handle"] != p.handle) continue;
+        seen++;
+        id = x["id"];
+        EXPECT_EQ(x["rank"], got["rank"]);
     }
     EXPECT_EQ(seen, 1);
     harness::reply rec = harness::get(board.port, "/api/runs/" + std::to_string(id) + ".rec");
@@ -461,6 +464,7 @@ harness::reply send_batches(int port, const player& p, const std::string& text, 
     for (const std::string& b : batches(text, every)) {
         if (b.size() <= kept) continue;
         r = harness::upload(port, p.handle, p.key, p.start, b);
+        EXPECT_EQ(r.status, 200) << r.body;
         if (r.status != 200) break;
     }
     return r;
@@ -755,6 +759,9 @@ TEST(ServerOptions, EachNumberIsRefusedOutsideItsBoundsWithItsOwnLine) {
         {"--handle-rate -1", "cota-server: --handle-rate needs a number from 0 to 1000000"},
         {"--verify-seconds 0", "cota-server: --verify-seconds needs a number from 1 to 3600"},
         {"--verify-memory x", "cota-server: --verify-memory needs a number from 0 to 65536"},
+        {"--handles-per-address 1000001", "cota-server: --handles-per-address needs a number from 0 to 1000000"},
+        {"--clock-offset 1d", "cota-server: --clock-offset needs seconds, at most 400 days either way"},
+        {"--clock-offset -34560001", "cota-server: --clock-offset needs seconds, at most 400 days either way"},
         {"--rate", "cota-server: --rate needs a value"},
         {"--bogus 1", "cota-server: unknown option '--bogus'"},
     };
