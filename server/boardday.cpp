@@ -133,7 +133,8 @@ floor_seeds floor_of(const std::string& secret, const std::string& date, int flo
 }
 
 int load_secret(const std::string& path, bool make, std::string* secret) {
-    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    // Never blocks on a FIFO or a device: those are refused below.
+    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
     if (fd < 0 && errno == ENOENT && make) {
         unsigned char raw[32];
         if (RAND_bytes(raw, sizeof raw) != 1) {
@@ -149,14 +150,19 @@ int load_secret(const std::string& path, bool make, std::string* secret) {
             return 1;
         }
         close(out);
-        fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+        fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
     }
     if (fd < 0) {
         std::fprintf(stderr, "cota-server: %s: %s\n", path.c_str(), std::strerror(errno));
         return 1;
     }
     struct stat st;
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || (st.st_mode & 077) != 0) {
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        std::fprintf(stderr, "cota-server: %s: the secret must be a regular file\n", path.c_str());
+        close(fd);
+        return 1;
+    }
+    if ((st.st_mode & 077) != 0) {
         std::fprintf(stderr, "cota-server: %s: the secret must be a file only its owner can read (chmod 600)\n",
                      path.c_str());
         close(fd);

@@ -28,8 +28,11 @@ std::string table(const std::string& title, const std::string& date, const std::
     for (const store::run& r : runs) {
         std::string id = std::to_string(r.id);
         std::string rec = "/api/runs/" + id + ".rec";
-        out += "<tr><td>" + std::to_string(++rank) + "</td><td>" + escape(r.handle) + "</td><td>" +
-               escape(r.outcome) + "</td><td>" + std::to_string(r.floor) + "</td><td>" + std::to_string(r.level) +
+        std::string place = r.fresh ? "new" : std::to_string(++rank);
+        std::string outcome = r.outcome == "stopped" ? "playing, floor " + std::to_string(r.floor) : r.outcome;
+        if (r.offline) outcome += ", played offline";
+        out += "<tr><td>" + place + "</td><td>" + escape(r.handle) + "</td><td>" + escape(outcome) + "</td><td>" +
+               std::to_string(r.floor) + "</td><td>" + std::to_string(r.level) +
                "</td><td>" + std::to_string(r.moves) + "</td><td>" + escape(r.when) + "</td><td><a href=\"" + rec +
                "\">" + id + ".rec</a>";
         if (site) out += " <a href=\"/play/?replay=" + id + "\">replay</a>";
@@ -50,8 +53,9 @@ std::string board(const std::string& today, const std::vector<store::run>& today
         "table{border-collapse:collapse}td,th{padding:.2em .6em;text-align:left}th{color:#fa6}\n"
         "tr:nth-child(even){background:#1c1c1c}a{color:#8cf}small{color:#888}\n"
         "</style>\n</head>\n<body>\n<h1>Crypt of the Ash Tyrant – today's run</h1>\n"
-        "<p>Every run here was replayed move by move before it was ranked: won with the fewest moves first, "
-        "then the deepest floor, the higher level, more moves. ";
+        "<p>Every run here was replayed move by move before it was ranked. Wins rank first, by fewest moves, "
+        "then every other run by deepest floor, then highest level, then fewest moves. Runs played offline "
+        "come after those, and runs of handles made that day (new) last. ";
     out += site ? "<a href=\"/play/\">Play today's run in the browser</a>, or "
                 : "Play today's run with ";
     out += "<code>cota --daily --server ADDRESS</code>; <code>cota --replay FILE</code> replays a recording.</p>\n";

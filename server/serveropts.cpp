@@ -11,7 +11,8 @@ namespace {
 const char* USAGE =
     "usage: cota-server [--listen HOST:PORT] [--db sqlite:PATH|postgresql://...] [--site DIR]\n"
     "                   [--workers N] [--secret-file FILE] [--queue N] [--rate N] [--handle-rate N]\n"
-    "                   [--verify-seconds N] [--verify-memory MB] [--behind-proxy]\n";
+    "                   [--verify-seconds N] [--verify-memory MB] [--handles-per-address N]\n"
+    "                   [--behind-proxy]\n";
 
 bool number(const std::string& text, int lo, int hi, int* out) {
     if (text.empty() || text.size() > 9 || text.find_first_not_of("0123456789") != std::string::npos) return false;
@@ -34,6 +35,7 @@ const numeric NUMERIC[] = {
     {"--handle-rate", 0, 1000000, &settings::handle_rate},
     {"--verify-seconds", 1, 3600, &settings::verify_seconds},
     {"--verify-memory", 0, 65536, &settings::verify_memory},
+    {"--handles-per-address", 0, 1000000, &settings::handles_per_address},
 };
 
 const numeric* numeric_of(const std::string& name) {
@@ -70,6 +72,8 @@ std::string help_text() {
            "  --handle-rate N      starts and uploads a minute for one handle (default 12)\n"
            "  --verify-seconds N   each replay's CPU and wall-clock time (default 30)\n"
            "  --verify-memory MB   each replay's memory (default 512)\n"
+           "  --handles-per-address N\n"
+           "                       new handles one address makes a day, 0 no limit (default 3)\n"
            "  --behind-proxy       rate-limit by the address the proxy in front adds last\n"
            "                       to X-Forwarded-For, not by the proxy's own\n"
            "  -h, --help           this text\n"
@@ -93,7 +97,7 @@ int parse(int argc, char** argv, settings* out) {
             continue;
         }
         const numeric* num = numeric_of(a);
-        if (!num && a != "--listen" && a != "--db" && a != "--site" && a != "--secret-file")
+        if (!num && a != "--listen" && a != "--db" && a != "--site" && a != "--secret-file" && a != "--clock-offset")
             return fail("unknown option '" + a + "'");
         if (i + 1 >= argc) return fail(a + " needs a value");
         std::string v = argv[++i];
@@ -111,6 +115,13 @@ int parse(int argc, char** argv, settings* out) {
             s.site = v;
         } else if (a == "--secret-file") {
             s.secret_file = v;
+        } else if (a == "--clock-offset") {
+            // Not in the help: the tests' way to a server whose day is another.
+            int magnitude = 0;
+            bool minus = v.size() > 1 && v[0] == '-';
+            if (!number(minus ? v.substr(1) : v, 0, 400 * 86400, &magnitude))
+                return fail("--clock-offset needs seconds, at most 400 days either way");
+            s.clock_offset = minus ? -magnitude : magnitude;
         } else if (num) {
             if (!number(v, num->lo, num->hi, &(s.*num->field)))
                 return fail(a + " needs a number from " + std::to_string(num->lo) + " to " + std::to_string(num->hi));

@@ -16,6 +16,8 @@ struct settings {
     int handle_rate = 12;     // starts and uploads a minute for one handle (0: no limit)
     int verify_seconds = 30;  // each replay's CPU and wall-clock time
     int verify_memory = 512;  // each replay's memory, MB
+    int handles_per_address = 3;  // new handles a day from one address (0: no limit)
+    long clock_offset = 0;    // seconds added to the clock: a hidden option, for the tests' days
     bool behind_proxy = false;  // --behind-proxy: the address is the proxy's X-Forwarded-For
 };
 

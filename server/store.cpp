@@ -91,7 +91,6 @@ int exec_locked(const std::string& sql, const std::vector<value>& args, std::vec
         sqlite3_finalize(st);
         return 0;
     }
-    if (PQstatus(pg) != CONNECTION_OK) PQreset(pg);
     std::vector<const char*> values;
     std::vector<int> lengths, formats;
     for (const value& v : args) {
@@ -99,9 +98,21 @@ int exec_locked(const std::string& sql, const std::vector<value>& args, std::vec
         lengths.push_back(static_cast<int>(v.text.size()));
         formats.push_back(v.kind == value::BLOB ? 1 : 0);
     }
-    PGresult* res = PQexecParams(pg, sql.c_str(), static_cast<int>(args.size()), nullptr, values.data(),
-                                 lengths.data(), formats.data(), 0);
+    auto run = [&] {
+        return PQexecParams(pg, sql.c_str(), static_cast<int>(args.size()), nullptr, values.data(), lengths.data(),
+                            formats.data(), 0);
+    };
+    if (PQstatus(pg) != CONNECTION_OK) PQreset(pg);
+    PGresult* res = run();
     ExecStatusType s = PQresultStatus(res);
+    // A connection lost since the last statement (the database restarted,
+    // a proxy dropped it) is made again once, and the statement run again.
+    if (s != PGRES_COMMAND_OK && s != PGRES_TUPLES_OK && PQstatus(pg) != CONNECTION_OK) {
+        PQclear(res);
+        PQreset(pg);
+        res = run();
+        s = PQresultStatus(res);
+    }
     if (s != PGRES_COMMAND_OK && s != PGRES_TUPLES_OK) {
         std::string msg = one_line(PQresultErrorMessage(res));
         std::fprintf(stderr, "cota-server: database: %s\n", msg.c_str());
@@ -140,6 +151,23 @@ const std::vector<std::vector<const char*>> MIGRATIONS = {
         " moves INTEGER NOT NULL, submitted TEXT NOT NULL, recording {BLOB} NOT NULL,"
         " replaced INTEGER NOT NULL DEFAULT 0)",
         "CREATE INDEX runs_by_day ON runs (day)",
+    },
+    {
+        // Where each handle was made from, so that an address makes few a day.
+        "ALTER TABLE handles ADD COLUMN address TEXT NOT NULL DEFAULT ''",
+        "CREATE INDEX handles_by_address ON handles (address, created)",
+        // A run sent in batches too large to have been played online.
+        "ALTER TABLE runs ADD COLUMN offline INTEGER NOT NULL DEFAULT 0",
+        // SHA-256 of the run's keys up to its 50th check, and of all of them:
+        // a run another start already sent is found by them.
+        "ALTER TABLE runs ADD COLUMN keys_head TEXT NOT NULL DEFAULT ''",
+        "ALTER TABLE runs ADD COLUMN keys_all TEXT NOT NULL DEFAULT ''",
+        "CREATE INDEX runs_by_head ON runs (day, keys_head)",
+        "CREATE INDEX runs_by_keys ON runs (day, keys_all)",
+    },
+    {
+        // A sealed start's floors past the first come one at a time.
+        "ALTER TABLE starts ADD COLUMN sealed INTEGER NOT NULL DEFAULT 0",
     },
 };
 
@@ -223,10 +251,12 @@ int schema_version() {
     return std::atoi(rows[0][0].c_str());
 }
 
-int claim(const std::string& handle, const std::string& hash, const std::string& now, std::string* held) {
+int claim(const std::string& handle, const std::string& hash, const std::string& now, const std::string& address,
+          std::string* held) {
     std::vector<row> rows;
-    if (exec("INSERT INTO handles (handle, key_hash, created) VALUES ($1, $2, $3) ON CONFLICT DO NOTHING",
-             {value::t(handle), value::t(hash), value::t(now)}) ||
+    if (exec("INSERT INTO handles (handle, key_hash, created, address) VALUES ($1, $2, $3, $4)"
+             " ON CONFLICT DO NOTHING",
+             {value::t(handle), value::t(hash), value::t(now), value::t(address)}) ||
         exec("SELECT key_hash FROM handles WHERE handle = $1", {value::t(handle)}, &rows) || rows.empty())
         return 1;
     *held = rows[0][0];
@@ -240,6 +270,16 @@ int held_key(const std::string& handle, std::string* held) {
     return 0;
 }
 
+int handles_made(const std::string& address, const std::string& since, int* count) {
+    std::vector<row> rows;
+    if (exec("SELECT COUNT(*) FROM handles WHERE address = $1 AND created >= $2", {value::t(address), value::t(since)},
+             &rows) ||
+        rows.empty())
+        return 1;
+    *count = std::atoi(rows[0][0].c_str());
+    return 0;
+}
+
 namespace {
 start start_of(const row& r) {
     start s;
@@ -248,6 +288,7 @@ start start_of(const row& r) {
     s.date = r[2];
     s.name = r[3];
     s.seed = static_cast<unsigned>(std::strtoul(r[4].c_str(), nullptr, 10));
+    s.sealed = r[5] == "1";
     return s;
 }
 }  // namespace
@@ -255,11 +296,12 @@ start start_of(const row& r) {
 int make_start(const start& s, const std::string& now, start* out, bool* fresh) {
     long long made = 0;
     std::vector<row> rows;
-    if (exec("INSERT INTO starts (handle, day, name, seed, created) VALUES ($1, $2, $3, $4, $5)"
+    if (exec("INSERT INTO starts (handle, day, name, seed, created, sealed) VALUES ($1, $2, $3, $4, $5, $6)"
              " ON CONFLICT DO NOTHING",
-             {value::t(s.handle), value::t(s.date), value::t(s.name), value::i(s.seed), value::t(now)}, nullptr,
-             &made) ||
-        exec("SELECT id, handle, day, name, seed FROM starts WHERE handle = $1 AND day = $2",
+             {value::t(s.handle), value::t(s.date), value::t(s.name), value::i(s.seed), value::t(now),
+              value::i(s.sealed ? 1 : 0)},
+             nullptr, &made) ||
+        exec("SELECT id, handle, day, name, seed, sealed FROM starts WHERE handle = $1 AND day = $2",
              {value::t(s.handle), value::t(s.date)}, &rows) ||
         rows.empty())
         return 1;
@@ -270,57 +312,109 @@ int make_start(const start& s, const std::string& now, start* out, bool* fresh) 
 
 int find_start(long long id, start* out, bool* found) {
     std::vector<row> rows;
-    if (exec("SELECT id, handle, day, name, seed FROM starts WHERE id = $1", {value::i(id)}, &rows)) return 1;
+    if (exec("SELECT id, handle, day, name, seed, sealed FROM starts WHERE id = $1", {value::i(id)}, &rows))
+        return 1;
     *found = !rows.empty();
     if (*found) *out = start_of(rows[0]);
     return 0;
 }
 
+namespace {
+run run_of(const row& x) {
+    run r;
+    r.id = std::atoll(x[0].c_str());
+    r.handle = x[1];
+    r.outcome = x[2];
+    r.floor = std::atoi(x[3].c_str());
+    r.level = std::atoi(x[4].c_str());
+    r.moves = std::atoi(x[5].c_str());
+    r.when = x[6];
+    r.offline = x[7] == "1";
+    r.fresh = x[8] == "1";
+    return r;
+}
+// A run's columns as run_of takes them, then the tables they come from.
+const std::string RUN_COLUMNS = "SELECT r.start_id, s.handle, r.outcome, r.floor, r.level, r.moves, r.submitted,"
+                                " r.offline, CASE WHEN h.created >= $2 THEN 1 ELSE 0 END";
+const std::string RUN_TABLES = " FROM runs r JOIN starts s ON s.id = r.start_id JOIN handles h ON h.handle = s.handle";
+}  // namespace
+
+int kept(long long start_id, const std::string& opened, run* out, std::string* recording, bool* found) {
+    std::vector<row> rows;
+    if (exec(RUN_COLUMNS + ", r.recording" + RUN_TABLES + " WHERE r.start_id = $1", {value::i(start_id), value::t(opened)},
+             &rows))
+        return 1;
+    *found = !rows.empty();
+    if (*found) {
+        *out = run_of(rows[0]);
+        *recording = rows[0][9];
+    }
+    return 0;
+}
+
+int copied(const std::string& date, long long start_id, const std::string& head, long long* of) {
+    std::vector<row> rows;
+    if (exec("SELECT MIN(start_id) FROM runs WHERE day = $1 AND start_id <> $2 AND (keys_head = $3 OR keys_all = $3)",
+             {value::t(date), value::i(start_id), value::t(head)}, &rows))
+        return 1;
+    *of = rows.empty() ? 0 : std::atoll(rows[0][0].c_str());
+    return 0;
+}
+
 int put_run(long long start_id, const std::string& date, const run& r, const std::string& recording, int* put) {
     long long changed = 0;
-    // Kept only when first, or when the kept one is a prefix of it.
-    if (exec("INSERT INTO runs (start_id, day, outcome, won, floor, level, moves, submitted, recording)"
-             " VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9)"
+    // Kept only when first, or when the kept one is a prefix of it; once
+    // played offline, always.
+    if (exec("INSERT INTO runs (start_id, day, outcome, won, floor, level, moves, submitted, recording, offline,"
+             " keys_head, keys_all) VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11, $12)"
              " ON CONFLICT (start_id) DO UPDATE SET outcome = excluded.outcome, won = excluded.won,"
              " floor = excluded.floor, level = excluded.level, moves = excluded.moves,"
-             " submitted = excluded.submitted, recording = excluded.recording, replaced = runs.replaced + 1"
+             " submitted = excluded.submitted, recording = excluded.recording, replaced = runs.replaced + 1,"
+             " offline = CASE WHEN runs.offline = 1 THEN 1 ELSE excluded.offline END,"
+             " keys_head = excluded.keys_head, keys_all = excluded.keys_all"
              " WHERE length(excluded.recording) > length(runs.recording)"
              " AND substr(excluded.recording, 1, length(runs.recording)) = runs.recording",
              {value::i(start_id), value::t(date), value::t(r.outcome), value::i(r.outcome == "won"),
-              value::i(r.floor), value::i(r.level), value::i(r.moves), value::t(r.when), value::b(recording)},
+              value::i(r.floor), value::i(r.level), value::i(r.moves), value::t(r.when), value::b(recording),
+              value::i(r.offline), value::t(r.keys_head), value::t(r.keys_all)},
              nullptr, &changed))
         return 1;
     if (changed == 1) {
         *put = 1;
         return 0;
     }
-    std::string kept;
+    std::string kept_text;
     bool found = false;
-    if (recording_of(start_id, &kept, &found) || !found) return 1;
-    *put = kept == recording ? 0 : -1;
+    if (recording_of(start_id, &kept_text, &found) || !found) return 1;
+    *put = kept_text == recording ? 0 : -1;
     return 0;
 }
 
-int board(const std::string& date, std::vector<run>* out) {
+// Runs of handles made since the day opened last, runs played offline
+// before them; wins by fewest moves, then the deepest floor, the higher
+// level, the fewest moves: waiting adds nothing.
+const std::string BOARD_ORDER =
+    " ORDER BY CASE WHEN h.created >= $2 THEN 2 WHEN r.offline = 1 THEN 1 ELSE 0 END, r.won DESC,"
+    " CASE WHEN r.won = 1 THEN 0 ELSE r.floor END DESC, CASE WHEN r.won = 1 THEN 0 ELSE r.level END DESC,"
+    " r.moves, r.start_id";
+
+int board(const std::string& date, const std::string& opened, std::vector<run>* out) {
     std::vector<row> rows;
     out->clear();
-    if (exec("SELECT r.start_id, s.handle, r.outcome, r.floor, r.level, r.moves, r.submitted"
-             " FROM runs r JOIN starts s ON s.id = r.start_id WHERE r.day = $1 AND r.moves > 0"
-             " ORDER BY r.won DESC, CASE WHEN r.won = 1 THEN r.moves ELSE 0 END, r.floor DESC, r.level DESC,"
-             " r.moves DESC, r.start_id LIMIT 100000",
-             {value::t(date)}, &rows))
+    if (exec(RUN_COLUMNS + RUN_TABLES + " WHERE r.day = $1 AND r.moves > 0" + BOARD_ORDER + " LIMIT 100000",
+             {value::t(date), value::t(opened)}, &rows))
         return 1;
-    for (const row& x : rows) {
-        run r;
-        r.id = std::atoll(x[0].c_str());
-        r.handle = x[1];
-        r.outcome = x[2];
-        r.floor = std::atoi(x[3].c_str());
-        r.level = std::atoi(x[4].c_str());
-        r.moves = std::atoi(x[5].c_str());
-        r.when = x[6];
-        out->push_back(r);
-    }
+    for (const row& x : rows) out->push_back(run_of(x));
+    return 0;
+}
+
+int place(const std::string& date, const std::string& opened, long long id, int* at) {
+    std::vector<row> rows;
+    if (exec("SELECT place FROM (SELECT r.start_id, ROW_NUMBER() OVER (" + BOARD_ORDER.substr(1) + ") AS place" +
+                 RUN_TABLES + " WHERE r.day = $1 AND r.moves > 0) ranked WHERE start_id = $3",
+             {value::t(date), value::t(opened), value::i(id)}, &rows))
+        return 1;
+    *at = rows.empty() ? 0 : std::atoi(rows[0][0].c_str());
     return 0;
 }
 

@@ -2,7 +2,7 @@
 // and prints one line on standard output, "ok OUTCOME FLOOR LEVEL MOVES
 // [wants N]" when it is the run of that day's start, else "refused WHY".
 // FLOORS, for a sealed day, are the seeds of its floors from the second on
-// ("DUNGEON:CLOCK,..."); "wants N" says that the run was cut as its last keys
+// ("DUNGEON:CLOCK,...", "-" none yet); "wants N" says that the run was cut as its last keys
 // took the ladder to floor N. The board server runs it in a process of its
 // own, under limits, for every upload.
 #include <cstdio>
@@ -31,7 +31,7 @@ int main(int argc, char** argv) {
     }
     want.seed = static_cast<unsigned>(seed);
     want.sealed = argc == 5;
-    if (want.sealed && !floorlist::parse(argv[4], &want.floors)) {
+    if (want.sealed && std::string(argv[4]) != "-" && !floorlist::parse(argv[4], &want.floors)) {
         std::fprintf(stderr, "cota-verify: bad floors '%s'\n", argv[4]);
         return 2;
     }

@@ -36,20 +36,33 @@ void set_limit(int what, rlim_t value) {
 
 // One worker from start to end: the recording on its standard input, its one
 // line of answer from its standard output.
+answer failed(const std::string& why) {
+    std::fprintf(stderr, "cota-server: worker: %s\n", why.c_str());
+    answer a;
+    a.why = why;
+    return a;
+}
+
 answer run_worker(const std::string& recording, const verify::expect& want) {
     answer a;
     std::string seed = std::to_string(want.seed);
-    const char* argv[] = {program.c_str(), want.date.c_str(), want.name.c_str(), seed.c_str(), nullptr};
+    // A sealed day's floors as the fifth word ("-" none yet to check).
+    std::string floors = floorlist::text(want.floors);
+    if (floors.empty()) floors = "-";
+    const char* argv[] = {program.c_str(), want.date.c_str(), want.name.c_str(), seed.c_str(),
+                          want.sealed ? floors.c_str() : nullptr, nullptr};
     const char* envp[] = {"LC_ALL=C", nullptr};
     int in[2], out[2];
-    if (pipe2(in, O_CLOEXEC) != 0) return a;
+    if (pipe2(in, O_CLOEXEC) != 0) return failed(std::string("no pipe: ") + std::strerror(errno));
     if (pipe2(out, O_CLOEXEC) != 0) {
+        int e = errno;
         ::close(in[0]);
         ::close(in[1]);
-        return a;
+        return failed(std::string("no pipe: ") + std::strerror(e));
     }
     int devnull = open("/dev/null", O_RDWR | O_CLOEXEC);
     pid_t pid = fork();
+    int fork_errno = errno;
     if (pid == 0) {
         // Only calls safe between fork and exec from here.
         dup2(in[0], 0);
@@ -73,19 +86,19 @@ answer run_worker(const std::string& recording, const verify::expect& want) {
     if (pid < 0) {
         ::close(in[1]);
         ::close(out[0]);
-        return a;
+        return failed(std::string("cannot fork: ") + std::strerror(fork_errno));
     }
     fcntl(in[1], F_SETFL, O_NONBLOCK);
     fcntl(out[0], F_SETFL, O_NONBLOCK);
     long long deadline = now_ms() + 1000LL * lim.wall_seconds;
     size_t sent = 0;
     std::string said;
-    bool writing = true, reading = true, killed = false;
+    bool writing = true, reading = true, killed = false, timed_out = false;
     while (reading) {
         long long left = deadline - now_ms();
         if (left <= 0) {
             kill(pid, SIGKILL);
-            killed = true;
+            killed = timed_out = true;
             break;
         }
         pollfd fds[2];
@@ -116,7 +129,19 @@ answer run_worker(const std::string& recording, const verify::expect& want) {
         if (i == 200 && !killed) kill(pid, SIGKILL), killed = true;
         usleep(5000);
     }
-    if (killed || !WIFEXITED(wstatus) || WEXITSTATUS(wstatus) != 0 || said.empty() || said.back() != '\n') return a;
+    if (timed_out) return failed("timed out after " + std::to_string(lim.wall_seconds) + " s");
+    if (killed) return failed("gave no answer and did not end");
+    if (WIFSIGNALED(wstatus)) {
+        int sig = WTERMSIG(wstatus);
+        // The CPU limit sends SIGXCPU; out of memory a replay aborts or faults.
+        std::string what = sig == SIGXCPU ? "killed at its CPU limit"
+                                          : "killed by signal " + std::to_string(sig) + " (" + strsignal(sig) + ")";
+        if (sig == SIGABRT || sig == SIGSEGV || sig == SIGBUS) what += " (at its memory limit?)";
+        return failed(what);
+    }
+    if (WEXITSTATUS(wstatus) == 127) return failed("could not run " + program);
+    if (WEXITSTATUS(wstatus) != 0) return failed("exited with status " + std::to_string(WEXITSTATUS(wstatus)));
+    if (said.empty() || said.back() != '\n') return failed("gave no answer");
     said.pop_back();
     if (said.compare(0, 8, "refused ") == 0) {
         a.is = REFUSED;
@@ -124,11 +149,13 @@ answer run_worker(const std::string& recording, const verify::expect& want) {
         return a;
     }
     char word[16] = "";
-    if (std::sscanf(said.c_str(), "ok %15s %d %d %d", word, &a.run.floor, &a.run.level, &a.run.moves) == 4) {
+    if (std::sscanf(said.c_str(), "ok %15s %d %d %d wants %d", word, &a.run.floor, &a.run.level, &a.run.moves,
+                    &a.run.wants) >= 4) {
         a.is = VERIFIED;
         a.run.outcome = word;
+        return a;
     }
-    return a;
+    return failed("answered '" + said.substr(0, 80) + "'");
 }
 
 }  // namespace

@@ -22,10 +22,12 @@ enum status { VERIFIED, REFUSED, BUSY, FAILED };
 struct answer {
     status is = FAILED;
     verify::result run;  // VERIFIED: how it ended; REFUSED: why (run.error)
+    std::string why;     // FAILED: what failed, as said on standard error
 };
 // Verifies `recording` as the run of `want`: BUSY at once when every worker
-// and the queue are taken; FAILED when the worker crashed, was killed at a
-// limit or gave no answer.
+// and the queue are taken; FAILED when no worker could be started, or it
+// crashed, was killed at a limit or gave no answer (one line on standard
+// error then).
 answer check(const std::string& recording, const verify::expect& want);
 
 // Uploads being verified and waiting now.

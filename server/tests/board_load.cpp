@@ -1,7 +1,7 @@
 // Two cota-server processes on one private PostgreSQL cluster under a
-// bounded load: RUNS players each take today's start from one server and
-// upload the day's run to the other, AT_ONCE at a time, every tenth upload
-// sent twice as a client's retry would. Every run must be on both servers'
+// bounded load: RUNS players (at most 1024) each take today's start from
+// one server and upload their own run of the day to the other, AT_ONCE at
+// a time, every tenth upload sent twice as a client's retry would. Every run must be on both servers'
 // boards exactly once. Prints the figures as "key value" lines.
 //
 //     board-load [RUNS [AT_ONCE]]     (default 1000 50)
@@ -79,7 +79,8 @@ double time_worker(const std::string& text, const std::string& date, const std::
 int main(int argc, char** argv) {
     int runs = argc > 1 ? std::atoi(argv[1]) : 1000;
     int at_once = argc > 2 ? std::atoi(argv[2]) : 50;
-    if (runs < 1 || runs > 100000 || at_once < 1 || at_once > 200) {
+    // Each player's run is another of the scripted player's variants.
+    if (runs < 1 || runs > 1024 || at_once < 1 || at_once > 200) {
         std::fprintf(stderr, "usage: board-load [RUNS [AT_ONCE]]\n");
         return 2;
     }
@@ -87,7 +88,7 @@ int main(int argc, char** argv) {
     if (!harness::start_cluster(&pg)) return 1;
     harness::server a, b;
     std::vector<std::string> words = {"--db", pg.address, "--workers", "4", "--queue", "16", "--rate", "0",
-                                      "--handle-rate", "0"};
+                                      "--handle-rate", "0", "--handles-per-address", "0"};
     int bad = 0;
     if (!harness::start(&a, words)) {
         std::fprintf(stderr, "board-load: the first server did not start\n");
@@ -101,6 +102,7 @@ int main(int argc, char** argv) {
     }
     std::string prefix = "l" + std::to_string(getpid() % 10000) + "-";
     std::string date, name, text;
+    std::vector<std::string> texts;
     unsigned seed = 0;
     if (!bad) {
         harness::reply first = harness::post(a.port, "/api/starts",
@@ -110,7 +112,20 @@ int main(int argc, char** argv) {
             date = s["date"];
             name = s["name"];
             seed = s["seed"];
-            text = harness::daily_recording(name, seed, date);
+            // A run is kept for one start only: each player plays its own.
+            texts.resize(static_cast<size_t>(runs));
+            const std::string floors = harness::board_floors(a.home, date);
+            std::atomic<int> made{0};
+            std::vector<std::thread> makers;
+            for (int t = 0; t < 6; t++)
+                makers.emplace_back([&] {
+                    for (int i; (i = made++) < runs;)
+                        texts[static_cast<size_t>(i)] = harness::daily_recording(name, seed, date, i, 0, floors);
+                });
+            for (std::thread& t : makers) t.join();
+            text = texts[0];
+            for (const std::string& t : texts)
+                if (t.empty()) text.clear();
         }
         if (text.empty()) {
             std::fprintf(stderr, "board-load: no day's run to upload\n");
@@ -138,7 +153,8 @@ int main(int argc, char** argv) {
                     }
                     long long start = got["start"];
                     for (int copy = 0; copy < (i % 10 == 0 ? 2 : 1); copy++) {
-                        harness::reply r = upload_until_taken(copy ? here : there, handle, key, start, text, &mine_busy);
+                        harness::reply r = upload_until_taken(copy ? here : there, handle, key, start,
+                                                            texts[static_cast<size_t>(i)], &mine_busy);
                         if (r.status != 200) {
                             std::fprintf(stderr, "board-load: upload %d: %d %s\n", i, r.status, r.body.c_str());
                             failed++;

@@ -26,16 +26,18 @@ http_get() {
 }
 
 # One player: their own folders, their handle in the settings, a few moves
-# of today's run, then Escape, which leaves the run and sends it.
+# of today's run (each their own: a run repeating another's is a copy), then
+# Escape, which leaves the run and sends it.
 play() {
     local handle=$1
+    shift
     export XDG_CONFIG_HOME=$TMP/$handle/config XDG_DATA_HOME=$TMP/$handle/data
     mkdir -p "$XDG_CONFIG_HOME/cota"
     printf 'handle = %s\n' "$handle" >"$XDG_CONFIG_HOME/cota/settings.ini"
     start_game --daily --server "$URL"
     wait_window
     sleep 1.5
-    keys z z z Right Down Left z z
+    keys "$@"
     shot "board-$handle"
     keys Escape
     wait_exit 400
@@ -43,8 +45,8 @@ play() {
     [ "$(stat -c %a "$XDG_DATA_HOME/cota/board.key")" = 600 ] || fail "$handle: the key file is not 0600"
 }
 
-play alice
-play bob
+play alice z z z Right Down Left z z
+play bob z Right z z Down z Left z
 for _ in $(seq 100); do
     board=$(http_get /api/board)
     grep -q '"handle":"alice"' <<<"$board" && grep -q '"handle":"bob"' <<<"$board" && break

@@ -1,5 +1,8 @@
 #include "harness.h"
 
+#include "boardday.h"
+#include "floorlist.h"
+
 #include <arpa/inet.h>
 #include <cerrno>
 #include <chrono>
@@ -74,7 +77,7 @@ bool start(server* s, const std::vector<std::string>& args, const std::string& h
     s->home = home.empty() ? make_folder("board") : home;
     int out[2];
     if (pipe(out) != 0) return false;
-    std::string program = bin_dir() + "/cota-server";
+    std::string program = s->program.empty() ? bin_dir() + "/cota-server" : s->program;
     std::vector<std::string> words = {program, "--listen", "127.0.0.1:0"};
     words.insert(words.end(), args.begin(), args.end());
     std::vector<char*> argv;
@@ -146,6 +149,7 @@ reply answer(const httplib::Result& r) {
     out.status = r->status;
     out.body = r->body;
     out.retry_after = r->get_header_value("Retry-After");
+    out.nosniff = r->get_header_value("X-Content-Type-Options");
     return out;
 }
 httplib::Client client(int port) {
@@ -211,6 +215,13 @@ void stop_cluster(cluster* c) {
     c->dir.clear();
 }
 
+bool drop_connections(const cluster& c) {
+    std::string sql = "SELECT count(pg_terminate_backend(pid)) FROM pg_stat_activity"
+                      " WHERE pid <> pg_backend_pid() AND datname = current_database()";
+    return shell(as_owner(std::string(PG_BIN) + "/psql -h 127.0.0.1 -p " + std::to_string(c.port) +
+                          " -U cota -d postgres -Atqc \"" + sql + "\" >/dev/null")) == 0;
+}
+
 std::string new_key() {
     std::random_device rd;
     static const char digits[] = "0123456789abcdef";
@@ -219,13 +230,25 @@ std::string new_key() {
     return k;
 }
 
-std::string daily_recording(const std::string& name, unsigned seed, const std::string& date,
-                            const std::string& floors) {
+std::string board_floors(const std::string& home, const std::string& date, int deepest) {
+    std::string secret;
+    if (boardday::load_secret(home + "/cota-server/secret", false, &secret)) return "";
+    floorlist::floors out;
+    for (int floor = 2; floor <= deepest; floor++) {
+        boardday::floor_seeds f = boardday::floor_of(secret, date, floor);
+        out.push_back({f.dungeon, f.clock});
+    }
+    return floorlist::text(out);
+}
+
+std::string daily_recording(const std::string& name, unsigned seed, const std::string& date, int variant,
+                            int waits, const std::string& floors, bool down) {
     std::string dir = make_folder("rec");
     std::string file = dir + "/day.rec";
     std::string cmd = "SDL_VIDEODRIVER=dummy SDL_RENDER_DRIVER=software '" + bin_dir() + "/make-daily' " + name +
-                      " " + std::to_string(seed) + " " + date + " '" + file + "'" +
-                      (floors.empty() ? "" : " '" + floors + "'");
+                      " " + std::to_string(seed) + " " + date + " '" + file + "' " + std::to_string(variant) +
+                      " " + std::to_string(waits) + (floors.empty() ? "" : " '" + floors + "'") +
+                      (down ? " down" : "");
     std::string text;
     if (shell(cmd) == 0) {
         std::ifstream in(file, std::ios::binary);

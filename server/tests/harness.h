@@ -17,7 +17,8 @@ void remove_folder(const std::string& path);
 struct server {
     pid_t pid = -1;
     int port = 0;
-    std::string home;  // its XDG_DATA_HOME
+    std::string home;     // its XDG_DATA_HOME
+    std::string program;  // "" for the build's cota-server
 };
 // Starts cota-server on 127.0.0.1 with `args` (and a data folder of its own
 // under `home` when given, else a new one); false when it did not say it
@@ -32,6 +33,7 @@ struct reply {
     int status = 0;  // 0: no answer
     std::string body;
     std::string retry_after;
+    std::string nosniff;  // X-Content-Type-Options
 };
 reply get(int port, const std::string& path);
 reply get_with(int port, const std::string& path, const std::vector<std::pair<std::string, std::string>>& headers);
@@ -49,14 +51,23 @@ struct cluster {
 };
 bool start_cluster(cluster* c);
 void stop_cluster(cluster* c);
+// Ends every other connection to the cluster, as a restart of the database
+// would: false when that could not be asked.
+bool drop_connections(const cluster& c);
 
 // A key as a client makes one: 64 hex digits.
 std::string new_key();
 // The recording of a day's run of `name` from `seed` on `date`, played to
-// its death by the scripted player; with `floors` (floorlist's text) a
-// sealed day's, played down those floors and left. "" on failure.
-std::string daily_recording(const std::string& name, unsigned seed, const std::string& date,
-                            const std::string& floors = "");
+// its death by the scripted player; "" on failure. Each `variant` from 0 to
+// 1023 is another run of the start (its first ten moves differ); `waits`
+// waits come before the scripted walk. With `floors` (floorlist's text, "-"
+// for none) the day is sealed and those are its floors; `down` heads for
+// the ladders instead of the monsters, and leaves once the floors are used up.
+std::string daily_recording(const std::string& name, unsigned seed, const std::string& date, int variant = -1,
+                            int waits = 0, const std::string& floors = "", bool down = false);
+// The floors of a sealed day from floor 2 to `deepest` as the server whose
+// data folder is under `home` hands them out (floorlist's text).
+std::string board_floors(const std::string& home, const std::string& date, int deepest = 12);
 // A free TCP port on 127.0.0.1.
 int free_port();
 

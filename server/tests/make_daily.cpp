@@ -2,12 +2,16 @@
 // start would: the start's name, its seeds from the start's seed on, the
 // day's line in the recording, all as the game makes them. The board's tests upload what it makes.
 //
-//     make-daily NAME SEED DATE OUT [FLOORS]
+//     make-daily NAME SEED DATE OUT [VARIANT [WAITS [FLOORS [down]]]]
 //
 // The run walks to the monsters and waits for their blows until it dies.
+// VARIANT (0 to 1023; -1 none) makes another run of the same start: over its
+// first ten moves each of its bits set is a step toward the stairs (or into
+// a wall), each clear a wait. WAITS more waits follow those, before the walk.
 // With FLOORS ("DUNGEON:CLOCK,..." from floor 2 on, as cota-verify takes
-// them) the day is sealed: the run heads down the ladders instead, given
-// those floors, and is left once they are used up.
+// them; "-" none) the day is sealed and its ladders give those floors; with
+// "down" the walk heads for the ladders instead, and the run is left once
+// the floors are used up.
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -36,11 +40,13 @@ int given_floor(int floor, unsigned* dungeon, unsigned* clock) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 5 && !(argc == 6 && floorlist::parse(argv[5], &floors))) {
-        std::cerr << "usage: make-daily NAME SEED DATE OUT [FLOORS]" << std::endl;
+    const bool sealed = argc > 7, down = argc > 8 && std::string(argv[8]) == "down";
+    if (argc < 5 || argc > 9 || (sealed && std::string(argv[7]) != "-" && !floorlist::parse(argv[7], &floors))) {
+        std::cerr << "usage: make-daily NAME SEED DATE OUT [VARIANT [WAITS [FLOORS [down]]]]" << std::endl;
         return 2;
     }
-    const bool sealed = argc == 6;
+    int variant = argc > 5 ? std::atoi(argv[5]) : -1;
+    int waits = argc > 6 ? std::atoi(argv[6]) : 0;
     std::string tmpl = driver_open_recorder("cota-daily");
     if (tmpl.empty()) return 1;
     runfacts::play_day(argv[3], static_cast<unsigned>(std::strtoul(argv[2], nullptr, 10)), sealed);
@@ -50,15 +56,27 @@ int main(int argc, char** argv) {
     titlemenu::reset();
     int bad = start_from_title(argv[1]) ? 0 : 1;
     auto ended = [] { return scene::current() == scene::TITLE || scene::current() == scene::WINSCENE; };
-    for (int i = 0; i < 20000 && !bad && !ended(); i++) {
+    // A variant is left after 300 moves of its walk: on a day whose monsters
+    // cannot be reached the walk is all waits.
+    int moves = 0, frames = variant >= 0 && !down ? 10 + waits + 300 : 20000 + waits;
+    for (int i = 0; i < frames && !bad && !ended(); i++) {
         if (scene::current() != scene::GAME) {
             frame(scene::current() == scene::CARDPICKER ? "z" : "");
             continue;
         }
-        if (sealed && dungeon_floor >= static_cast<int>(floors.size()) + 2) break;
+        if (down && dungeon_floor >= static_cast<int>(floors.size()) + 2) break;
+        std::string key;
         int gx = 0, gy = 0;
-        std::string key = !sealed ? step_to_a_monster() : find_goal(&gx, &gy) ? step_toward(gx, gy) : "";
-        frame(key.empty() ? "z" : key);
+        if (variant >= 0 && moves < 10)
+            key = variant >> moves & 1 ? find_goal(&gx, &gy) ? step_toward(gx, gy) : "" : "z";
+        else if (moves < (variant >= 0 ? 10 : 0) + waits)
+            key = "z";
+        else
+            key = down ? find_goal(&gx, &gy) ? step_toward(gx, gy) : "" : step_to_a_monster();
+        // Where no path leads anywhere, a step into the wall: a move all the same.
+        if (key.empty()) key = variant >= 0 && moves < 10 ? "^l" : "z";
+        moves++;
+        frame(key);
     }
     runtrack::finish();
     driver_close();

@@ -143,7 +143,7 @@ TEST(BoardParts, TheWorkerChecksASealedDaysFloorsAndNamesTheOneAskedFor) {
     }
     EXPECT_EQ(boardday::floor_of(secret, date, 2).dungeon, given[0].first) << "the same for every player";
     EXPECT_NE(boardday::floor_of(secret, "2027-01-05", 2).dungeon, given[0].first);
-    const std::string text = harness::daily_recording("rogue", 1234, date, floorlist::text(given));
+    const std::string text = harness::daily_recording("rogue", 1234, date, -1, 0, floorlist::text(given), true);
     ASSERT_NE(text.find("\nf 3 "), std::string::npos) << text.substr(0, 300);
     std::string dir = harness::make_folder("sealed");
     auto verify = [&](const std::string& body, const std::string& floors) {

@@ -2,13 +2,16 @@
 // on a loopback port, on SQLite, or on a private PostgreSQL cluster when
 // COTA_TEST_DB=postgresql, uploads made by the scripted player.
 #include <arpa/inet.h>
+#include <functional>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <nlohmann/json.hpp>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
 
+#include "floorlist.h"
 #include "harness.h"
 
 using json = nlohmann::json;
@@ -21,15 +24,28 @@ bool on_postgresql() {
 }
 
 harness::cluster pg;
+std::string lite;  // the SQLite board's folder
 harness::server board;
+// A server of the same board whose clock is a day behind: the handles it
+// makes were made before today opened, and rank today.
+harness::server past;
 std::string today, name;
 unsigned seed = 0;
-std::string day_run;  // the scripted player's run of today's start
+std::string day_run;  // the scripted player's run of today's start, never kept
+std::string floors;   // today's sealed floors as the board hands them out
 
-// The --db words of a new server: PostgreSQL's shared cluster, or none.
+// The --db words of a new server: PostgreSQL's shared cluster, or the one SQLite file.
 std::vector<std::string> db_words() {
     if (on_postgresql()) return {"--db", pg.address};
-    return {};
+    return {"--db", "sqlite:" + lite + "/board.db"};
+}
+
+// Another run of today's start for each call: a run is kept for one start only.
+int variants = 0;
+std::string own_run(int waits = 0) {
+    std::string text = harness::daily_recording(name, seed, today, variants++, waits, floors);
+    EXPECT_FALSE(text.empty());
+    return text;
 }
 
 // The words of a server of the same board: the same secret, the same database.
@@ -54,8 +70,10 @@ harness::reply ask_start(int port, const std::string& handle, const std::string&
     return harness::post(port, "/api/starts", json{{"handle", handle}, {"key", key}}.dump());
 }
 
+// A player whose handle was made yesterday, with today's start on `port`.
 player started(int port = 0) {
     player p;
+    EXPECT_EQ(ask_start(past.port, p.handle, p.key).status, 200);
     harness::reply r = ask_start(port ? port : board.port, p.handle, p.key);
     EXPECT_EQ(r.status, 200) << r.body;
     p.start = body_of(r).value("start", 0LL);
@@ -85,7 +103,13 @@ protected:
         if (on_postgresql()) {
             ASSERT_TRUE(harness::start_cluster(&pg));
         }
-        ASSERT_TRUE(harness::start(&board, with_db({"--workers", "2", "--rate", "0", "--handle-rate", "0"})));
+        lite = harness::make_folder("lite");
+        const std::vector<std::string> open = {"--workers", "2", "--rate", "0", "--handle-rate", "0",
+                                               "--handles-per-address", "0"};
+        ASSERT_TRUE(harness::start(&board, with_db(open)));
+        std::vector<std::string> behind = open;
+        behind.insert(behind.end(), {"--clock-offset", "-86400"});
+        ASSERT_TRUE(harness::start(&past, with_db(behind)));
         harness::reply r = harness::post(board.port, "/api/starts",
                                          json{{"handle", "first"}, {"key", harness::new_key()}}.dump());
         ASSERT_EQ(r.status, 200) << r.body;
@@ -93,12 +117,17 @@ protected:
         today = s["date"];
         name = s["name"];
         seed = s["seed"];
-        day_run = harness::daily_recording(name, seed, today);
+        floors = harness::board_floors(board.home, today);
+        ASSERT_FALSE(floors.empty());
+        day_run = harness::daily_recording(name, seed, today, -1, 0, floors);
         ASSERT_FALSE(day_run.empty());
     }
     static void TearDownTestSuite() {
+        EXPECT_EQ(harness::stop(&past), 0);
         EXPECT_EQ(harness::stop(&board), 0);
+        harness::remove_folder(past.home);
         harness::remove_folder(board.home);
+        harness::remove_folder(lite);
         harness::stop_cluster(&pg);
     }
     void TearDown() override {
@@ -172,7 +201,8 @@ TEST_F(Board, BadHandlesKeysAndBodiesAreRefused) {
 
 TEST_F(Board, AVerifiedRunIsRankedAndItsRecordingServed) {
     player p = started();
-    harness::reply r = harness::upload(board.port, p.handle, p.key, p.start, day_run);
+    std::string run = own_run();
+    harness::reply r = harness::upload(board.port, p.handle, p.key, p.start, run);
     ASSERT_EQ(r.status, 200) << r.body;
     json got = body_of(r);
     // The scripted player dies, or waits out its frames where no monster
@@ -181,16 +211,22 @@ TEST_F(Board, AVerifiedRunIsRankedAndItsRecordingServed) {
     EXPECT_GE(got["moves"].get<int>(), 1);
     EXPECT_GE(got["rank"].get<int>(), 1);
     // Sent again (a client's retry): the same answer, counted once.
-    harness::reply again = harness::upload(board.port, p.handle, p.key, p.start, day_run);
+    harness::reply again = harness::upload(board.port, p.handle, p.key, p.start, run);
     EXPECT_EQ(again.status, 200);
+    EXPECT_EQ(again.body, r.body);
     json list = body_of(harness::get(board.port, "/api/board?date=" + today));
     int seen = 0;
     long long id = 0;
-    for (const json& run : list["runs"]) {
-        if (run["handle"] == p.handle) seen++, id = run["id"];
+    for (const json& x : list["runs"]) {
+        if (x["handle"] != p.handle) continue;
+        seen++;
+        id = x["id"];
+        EXPECT_EQ(x["rank"], got["rank"]);
     }
     EXPECT_EQ(seen, 1);
-    EXPECT_EQ(harness::get(board.port, "/api/runs/" + std::to_string(id) + ".rec").body, day_run);
+    harness::reply rec = harness::get(board.port, "/api/runs/" + std::to_string(id) + ".rec");
+    EXPECT_EQ(rec.body, run);
+    EXPECT_EQ(rec.nosniff, "nosniff");
     std::string html = harness::get(board.port, "/").body;
     EXPECT_NE(html.find(">" + p.handle + "<"), std::string::npos);
     EXPECT_NE(html.find("/api/runs/" + std::to_string(id) + ".rec"), std::string::npos);
@@ -267,7 +303,8 @@ TEST_F(Board, KeysAndStartsMustBeTheHandles) {
 }
 
 TEST_F(Board, ALaterRecordingReplacesOnlyWhenItExtends) {
-    std::vector<std::string> run = lines_of(day_run);
+    std::string whole_run = own_run();
+    std::vector<std::string> run = lines_of(whole_run);
     // Cut after a check, as a game killed there leaves its recording.
     size_t half = run.size() / 2;
     while (half < run.size() && run[half - 1].compare(0, 2, "c ") != 0) half++;
@@ -276,13 +313,14 @@ TEST_F(Board, ALaterRecordingReplacesOnlyWhenItExtends) {
     harness::reply first = harness::upload(board.port, p.handle, p.key, p.start, cut);
     ASSERT_EQ(first.status, 200) << first.body;
     EXPECT_EQ(body_of(first)["outcome"], "stopped");
-    harness::reply whole = harness::upload(board.port, p.handle, p.key, p.start, day_run);
+    harness::reply whole = harness::upload(board.port, p.handle, p.key, p.start, whole_run);
     ASSERT_EQ(whole.status, 200) << whole.body;
     EXPECT_NE(body_of(whole)["outcome"], "stopped");
     EXPECT_GT(body_of(whole)["moves"].get<int>(), body_of(first)["moves"].get<int>());
     harness::reply back = harness::upload(board.port, p.handle, p.key, p.start, cut);
-    EXPECT_EQ(back.status, 422);
+    EXPECT_EQ(back.status, 409);
     EXPECT_EQ(body_of(back)["error"], "does not extend the run sent before");
+    EXPECT_EQ(body_of(back)["length"], whole_run.size());
 }
 
 // A socket to the server that sends `text` and then says nothing more.
@@ -340,12 +378,13 @@ TEST_F(Board, AFullQueueAnswersBusyAndLosesNothing) {
     harness::server small;
     ASSERT_TRUE(harness::start(&small, with_db({"--workers", "1", "--queue", "0", "--rate", "0", "--handle-rate", "0"})));
     std::vector<player> players;
-    for (int i = 0; i < 24; i++) players.push_back(started(small.port));
+    std::vector<std::string> runs;
+    for (int i = 0; i < 24; i++) players.push_back(started(small.port)), runs.push_back(own_run());
     std::vector<harness::reply> replies(players.size());
     std::vector<std::thread> threads;
     for (size_t i = 0; i < players.size(); i++)
         threads.emplace_back([&, i] {
-            replies[i] = harness::upload(small.port, players[i].handle, players[i].key, players[i].start, day_run);
+            replies[i] = harness::upload(small.port, players[i].handle, players[i].key, players[i].start, runs[i]);
         });
     for (std::thread& t : threads) t.join();
     int ok = 0, busy = 0;
@@ -375,7 +414,7 @@ TEST_F(Board, AFullQueueAnswersBusyAndLosesNothing) {
 
 TEST_F(Board, RateLimitsPerAddressAndPerHandle) {
     harness::server limited;
-    ASSERT_TRUE(harness::start(&limited, with_db({"--rate", "6", "--handle-rate", "2"})));
+    ASSERT_TRUE(harness::start(&limited, with_db({"--rate", "6", "--handle-rate", "2", "--handles-per-address", "0"})));
     player p;
     EXPECT_EQ(ask_start(limited.port, p.handle, p.key).status, 200);
     EXPECT_EQ(ask_start(limited.port, p.handle, p.key).status, 409);
@@ -402,20 +441,356 @@ TEST_F(Board, RateLimitsPerAddressAndPerHandle) {
     harness::remove_folder(proxied.home);
 }
 
-#ifndef COTA_SANITIZED
-TEST_F(Board, AWorkerThatDiesFailsOnlyItsRun) {
-    // Too little memory for the worker to start at all.
-    harness::server starved;
-    ASSERT_TRUE(harness::start(&starved, with_db({"--verify-memory", "1", "--rate", "0"})));
-    player p = started(starved.port);
-    harness::reply r = harness::upload(starved.port, p.handle, p.key, p.start, day_run);
-    EXPECT_EQ(r.status, 422);
-    EXPECT_EQ(body_of(r)["error"], "the replay failed");
-    EXPECT_EQ(harness::get(starved.port, "/api/daily").status, 200);
-    EXPECT_EQ(harness::stop(&starved), 0);
-    harness::remove_folder(starved.home);
+// The prefixes a game sends as it plays: cut after the check of every
+// `every`-th move, then the whole.
+std::vector<std::string> batches(const std::string& text, int every) {
+    std::vector<std::string> lines = lines_of(text), out;
+    for (size_t i = 0; i < lines.size(); i++) {
+        int move = lines[i].compare(0, 2, "c ") == 0 ? std::atoi(lines[i].c_str() + 2) : 0;
+        bool last_of_move = i + 1 == lines.size() || lines[i + 1].compare(0, 2, "c ") != 0;
+        if (move > 0 && move % every == 0 && last_of_move)
+            out.push_back(text_of(std::vector<std::string>(lines.begin(), lines.begin() + static_cast<long>(i) + 1)));
+    }
+    out.push_back(text);
+    return out;
 }
+
+// The recording up to the check of move `moves`.
+std::string up_to(const std::string& text, int moves) {
+    std::vector<std::string> b = batches(text, moves);
+    return b.size() > 1 ? b[0] : "";
+}
+
+// Sends the run as a game playing online does, past the `kept` bytes
+// sent before; the last answer.
+harness::reply send_batches(int port, const player& p, const std::string& text, int every = 50, size_t kept = 0) {
+    harness::reply r;
+    for (const std::string& b : batches(text, every)) {
+        if (b.size() <= kept) continue;
+        r = harness::upload(port, p.handle, p.key, p.start, b);
+        EXPECT_EQ(r.status, 200) << r.body;
+        if (r.status != 200) break;
+    }
+    return r;
+}
+
+// A start's run on today's board: its entry and place (-1 when not listed).
+struct placed {
+    json entry, runs;
+    int at = -1;
+};
+placed on_board(long long start) {
+    placed p;
+    p.runs = body_of(harness::get(board.port, "/api/board?date=" + today))["runs"];
+    for (size_t i = 0; i < p.runs.size(); i++)
+        if (p.runs[i]["id"] == start) p.at = static_cast<int>(i), p.entry = p.runs[i];
+    return p;
+}
+// True when no run after p's place is one `kind` says of it.
+bool none_after(const placed& p, const std::function<bool(const json&)>& kind) {
+    if (p.at < 0) return false;
+    for (size_t i = static_cast<size_t>(p.at) + 1; i < p.runs.size(); i++)
+        if (kind(p.runs[i])) return false;
+    return true;
+}
+bool ranked(const json& run) { return !run["new"].get<bool>() && !run["offline"].get<bool>(); }
+
+std::string error_of(const harness::reply& r) { return body_of(r).value("error", ""); }
+
+// A server of the same board with more words; stopped and removed at the end of the case.
+struct other_server {
+    harness::server s;
+    explicit other_server(const std::vector<std::string>& words, const std::string& program = "") {
+        s.program = program;
+        EXPECT_TRUE(harness::start(&s, with_db(words)));
+    }
+    ~other_server() {
+        EXPECT_EQ(harness::stop(&s), 0);
+        harness::remove_folder(s.home);
+    }
+};
+
+// Each attack on the board, and what it must come to: every field of
+// `want` is the one the attack found.
+TEST_F(Board, Attacks) {
+    struct attack {
+        const char* what;
+        std::function<json()> act;
+        json want;
+    };
+    const std::vector<attack> attacks = {
+        {"a recording fetched from the board, uploaded under another handle",
+         [] {
+             player owner = started(), thief = started();
+             std::string run = own_run();
+             EXPECT_EQ(send_batches(board.port, owner, run).status, 200);
+             std::string id = std::to_string(owner.start);
+             std::string stolen = harness::get(board.port, "/api/runs/" + id + ".rec").body;
+             harness::reply r = harness::upload(board.port, thief.handle, thief.key, thief.start, stolen);
+             std::string why = error_of(r);
+             if (why.find(id) != std::string::npos) why.replace(why.find(id), id.size(), "ID");
+             return json{{"status", r.status}, {"error", why},
+                         {"resent by its player", harness::upload(board.port, owner.handle, owner.key, owner.start, stolen).status},
+                         {"thief listed", on_board(thief.start).at >= 0}};
+         },
+         {{"status", 422}, {"error", "copies run ID"}, {"resent by its player", 200}, {"thief listed", false}}},
+        {"a run of waits against an honest death",
+         [] {
+             player waiter = started(), honest = started();
+             std::string waits = own_run(300), death = own_run();
+             EXPECT_EQ(send_batches(board.port, waiter, waits).status, 200);
+             EXPECT_EQ(send_batches(board.port, honest, death).status, 200);
+             placed w = on_board(waiter.start), h = on_board(honest.start);
+             return json{{"waited more", w.entry["moves"] > h.entry["moves"]},
+                         {"same floor and level",
+                          w.entry["floor"] == h.entry["floor"] && w.entry["level"] == h.entry["level"]},
+                         {"honest first", h.at >= 0 && h.at < w.at},
+                         {"waits offline", w.entry["offline"]}};
+         },
+         {{"waited more", true}, {"same floor and level", true}, {"honest first", true}, {"waits offline", false}}},
+        {"a handle made today scouting the day",
+         [] {
+             player scout;
+             harness::reply s = ask_start(board.port, scout.handle, scout.key);
+             scout.start = body_of(s).value("start", 0LL);
+             harness::reply r = send_batches(board.port, scout, own_run());
+             placed at = on_board(scout.start);
+             std::string page = harness::get(board.port, "/").body;
+             return json{{"start", s.status},
+                         {"upload", r.status},
+                         {"answer new", body_of(r)["new"]},
+                         {"answer rank", body_of(r)["rank"]},
+                         {"new", at.entry["new"]},
+                         {"rank", at.entry["rank"]},
+                         {"after every ranked run", none_after(at, [](const json& x) { return !x["new"].get<bool>(); })},
+                         {"the page says new",
+                          page.find("<tr><td>new</td><td>" + scout.handle + "</td>") != std::string::npos}};
+         },
+         {{"start", 200},
+          {"upload", 200},
+          {"answer new", true},
+          {"answer rank", nullptr},
+          {"new", true},
+          {"rank", nullptr},
+          {"after every ranked run", true},
+          {"the page says new", true}}},
+        {"a run uploaded in one big batch",
+         [] {
+             player big = started(), steady = started();
+             std::string a = own_run(300), b = own_run(300);
+             // The big batch first; small ones after it do not clear it.
+             std::string head = up_to(a, 100);
+             harness::reply first = harness::upload(board.port, big.handle, big.key, big.start, head);
+             harness::reply rest = send_batches(board.port, big, a, 50, head.size());
+             EXPECT_EQ(send_batches(board.port, steady, b).status, 200);
+             placed x = on_board(big.start), y = on_board(steady.start);
+             return json{{"first", first.status},
+                         {"answer offline", body_of(first)["offline"]},
+                         {"rest", rest.status},
+                         {"offline", x.entry["offline"]},
+                         {"after every ranked run", none_after(x, ranked)},
+                         {"steady offline", y.entry["offline"]},
+                         {"steady first", y.at >= 0 && y.at < x.at}};
+         },
+         {{"first", 200},
+          {"answer offline", true},
+          {"rest", 200},
+          {"offline", true},
+          {"after every ranked run", true},
+          {"steady offline", false},
+          {"steady first", true}}},
+        {"64 moves at once, and 65",
+         [] {
+             player p = started(), q = started();
+             harness::reply at_most = harness::upload(board.port, p.handle, p.key, p.start, up_to(own_run(300), 64));
+             harness::reply past_it = harness::upload(board.port, q.handle, q.key, q.start, up_to(own_run(300), 65));
+             json shown = on_board(p.start).entry;
+             std::string page = harness::get(board.port, "/").body;
+             std::string row = "<td>" + p.handle + "</td><td>playing, floor " + std::to_string(shown.value("floor", 0)) + "</td>";
+             return json{{"64", body_of(at_most)["offline"]}, {"65", body_of(past_it)["offline"]},
+                         {"playing", body_of(at_most)["playing"]}, {"listed playing", shown["playing"]},
+                         {"moves", body_of(at_most)["moves"]}, {"the page says playing", page.find(row) != std::string::npos}};
+         },
+         {{"64", false}, {"65", true}, {"playing", true}, {"listed playing", true}, {"moves", 64},
+          {"the page says playing", true}}},
+        {"wrong keys from a stranger, two a second",
+         [] {
+             other_server limited({"--rate", "0", "--handle-rate", "3", "--handles-per-address", "0"});
+             player p = started(limited.s.port);
+             int last = 0;
+             for (int i = 0; i < 8; i++) {
+                 last = i % 2 ? ask_start(limited.s.port, p.handle, harness::new_key()).status
+                              : harness::upload(limited.s.port, p.handle, harness::new_key(), p.start, day_run).status;
+                 usleep(500000);
+             }
+             std::string run = own_run();
+             return json{{"stranger at last", last},
+                         {"player", harness::upload(limited.s.port, p.handle, p.key, p.start, run).status},
+                         {"player again", harness::upload(limited.s.port, p.handle, p.key, p.start, run).status}};
+         },
+         {{"stranger at last", 429}, {"player", 200}, {"player again", 200}}},
+        {"too many handles from one address",
+         [] {
+             other_server proxied({"--rate", "0", "--behind-proxy", "--handles-per-address", "2"});
+             auto from = [&](const std::string& address, const player& p) {
+                 return harness::post(proxied.s.port, "/api/starts", json{{"handle", p.handle}, {"key", p.key}}.dump(),
+                                      {{"X-Forwarded-For", address}});
+             };
+             player a, b, c;
+             int first = from("198.51.100.7", a).status, second = from("198.51.100.7", b).status;
+             harness::reply third = from("198.51.100.7", c);
+             return json{{"first two", first == 200 && second == 200},
+                         {"third", third.status},
+                         {"error", error_of(third)},
+                         {"waits for tomorrow", std::atoi(third.retry_after.c_str()) > 0},
+                         {"a handle it made", from("198.51.100.7", a).status},
+                         {"another address", from("198.51.100.8", c).status}};
+         },
+         {{"first two", true},
+          {"third", 429},
+          {"error", "this address has made 2 new handles today, the most it may"},
+          {"waits for tomorrow", true},
+          {"a handle it made", 409},
+          {"another address", 200}}},
+#ifndef COTA_SANITIZED
+        {"a worker killed at its memory limit",
+         [] {
+             player p = started();
+             std::string run = own_run();
+             harness::reply r;
+             {
+                 other_server starved({"--verify-memory", "1", "--rate", "0"});
+                 r = harness::upload(starved.s.port, p.handle, p.key, p.start, run);
+             }
+             return json{{"status", r.status},
+                         {"retry after", !r.retry_after.empty()},
+                         {"error", error_of(r).substr(0, 17)},
+                         {"later", harness::upload(board.port, p.handle, p.key, p.start, run).status}};
+         },
+         {{"status", 503}, {"retry after", true}, {"error", "the replay failed"}, {"later", 200}}},
 #endif
+        {"a verifier that cannot be run",
+         [] {
+             std::string dir = harness::make_folder("lone");
+             std::string copy = dir + "/cota-server";
+             EXPECT_EQ(std::system(("cp '" + harness::bin_dir() + "/cota-server' '" + copy + "'").c_str()), 0);
+             player p = started();
+             std::string run = own_run();
+             harness::reply r;
+             {
+                 other_server lone({"--rate", "0"}, copy);
+                 r = harness::upload(lone.s.port, p.handle, p.key, p.start, run);
+             }
+             harness::remove_folder(dir);
+             return json{{"status", r.status},
+                         {"retry after", !r.retry_after.empty()},
+                         {"error", error_of(r)},
+                         {"later", harness::upload(board.port, p.handle, p.key, p.start, run).status}};
+         },
+         {{"status", 503},
+          {"retry after", true},
+          {"error", "the replay failed: could not run " + std::string("@")},
+          {"later", 200}}},
+        {"a start scouting the day's floors",
+         [] {
+             player p = started();
+             harness::reply s = ask_start(board.port, p.handle, p.key);
+             // Played down the board's floors, then cut just after the key that
+             // took the ladder to floor 2, as the game asks for it.
+             std::string down = harness::daily_recording(name, seed, today, -1, 0, floors, true);
+             std::string at_ladder = down.substr(0, down.find("\nf 2 ") + 1);
+             std::string before = at_ladder.substr(0, at_ladder.rfind("\nc ") + 1);
+             before = before.substr(0, before.find('\n', before.rfind("\nc ") + 1) + 1);
+             auto ask = [&](const std::string& body, int floor) {
+                 return harness::post(board.port, "/api/floors", body,
+                                      {{"X-Cota-Handle", p.handle}, {"X-Cota-Key", p.key},
+                                       {"X-Cota-Start", std::to_string(p.start)}, {"X-Cota-Floor", std::to_string(floor)}});
+             };
+             harness::reply early = ask(before, 2), deeper = ask(at_ladder, 3), given = ask(at_ladder, 2);
+             floorlist::floors f;
+             floorlist::parse(floors, &f);
+             // A floor line the board never gave.
+             std::string forged = down;
+             size_t line = forged.find("\nf 2 ") + 5;
+             forged.replace(line, forged.find(' ', line) - line, "12345");
+             harness::reply forged_up = harness::upload(board.port, p.handle, p.key, p.start, forged);
+             harness::reply whole = harness::upload(board.port, p.handle, p.key, p.start, down);
+             return json{{"the start tells of floor 2", s.body.find(std::to_string(f[0].first)) != std::string::npos},
+                         {"sealed", body_of(s)["sealed"]},
+                         {"before the ladder", early.status},
+                         {"a floor further down", deeper.status},
+                         {"at the ladder", given.status},
+                         {"its seeds", body_of(given)["dungeon"] == f[0].first && body_of(given)["clock"] == f[0].second},
+                         {"a forged floor", error_of(forged_up)},
+                         {"played down", whole.status},
+                         {"deeper than 2", body_of(whole).value("floor", 0) > 2}};
+         },
+         {{"the start tells of floor 2", false},
+          {"sealed", true},
+          {"before the ladder", 409},
+          {"a floor further down", 409},
+          {"at the ladder", 200},
+          {"its seeds", true},
+          {"a forged floor", "another start"},
+          {"played down", 200},
+          {"deeper than 2", true}}},
+        {"an upload that does not extend the kept one",
+         [] {
+             player p = started();
+             std::string mine = own_run(), other = own_run();
+             std::string cut = up_to(mine, 20);
+             EXPECT_EQ(harness::upload(board.port, p.handle, p.key, p.start, cut).status, 200);
+             harness::reply r = harness::upload(board.port, p.handle, p.key, p.start, other);
+             return json{{"status", r.status},
+                         {"error", error_of(r)},
+                         {"length is the kept one's", body_of(r)["length"] == cut.size()},
+                         {"from there", harness::upload(board.port, p.handle, p.key, p.start, mine).status}};
+         },
+         {{"status", 409}, {"error", "does not extend the run sent before"}, {"length is the kept one's", true},
+          {"from there", 200}}},
+        {"the database's connection lost",
+         [] {
+             player p = started();
+             if (on_postgresql()) {
+                 EXPECT_TRUE(harness::drop_connections(pg));
+             }
+             return json{{"upload", harness::upload(board.port, p.handle, p.key, p.start, own_run()).status}};
+         },
+         {{"upload", 200}}},
+    };
+    for (const attack& a : attacks) {
+        json got = a.act();
+        for (auto& [field, want] : a.want.items()) {
+            if (want.is_string() && want.get<std::string>().back() == '@') {
+                std::string head = want.get<std::string>();
+                head.pop_back();
+                EXPECT_EQ(got.value(field, "").substr(0, head.size()), head) << a.what << ": " << got.dump();
+            } else {
+                EXPECT_EQ(got[field], want) << a.what << ", " << field << ": " << got.dump();
+            }
+        }
+    }
+}
+
+// A secret that is a FIFO or a device is refused at once, never waited on.
+TEST(ServerSecret, OnlyARegularFileIsTaken) {
+    std::string dir = harness::make_folder("secret");
+    std::string fifo = dir + "/fifo";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::string& path : {fifo, std::string("/dev/zero"), dir}) {
+        std::string command = "timeout 10 " + harness::bin_dir() + "/cota-server --listen 127.0.0.1:0 --db sqlite:" +
+                              dir + "/board.db --secret-file " + path + " 2>&1 >/dev/null";
+        FILE* p = popen(command.c_str(), "r");
+        ASSERT_NE(p, nullptr);
+        std::string said;
+        char block[256];
+        while (size_t n = fread(block, 1, sizeof block, p)) said.append(block, n);
+        int status = pclose(p);
+        EXPECT_EQ(said, "cota-server: " + path + ": the secret must be a regular file\n") << path;
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << path;
+    }
+    harness::remove_folder(dir);
+}
 
 }  // namespace
 
@@ -431,6 +806,9 @@ TEST(ServerOptions, EachNumberIsRefusedOutsideItsBoundsWithItsOwnLine) {
         {"--handle-rate -1", "cota-server: --handle-rate needs a number from 0 to 1000000"},
         {"--verify-seconds 0", "cota-server: --verify-seconds needs a number from 1 to 3600"},
         {"--verify-memory x", "cota-server: --verify-memory needs a number from 0 to 65536"},
+        {"--handles-per-address 1000001", "cota-server: --handles-per-address needs a number from 0 to 1000000"},
+        {"--clock-offset 1d", "cota-server: --clock-offset needs seconds, at most 400 days either way"},
+        {"--clock-offset -34560001", "cota-server: --clock-offset needs seconds, at most 400 days either way"},
         {"--rate", "cota-server: --rate needs a value"},
         {"--bogus 1", "cota-server: unknown option '--bogus'"},
     };
