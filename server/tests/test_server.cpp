@@ -3,6 +3,7 @@
 // COTA_TEST_DB=postgresql, uploads made by the scripted player.
 #include <arpa/inet.h>
 #include <functional>
+#include <memory>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <nlohmann/json.hpp>
@@ -693,37 +694,55 @@ TEST_F(Board, Attacks) {
           {"later", 200}}},
         {"a start scouting the day's floors",
          [] {
-             player p = started();
-             harness::reply s = ask_start(board.port, p.handle, p.key);
-             // Played down the board's floors, then cut just after the key that
-             // took the ladder to floor 2, as the game asks for it.
-             std::string down = harness::daily_recording(name, seed, today, -1, 0, floors, true);
+             // Some days' first ladder is out of the scripted walker's reach
+             // (it dies on the way): the first of the coming days whose isn't.
+             std::unique_ptr<other_server> day;
+             player p;
+             json s;
+             std::string date, down;
+             for (int k = 0; k < 12 && down.find("\nf 2 ") == std::string::npos; k++) {
+                 day.reset(new other_server({"--rate", "0", "--handles-per-address", "0", "--clock-offset",
+                                             std::to_string(86400 * k)}));
+                 p = player();
+                 s = body_of(ask_start(day->s.port, p.handle, p.key));
+                 p.start = s.value("start", 0LL);
+                 date = s.value("date", "");
+                 down = harness::daily_recording(s.value("name", ""), s.value("seed", 0u), date, -1, 0,
+                                                 harness::board_floors(board.home, date), true);
+             }
+             EXPECT_NE(down.find("\nf 2 "), std::string::npos) << "no day's run reached its ladder";
+             const int port = day->s.port;
+             floorlist::floors f;
+             floorlist::parse(harness::board_floors(board.home, date), &f);
+             // Cut just after the key that took the ladder to floor 2, as the
+             // game asks for it, and before that key.
              std::string at_ladder = down.substr(0, down.find("\nf 2 ") + 1);
              std::string before = at_ladder.substr(0, at_ladder.rfind("\nc ") + 1);
              before = before.substr(0, before.find('\n', before.rfind("\nc ") + 1) + 1);
              auto ask = [&](const std::string& body, int floor) {
-                 return harness::post(board.port, "/api/floors", body,
+                 return harness::post(port, "/api/floors", body,
                                       {{"X-Cota-Handle", p.handle}, {"X-Cota-Key", p.key},
                                        {"X-Cota-Start", std::to_string(p.start)}, {"X-Cota-Floor", std::to_string(floor)}});
              };
              harness::reply early = ask(before, 2), deeper = ask(at_ladder, 3), given = ask(at_ladder, 2);
-             floorlist::floors f;
-             floorlist::parse(floors, &f);
              // A floor line the board never gave.
              std::string forged = down;
              size_t line = forged.find("\nf 2 ") + 5;
              forged.replace(line, forged.find(' ', line) - line, "12345");
-             harness::reply forged_up = harness::upload(board.port, p.handle, p.key, p.start, forged);
-             harness::reply whole = harness::upload(board.port, p.handle, p.key, p.start, down);
-             return json{{"the start tells of floor 2", s.body.find(std::to_string(f[0].first)) != std::string::npos},
-                         {"sealed", body_of(s)["sealed"]},
+             harness::reply forged_up = harness::upload(port, p.handle, p.key, p.start, forged);
+             harness::reply whole = harness::upload(port, p.handle, p.key, p.start, down);
+             int reached = 0;
+             std::sscanf(down.c_str() + down.rfind("\nc "), "\nc %*d %d", &reached);
+             return json{{"the start tells of floor 2", !f.empty() && s.dump().find(std::to_string(f[0].first)) != std::string::npos},
+                         {"sealed", s["sealed"]},
                          {"before the ladder", early.status},
                          {"a floor further down", deeper.status},
                          {"at the ladder", given.status},
-                         {"its seeds", body_of(given)["dungeon"] == f[0].first && body_of(given)["clock"] == f[0].second},
+                         {"its seeds", !f.empty() && body_of(given)["dungeon"] == f[0].first &&
+                                           body_of(given)["clock"] == f[0].second},
                          {"a forged floor", error_of(forged_up)},
                          {"played down", whole.status},
-                         {"deeper than 2", body_of(whole).value("floor", 0) > 2}};
+                         {"down to the run's floor", reached >= 2 && body_of(whole).value("floor", 0) == reached}};
          },
          {{"the start tells of floor 2", false},
           {"sealed", true},
@@ -733,7 +752,7 @@ TEST_F(Board, Attacks) {
           {"its seeds", true},
           {"a forged floor", "another start"},
           {"played down", 200},
-          {"deeper than 2", true}}},
+          {"down to the run's floor", true}}},
         {"an upload that does not extend the kept one",
          [] {
              player p = started();
