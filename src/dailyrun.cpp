@@ -1,6 +1,7 @@
 #include "dailyrun.h"
 
 #include <SDL.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -20,6 +21,7 @@
 #include "runs/boardclient.h"
 #include "runs/boardstream.h"
 #include "runs/daily.h"
+#include "runs/datafolder.h"
 #include "runs/recording.h"
 #include "runs/recwriter.h"
 #include "track/runtrack.h"
@@ -29,6 +31,7 @@
 #include "shell/options.h"
 #include "shell/problems.h"
 #include "shell/settings.h"
+#include "shell/utctime.h"
 
 namespace dailyrun {
 
@@ -338,7 +341,7 @@ int board_floor(int floor, unsigned* dungeon, unsigned* clock) {
 
 // Today's daily run: the server's when one is named and answers, else the
 // date's own (and the foot of the screen says why).
-void today(std::string* date, std::string* name, unsigned* seed, bool* sealed) {
+void today(std::string* date, std::string* name, unsigned* seed, bool* sealed, long long* start_id) {
     *date = daily::date_of(std::time(nullptr));
     *name = daily::name_of(*date);
     *seed = daily::seed_of(*date);
@@ -361,6 +364,7 @@ void today(std::string* date, std::string* name, unsigned* seed, bool* sealed) {
     *name = s.name;
     *seed = s.seed;
     *sealed = s.sealed;
+    *start_id = s.id;
     std::vector<line> all = boardclient::lines(board_path());
     for (const line& l : all)
         if (l.kind == "start" && l.server == url && l.id == s.id) return;
@@ -373,6 +377,40 @@ void today(std::string* date, std::string* name, unsigned* seed, bool* sealed) {
     l.name = s.name;
     all.push_back(l);
     keep_lines(all);
+}
+
+// Today's run as the board keeps it, when this machine has no recording of
+// it (it was played on another, or in a browser): written to the recordings
+// as the day's run, to go on from there. 1 when one was written.
+int copy_from_board(const std::string& url, long long start_id, const std::string& date, const std::string& name) {
+    std::string text, why;
+    if (boardclient::fetch_run(url, start_id, &text, &why) != 0) {
+        if (!why.empty()) problems::report(named(url) + ": GET today's run: " + why);
+        return 0;
+    }
+    recording::record r;
+    std::ostringstream quiet;
+    std::streambuf* err = std::cerr.rdbuf(quiet.rdbuf());
+    int bad = recording::parse(text, "the board's copy", &r);
+    std::cerr.rdbuf(err);
+    if (bad || r.version != 2 || r.daily != date || r.name != name || !r.from.empty()) {
+        problems::report(named(url) + ": the board's copy of today's run is not one");
+        return 0;
+    }
+    const std::string dir = settings::recordings_dir();
+    const std::string path = dir + "/" + utctime::format(std::time(nullptr), "%Y%m%d-%H%M%S-") + name + ".rec";
+    int fd = datafolder::make(dir) == 0
+                 ? ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644)
+                 : -1;
+    bool whole = fd >= 0 && ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+    if (fd >= 0) ::close(fd);
+    if (!whole) {
+        if (fd >= 0) unlink(path.c_str());
+        problems::report(keptfile::shown_path(path) + ": the board's copy of today's run cannot be kept");
+        return 0;
+    }
+    std::cout << named(url) << ": today's run taken from the board's copy" << std::endl;
+    return 1;
 }
 
 }  // namespace
@@ -407,8 +445,12 @@ void play_today() {
     std::string date, name;
     unsigned seed = 0;
     bool sealed = false;
-    today(&date, &name, &seed, &sealed);
+    long long start_id = 0;
+    today(&date, &name, &seed, &sealed, &start_id);
     daily::found f = daily::find(settings::recordings_dir(), date, name);
+    // Begun elsewhere: the board's copy is the run.
+    if (f.file.empty() && start_id && copy_from_board(server(), start_id, date, name))
+        f = daily::find(settings::recordings_dir(), date, name);
     if (!f.file.empty() && !f.outcome.empty()) {
         said = "Today's run is over: " + f.outcome + " on floor " + std::to_string(f.floor) + " after " +
                std::to_string(f.moves) + " moves";

@@ -1009,6 +1009,50 @@ TEST_F(Daily, ABoardsDailyGoesUpInSmallBatchesAsItIsPlayedAndPlayNeverWaitsForIt
     EXPECT_EQ(moves_in(board.got[2]), 4 * boardstream::BATCH_MOVES);
 }
 
+TEST_F(Daily, TodaysRunBegunOnAnotherMachineGoesOnFromTheBoardsCopy) {
+    FakeBoard board;
+    settings::server = board.url();
+    settings::handle = "ann";
+    // Played a little on "another machine": its recording is the board's copy.
+    ASSERT_TRUE(play_today());
+    for (int i = 0; i < 5; i++) step_scene("z");
+    runtrack::finish();
+    const std::string copy = read_file(recs() + "/" + only_recording());
+    std::filesystem::remove_all(recs());
+    std::string served = copy;
+    board.server.Get(R"(/api/runs/(\d+)\.rec)", [&](const httplib::Request& req, httplib::Response& res) {
+        std::lock_guard<std::mutex> g(board.lock);
+        if (req.matches[1] != "7" || served.empty()) {
+            res.status = 404;
+            return;
+        }
+        res.set_content(served, "text/plain");
+    });
+    // Here, with no recording of it: it goes on from the board's five moves.
+    scene::scenestack = {scene::TITLE};
+    testing::internal::CaptureStdout();
+    dailyrun::play_today();
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(runtrack::resume_state(), 2);
+    EXPECT_EQ(movecount, 5);
+    step_scene("z");
+    runtrack::finish();
+    const std::string here = read_file(recs() + "/" + only_recording());
+    EXPECT_EQ(here.compare(0, copy.size(), copy), 0) << "what the board kept is its beginning";
+    // Over there already: over here too, and nothing is started.
+    std::filesystem::remove_all(recs());
+    {
+        std::lock_guard<std::mutex> g(board.lock);
+        served = copy.substr(0, copy.rfind("end ")) + "end died 5 " + copy.substr(copy.size() - 9);
+    }
+    scene::scenestack = {scene::TITLE};
+    testing::internal::CaptureStdout();
+    dailyrun::play_today();
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(scene::scenestack, std::vector<int>{scene::TITLE});
+    EXPECT_EQ(dailyrun::take_notice().substr(0, 20), "Today's run is over:");
+}
+
 TEST_F(Daily, ABoardThatRefusesTheMovesStopsTakingThemAndSaysWhy) {
     FakeBoard board;
     settings::server = board.url();

@@ -39,7 +39,8 @@ namespace {
 // The page's fetch, aborted at the deadline or once the body outgrows the
 // limit; the end is kept on Module until taken. (The preprocessor reads these
 // bodies: their strings are in double quotes.)
-EM_JS(int, board_begin, (const char* url, const char* headers, const char* body, int length, int ms, int limit), {
+EM_JS(int, board_begin, (const char* url, const char* method, const char* headers, const char* body, int length,
+                         int ms, int limit), {
     const all = Module.boardRequests || (Module.boardRequests = {next: 1, done: {}, dropped: {}});
     const id = all.next++;
     const stop = new AbortController();
@@ -54,8 +55,9 @@ EM_JS(int, board_begin, (const char* url, const char* headers, const char* body,
     (async () => {
         try {
             const res = await fetch(UTF8ToString(url), {
-                method: "POST", headers: JSON.parse(UTF8ToString(headers)), signal: stop.signal,
-                body: HEAPU8.slice(body, body + length), credentials: "same-origin", redirect: "error"});
+                method: UTF8ToString(method), headers: JSON.parse(UTF8ToString(headers)), signal: stop.signal,
+                body: UTF8ToString(method) === "GET" ? undefined : HEAPU8.slice(body, body + length),
+                credentials: "same-origin", redirect: "error"});
             if (Number(res.headers.get("Content-Length") || 0) > limit) {
                 large = true;
                 stop.abort();
@@ -121,8 +123,8 @@ int begin(const request& r) {
     nlohmann::json h = nlohmann::json::object();
     h["Content-Type"] = r.type;
     for (const auto& kv : r.headers) h[kv.first] = kv.second;
-    int id = board_begin((r.host + r.path).c_str(), h.dump().c_str(), r.body.data(), static_cast<int>(r.body.size()),
-                         r.deadline_ms, static_cast<int>(r.limit));
+    int id = board_begin((r.host + r.path).c_str(), r.method.c_str(), h.dump().c_str(), r.body.data(),
+                         static_cast<int>(r.body.size()), r.deadline_ms, static_cast<int>(r.limit));
     // The page's timer ends it; this one is for a page that never does.
     flights()[id] = steady::now() + std::chrono::milliseconds(r.deadline_ms + 1000);
     return id;
@@ -187,7 +189,7 @@ std::map<int, std::shared_ptr<flight>>& flights() {
 
 void run(std::shared_ptr<flight> f, request r) {
     httplib::Request req;
-    req.method = "POST";
+    req.method = r.method;
     req.path = r.path;
     req.headers = httplib::Headers(r.headers.begin(), r.headers.end());
     req.set_header("Content-Type", r.type);

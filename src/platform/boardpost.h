@@ -14,6 +14,7 @@ namespace boardpost {
 using fields = std::vector<std::pair<std::string, std::string>>;
 
 struct request {
+    std::string method = "POST";  // or "GET", which sends no body
     std::string host;  // "http://HOST:PORT" or "https://..."
     std::string path;
     fields headers;

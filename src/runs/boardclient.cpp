@@ -271,6 +271,26 @@ int take_send(int id, verdict* out, std::string* why) {
     return verdict_of(res, out, why);
 }
 
+int fetch_run(const std::string& server, long long start_id, std::string* text, std::string* why) {
+    text->clear();
+    why->clear();
+    boardpost::request r = request_of(server, "/api/runs/" + std::to_string(start_id) + ".rec", {}, "", "text/plain");
+    r.method = "GET";
+    r.limit = static_cast<size_t>(recording::FILE_LIMIT);
+    reply res = boardpost::post(r);
+    if (res.failure != boardpost::ANSWERED) {
+        *why = unanswered(res);
+        return 1;
+    }
+    if (res.status == 404) return 1;
+    if (res.status != 200) {
+        *why = error_of(res);
+        return 1;
+    }
+    *text = res.body;
+    return 0;
+}
+
 int ask_floor(const std::string& server, const std::string& handle, const std::string& key, long long start_id,
               int floor, const std::string& bytes, unsigned* dungeon, unsigned* clock, std::string* why) {
     boardpost::request r = run_request(server, handle, key, start_id, bytes);

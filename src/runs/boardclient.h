@@ -55,6 +55,11 @@ int begin_send(const std::string& server, const std::string& handle, const std::
 // -1 while request `id` goes on; else its end as send returns it.
 int take_send(int id, verdict* out, std::string* why);
 
+// The board's copy of the run of start `start_id` (GET /api/runs/ID.rec),
+// to go on with it on this machine: 0 with *text; 1 with *why, *text empty
+// (none kept yet: *why "", or the board cannot be reached).
+int fetch_run(const std::string& server, long long start_id, std::string* text, std::string* why);
+
 // A sealed day's floor `floor`, asked for with the recording's bytes as they
 // stand (cut just after the key that takes the ladder to it): POST
 // /api/floors. 0 with *dungeon and *clock; 1 with *why (not reached, the run
