@@ -58,6 +58,9 @@ TEST(Report, ADailyRunShowsItsDayAndTheClocksSeeds) {
         {"cota-recording 2\nargs cota\nname abc\ndaily 2026-12-21\ncursor 0\nlog 0 0\nk z\n",
          "day         2026-12-21\nseeds       -\n"},
         {"cota-recording 2\nargs cota\nname hero\ncursor 0\nlog 0 0\ns 1797811200\n", ""},
+        {"cota-recording 2\nargs cota\nname abc\ndaily 2026-12-21 sealed\ncursor 0\nlog 0 0\n"
+         "s 40\nk ^r\nc 1 1 1 00000000\nk ^r\nf 2 8123 77\ns 77\nc 2 2 1 00000000\n",
+         "day         2026-12-21\nseeds       40 77\nfloors      2 8123 77\n"},
     };
     for (const row& r : rows) {
         recording::record rec;
@@ -71,6 +74,7 @@ TEST(Report, ADailyRunShowsItsDayAndTheClocksSeeds) {
         for (const recording::entry& e : rec.entries) lines.lines += recording::line(e, rec.version) + "\n";
         report::daily_of(lines, &as_lines);
         EXPECT_EQ(as_lines.seeds, f.seeds) << r.recording;
+        EXPECT_EQ(as_lines.floors, f.floors) << r.recording;
         std::string text = report::text(f);
         size_t after = text.find("seed        1502\n") + 17;
         EXPECT_EQ(text.substr(after, text.find("words") - after), r.rows) << r.recording;

@@ -51,12 +51,18 @@ std::vector<std::string> seen_floor(const rulestate::state& s) {
 void daily_of(const recording::record& r, facts* f) {
     f->day = r.daily;
     f->seeds.clear();
+    f->floors.clear();
+    f->sealed = r.sealed;
     if (r.daily.empty()) return;
-    for (const recording::entry& e : r.entries)
+    for (const recording::entry& e : r.entries) {
         if (e.kind == 's') f->seeds.push_back(e.seed);
+        if (e.kind == 'f')
+            f->floors.push_back(std::to_string(e.floor) + " " + std::to_string(e.seed) + " " + std::to_string(e.clock));
+    }
     // "s SEED", or "s FRAME SEED" in version 1: the seed is the last word.
     std::istringstream lines(r.lines);
     for (std::string l; std::getline(lines, l);) {
+        if (l.compare(0, 2, "f ") == 0) f->floors.push_back(filetext::printable(l.substr(2)));
         if (l.compare(0, 2, "s ") != 0) continue;
         std::string last = l.substr(l.rfind(' ') + 1);
         if (!last.empty() && last.size() <= 10 && last.find_first_not_of("0123456789") == std::string::npos)
@@ -85,6 +91,11 @@ std::string text(const facts& f) {
         for (unsigned n : f.seeds) seeds += (seeds.empty() ? "" : " ") + std::to_string(n);
         row("day", filetext::printable(f.day));
         row("seeds", or_dash(seeds));
+        if (f.sealed) {
+            std::string floors;
+            for (const std::string& x : f.floors) floors += (floors.empty() ? "" : ", ") + x;
+            row("floors", or_dash(floors));
+        }
     }
     row("words", or_dash(words));
     row("outcome", or_dash(filetext::printable(f.outcome)));

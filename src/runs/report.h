@@ -43,6 +43,9 @@ struct facts {
     rulestate::state rules;  // the world as the run left it
     std::string day = "";     // a daily run's; "" for a run of its name alone
     std::vector<unsigned> seeds = {};  // the clock's seeds the daily drew, in order
+    // A sealed day's floors as its board gave them: "FLOOR SEED CLOCK" each.
+    bool sealed = false;
+    std::vector<std::string> floors = {};
 };
 // The day and the clock's seeds of the recording `r` (its entries, or its
 // lines as the replayer keeps them) into *f; nothing for an ordinary run.
