@@ -44,5 +44,8 @@ int put_run(long long start_id, const std::string& date, const run& r, const std
 // floor, the higher level, more moves; none left before its first move.
 int board(const std::string& date, std::vector<run>* out);
 int recording_of(long long id, std::string* out, bool* found);
+// The kept recording's length in bytes and its run's outcome ("stopped"
+// while no end line came).
+int recording_length(long long id, long long* length, std::string* outcome, bool* found);
 
 }  // namespace store

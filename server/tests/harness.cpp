@@ -146,6 +146,8 @@ reply answer(const httplib::Result& r) {
     out.status = r->status;
     out.body = r->body;
     out.retry_after = r->get_header_value("Retry-After");
+    out.length = r->get_header_value("X-Cota-Length");
+    out.outcome = r->get_header_value("X-Cota-Outcome");
     return out;
 }
 httplib::Client client(int port) {

@@ -32,6 +32,7 @@ struct reply {
     int status = 0;  // 0: no answer
     std::string body;
     std::string retry_after;
+    std::string length, outcome;  // X-Cota-Length, X-Cota-Outcome
 };
 reply get(int port, const std::string& path);
 reply get_with(int port, const std::string& path, const std::vector<std::pair<std::string, std::string>>& headers);
