@@ -312,7 +312,9 @@ TEST_F(FollowView, AFollowEndsWithItsRunOrStopsAtAFileThatShrankOrChanged) {
         EXPECT_EQ(ends.str(), row.end);
         EXPECT_EQ(err, *row.said ? path + row.said + "\n" : "");
         EXPECT_EQ(follow::line(), *row.said ? path + row.said : "");
-        EXPECT_EQ(replayview::bar_text().find("live") != std::string::npos, !*row.said) << replayview::bar_text();
+        // Over, or stopped: no longer live.
+        EXPECT_EQ(replayview::bar_text().find("live"), std::string::npos) << replayview::bar_text();
+        EXPECT_FALSE(follow::on());
     }
 }
 

@@ -33,10 +33,11 @@ void start(const std::string& path) {
     file = path;
 }
 
-int on() { return following; }
+// A run that died or was won is over: nothing more is to come.
+int on() { return following && !replayer::run_over(); }
 
 int look() {
-    if (!following || replayer::run_over()) return 0;
+    if (!on()) return 0;
     struct stat st;
     if (stat(file.c_str(), &st) != 0) return stop("the recording is gone");
     long long size = static_cast<long long>(st.st_size);

@@ -9,10 +9,11 @@ namespace follow {
 // Follows the file at `path`, whose recording the replayer plays (read from
 // it). The first look reads it again whole: what came between counts.
 void start(const std::string& path);
-int on();  // 1 from start until the follow stopped or reset
+// 1 from start until the follow stopped, the recording came to its run's
+// death or victory, or reset.
+int on();
 
-// Looks at the file once: 0 when nothing came (or the run is over: nothing
-// more is looked for); 1 when new whole lines went to the replayer; 2 when
+// Looks at the file once: 0 when nothing came (or the follow is off); 1 when new whole lines went to the replayer; 2 when
 // the follow stopped here, the file having shrunk, changed before its end,
 // gone or turned unreadable: line() says so, once on standard error too.
 int look();

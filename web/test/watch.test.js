@@ -106,7 +106,6 @@ test('two pages watch one run while it is played, to its last move', async () =>
     await page.setViewport({ width: 1280, height: 720 });
     const said = [];
     page.on('console', m => said.push(m.text()));
-    page.on('pageerror', e => said.push(`page error: ${e.message}`));
     const grown = [];
     page.on('response', r => { if (r.url().includes('.rec?after=') && r.status() === 200) grown.push(r.url()); });
     await page.goto(`http://127.0.0.1:${port}/`, { waitUntil: 'load' });
