@@ -123,7 +123,8 @@ void start_mode(recording::record& rec, std::ostream& endout, std::ostream& nowh
         game::frames_per_slot = options::headless ? 0 : options::speed;
         // Every pass steps: a replay has no keys to wake it from a sleep.
         sleep_when_quiet = 0;
-        if (options::follow) follow::start(options::replay);
+        // Version 1, of games long gone, plays as it always did.
+        if (options::follow && replayer::version() >= 2) follow::start(options::replay);
         if (!options::headless) replayview::open(options::speed);
     } else if (!options::report.empty()) {
         runtrack::start_replay(std::move(rec), options::report);
