@@ -270,7 +270,8 @@ run_tests() {
     log "the page served by the board server, in headless Chromium"
     COTA_WEB_SITE=$BUILD/site COTA_DESKTOP=$ROOT/build/bin/cota COTA_BOARD_SERVER=$ROOT/build/bin/cota-server \
         COTA_MAKE_DAILY=$ROOT/build/bin/make-daily COTA_DATA_DIR=$ROOT/build COTA_SHOTS=$BUILD/screenshots \
-        node --no-experimental-fetch --test "$ROOT/web/test/boardlink.test.js"
+        node --no-experimental-fetch --test --test-concurrency=1 "$ROOT/web/test/boardlink.test.js" \
+        "$ROOT/web/test/watch.test.js"
 }
 
 case "${1:-build}" in

@@ -17,6 +17,7 @@
 #include "ratelimit.h"
 #include "runs/recording.h"
 #include "store.h"
+#include "watch.h"
 #include "workers.h"
 
 using json = nlohmann::json;
@@ -445,7 +446,7 @@ int run(const serveropts::settings& s) {
     svr.Post("/api/runs", guarded(post_run));
     svr.Post("/api/floors", guarded(post_floor));
     svr.Get("/api/board", guarded(get_board));
-    svr.Get(R"(/api/runs/(\d{1,18})\.rec)", guarded(get_recording));
+    watch::add(svr, guarded(get_recording), retry_after);
     svr.Get("/", guarded(get_page));
     if (!s.site.empty()) {
         site = true;

@@ -36,6 +36,8 @@ std::string table(const std::string& title, const std::string& date, const std::
                "</td><td>" + std::to_string(r.moves) + "</td><td>" + escape(r.when) + "</td><td><a href=\"" + rec +
                "\">" + id + ".rec</a>";
         if (site) out += " <a href=\"/play/?replay=" + id + "\">replay</a>";
+        // No end line yet: the run is being played (or its game was killed).
+        if (site && r.outcome == "stopped") out += " <a href=\"/play/?watch=" + id + "\">watch</a>";
         out += "</td></tr>\n";
     }
     return out + "</table>\n";

@@ -426,4 +426,15 @@ int recording_of(long long id, std::string* out, bool* found) {
     return 0;
 }
 
+int recording_length(long long id, long long* length, std::string* outcome, bool* found) {
+    std::vector<row> rows;
+    if (exec("SELECT length(recording), outcome FROM runs WHERE start_id = $1", {value::i(id)}, &rows)) return 1;
+    *found = !rows.empty();
+    if (*found) {
+        *length = std::atoll(rows[0][0].c_str());
+        *outcome = rows[0][1];
+    }
+    return 0;
+}
+
 }  // namespace store

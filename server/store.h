@@ -61,5 +61,8 @@ int board(const std::string& date, const std::string& opened, std::vector<run>* 
 // The place of start `id`'s run in board(date, opened) from 1, 0 when not listed.
 int place(const std::string& date, const std::string& opened, long long id, int* at);
 int recording_of(long long id, std::string* out, bool* found);
+// The kept recording's length in bytes and its run's outcome ("stopped"
+// while no end line came).
+int recording_length(long long id, long long* length, std::string* outcome, bool* found);
 
 }  // namespace store

@@ -156,9 +156,13 @@ int pass(const pass_io& io) {
         // A press without a token or a command key may still change the
         // picture (an overlay opened or closed, the window resized), and
         // a walk or a pointer about to rest goes on without a key.
-        int quiet = in.token.empty() && !controls::stirred(in) && !mouse::busy() && io.sleeps && sleep_when_quiet
-                        ? quiet_passes()
-                        : 0;
+        // A replay steps every pass, save while its viewer waits for more.
+        int may = !in.token.empty() || controls::stirred(in) || mouse::busy() || !io.sleeps ? 0
+                  : sleep_when_quiet ? -1
+                  : viewer.idle ? viewer.idle()
+                                : 0;
+        int quiet = may != 0 ? quiet_passes() : 0;
+        if (may > 0 && quiet > may) quiet = may;
         viewer.step(in);
         if (io.draws) window::set_name(game::win, window_name());
         page::top_scene(scene::current());

@@ -58,6 +58,7 @@ struct viewer_entries {
     int (*press)(int sym, int repeat);  // 1 when the key is the viewer's
     void (*step)(const userinput& in);  // the top scene stepped, as the viewer has it
     int (*draw)();                      // its bar drawn: the rows it takes
+    int (*idle)();                      // passes it lets the loop sleep, where the loop alone would not
 };
 extern viewer_entries viewer;
 

@@ -21,6 +21,7 @@
 #include "shell/options.h"
 #include "hints/hints.h"
 #include "runs/datafolder.h"
+#include "runs/follow.h"
 #include "runs/recording.h"
 #include "runs/report.h"
 #include "runs/runlog.h"
@@ -38,7 +39,7 @@
 #include "shell/window.h"
 #include "rules/world.h"
 
-viewer_entries viewer = {replayview::press, replayview::step, replayview::draw};
+viewer_entries viewer = {replayview::press, replayview::step, replayview::draw, replayview::idle};
 
 namespace {
 // Passes between two tokens of a replay in the window: about ten moves a
@@ -123,6 +124,8 @@ void start_mode(recording::record& rec, std::ostream& endout, std::ostream& nowh
         game::frames_per_slot = options::headless ? 0 : options::speed;
         // Every pass steps: a replay has no keys to wake it from a sleep.
         sleep_when_quiet = 0;
+        // Version 1, of games long gone, plays as it always did.
+        if (options::follow && replayer::version() >= 2) follow::start(options::replay);
         if (!options::headless) replayview::open(options::speed);
     } else if (!options::report.empty()) {
         runtrack::start_replay(std::move(rec), options::report);

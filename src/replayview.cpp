@@ -11,6 +11,7 @@
 #include "draw/text.h"
 #include "loop.h"
 #include "rules/gamestate.h"
+#include "runs/follow.h"
 #include "runs/recording.h"
 #include "runs/replayer.h"
 #include "track/runtrack.h"
@@ -20,6 +21,7 @@
 #include "scenes/scenetable.h"
 #include "shell/audio.h"
 #include "shell/game.h"
+#include "shell/options.h"
 #include "shell/settings.h"
 
 namespace replayview {
@@ -30,6 +32,7 @@ namespace {
 // rather than hanging the window.
 constexpr long STEPS_MAX = 4000000;
 constexpr size_t TYPED_MAX = 6;
+constexpr int FRAME_MS = 16;  // a pass of the loop
 
 enum action { NOTHING, PAUSE, FORWARD, BACK, FASTER, SLOWER, FIRST, LAST, GO, TAKE };
 
@@ -46,6 +49,8 @@ std::string typed;
 int pending = NOTHING, pending_move = 0;
 int looked = 0;
 int was_out = 0;  // the replay had left its recording at the last step
+int stirred = 0;  // a key of the viewer's came since the last step
+Uint32 last_look = 0;
 // points[i]: where the replay settled with i * SNAPSHOT_MOVES moves.
 std::vector<point> points;
 
@@ -66,7 +71,7 @@ void forward(int target) {
     audio::hushed++;
     for (long i = 0; i < STEPS_MAX; i++) {
         int m = settled();
-        if (m >= 0 && (m >= target || runtrack::replay_done())) break;
+        if (m >= 0 && (m >= target || runtrack::replay_done() || runtrack::replay_waiting())) break;
         step_top(userinput(""));
         note();
     }
@@ -90,6 +95,31 @@ void take_over() {
     game::frames_per_slot = 1;
     sleep_when_quiet = 1;
     settle();
+}
+
+// The new moves of a followed recording get their snapshots at once, read
+// from the newest one as look_ahead read the rest.
+void cover_new() {
+    int floor = 1, level = 1;
+    recording::last_standing(replayer::playing(), &moves, &floor, &level);
+    if (!looked || points.empty()) return;
+    point here = {snapshot::take(), runtrack::where()};
+    go_back_to(points.back());
+    runtrack::quiet = 1;
+    forward(INT_MAX);
+    runtrack::quiet = 0;
+    go_back_to(here);
+}
+
+// A followed file is looked at every look_ms, whatever the replay does.
+void look_at_file() {
+    if (!follow::on()) return;
+    Uint32 now = SDL_GetTicks();
+    if (last_look != 0 && now - last_look < static_cast<Uint32>(look_ms)) return;
+    last_look = now ? now : 1;
+    int got = follow::look();
+    if (got == 1) cover_new();
+    if (got == 2) notice = short_line(follow::line(), options::replay);
 }
 
 void act() {
@@ -121,6 +151,8 @@ void act() {
 
 }  // namespace
 
+int look_ms = 250;
+
 void open(int speed) {
     reset();
     if (replayer::version() < 2) return;
@@ -138,6 +170,7 @@ int on() { return viewing; }
 
 int press(int sym, int repeat) {
     if (!viewing || scenetable::aside(scene::current())) return 0;
+    stirred = 1;
     switch (sym) {
         case SDLK_SPACE:
             if (!repeat) pending = PAUSE;
@@ -175,6 +208,8 @@ void step(const userinput& in) {
         step_top(in);
         return;
     }
+    stirred = 0;
+    look_at_file();
     act();
     if (!viewing || !held || scenetable::aside(scene::current())) step_top(in);
     if (!viewing) return;
@@ -184,6 +219,14 @@ void step(const userinput& in) {
     int out = runtrack::out_of_sync_at() >= 0;
     if (out && !was_out) held = 1;
     was_out = out;
+}
+
+int idle() {
+    if (!viewing || stirred || pending != NOTHING || !follow::on()) return 0;
+    look_at_file();
+    if (!runtrack::replay_waiting() || settled() < 0) return 0;
+    // Woken in time for the next look.
+    return look_ms / FRAME_MS > 1 ? look_ms / FRAME_MS : 1;
 }
 
 int draw() {
@@ -229,7 +272,7 @@ void look_ahead() {
 
 std::string bar_text() {
     std::string out = "move " + std::to_string(movecount) + "/" + std::to_string(moves) + " x" +
-                      std::to_string(frames) + (held || scene::current() == scene::HELP ? " paused" : "");
+                      std::to_string(frames) + (follow::on() ? " live" : "") + (held || scene::current() == scene::HELP ? " paused" : "");
     return typed.empty() ? out : out + "  to " + typed;
 }
 
@@ -239,8 +282,11 @@ int speed() { return frames; }
 
 int total() { return moves; }
 
+int snapshots() { return static_cast<int>(points.size()); }
+
 void reset() {
-    viewing = held = looked = was_out = 0;
+    viewing = held = looked = was_out = stirred = 0;
+    last_look = 0;
     frames = 1;
     moves = 0;
     typed.clear();

@@ -29,6 +29,13 @@ int press(int sym, int repeat);
 // on, then, unless paused, the game stepped with `in` (the replay hands its
 // own tokens). Steps with step_top alone when the viewer is off.
 void step(const userinput& in);
+// Asked by the loop before a pass that would step on nothing: the passes it
+// may sleep through, as the loop's idle wait, while a followed replay waits
+// at the end of what came (capped to wake for the next look at the file); 0
+// otherwise, or when a key of the viewer's came.
+int idle();
+// How often a followed file is looked at (milliseconds; tests set 0).
+extern int look_ms;
 // Draws the bar at the bottom of the screen; the rows it takes (0 when off).
 int draw();
 
@@ -43,12 +50,14 @@ int seek(int move);
 // snapshots, and comes back; done once, before the first seek.
 void look_ahead();
 
-// "move 123/456 x4 paused": the moves now, the recording's, the speed, and
-// "paused" when it is; a number being typed follows ("  to 12").
+// "move 123/456 x4 paused": the moves now, the recording's, the speed,
+// "live" while following a recording that grows, and "paused" when it is;
+// a number being typed follows ("  to 12").
 std::string bar_text();
 int paused();
 int speed();
 int total();  // the moves of the recording
+int snapshots();  // the snapshots kept: one every SNAPSHOT_MOVES moves read
 
 void reset();  // off, no snapshots: a fresh program
 

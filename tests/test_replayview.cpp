@@ -20,6 +20,7 @@
 #include "rules/deck.h"
 #include "rules/gamestate.h"
 #include "rules/rulestate.h"
+#include "runs/follow.h"
 #include "runs/recording.h"
 #include "track/runtrack.h"
 #include "track/snapshot.h"
@@ -27,6 +28,7 @@
 #include "scenes/scenes.h"
 #include "scenes/titlemenu.h"
 #include "shell/audio.h"
+#include "shell/options.h"
 #include "shell/settings.h"
 #include "support.h"
 
@@ -173,6 +175,147 @@ TEST_F(ReplayView, SeeksBothWaysLandWhereAStraightReplayStands) {
         EXPECT_TRUE(replayview::paused());
     }
     EXPECT_GT(compared, 200);
+}
+
+std::string file_text(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void write_text(const std::string& path, const std::string& text, std::ios::openmode mode = std::ios::trunc) {
+    std::ofstream out(path, std::ios::binary | mode);
+    out << text;
+}
+
+// A recording's text up to the check of move `move`, and `more` lines after.
+std::string cut_after(const std::string& text, int move, int more) {
+    size_t at = text.find("\nc " + std::to_string(move) + " ");
+    EXPECT_NE(at, std::string::npos) << move;
+    at = text.find('\n', at + 1) + 1;
+    for (int i = 0; i < more && at < text.size(); i++) at = text.find('\n', at) + 1;
+    return text.substr(0, at);
+}
+
+class FollowView : public ReplayView {
+protected:
+    void SetUp() override {
+        ReplayView::SetUp();
+        replayview::look_ms = 0;
+        path = dir + "/live.rec";
+    }
+    void TearDown() override {
+        replayview::look_ms = 250;
+        follow::reset();
+        options::replay.clear();
+        ReplayView::TearDown();
+    }
+    // The viewer following the file at `path`, as --replay PATH --follow.
+    void watch(const std::string& text) {
+        write_text(path, text);
+        recording::record r;
+        ASSERT_EQ(recording::load_lines(path, &r), 0);
+        start(r, path);
+        options::replay = path;
+        follow::start(path);
+        replayview::open(1);
+    }
+    // Frames until the replay waits for more at `move`, or ends.
+    void until_waiting(int move) {
+        for (int i = 0; i < 40000 && !(runtrack::replay_waiting() && movecount == move) && !runtrack::replay_done();
+             i++)
+            frame_with(userinput(""), 0);
+    }
+    std::string path;
+};
+
+TEST_F(FollowView, AFollowedRecordingPlaysOnAsItGrowsAndSeeksOverWhatCame) {
+    const std::string full = file_text(recordings() + "/v2-rests.rec");
+    std::map<int, settled_at> at = straight(load("v2-rests.rec"));
+    ASSERT_EQ(at.rbegin()->first, 281);
+    ends.str("");
+    // A key of move 101 came before its check: the replay waits at 100.
+    watch(cut_after(full, 100, 1));
+    until_waiting(100);
+    ASSERT_TRUE(runtrack::replay_waiting());
+    EXPECT_FALSE(runtrack::replay_done());
+    EXPECT_EQ(replayview::snapshots(), 2);  // moves 0 and 64
+    EXPECT_EQ(replayview::bar_text(), "move 100/100 x1 live");
+    EXPECT_GT(replayview::idle(), 0);  // the loop sleeps meanwhile
+    // Nothing new: it stays, whatever the frames.
+    for (int i = 0; i < 200; i++) frame_with(userinput(""), 0);
+    EXPECT_EQ(movecount, 100);
+    // The rest of move 101 and up to 200, appended as a writer would.
+    std::string more = cut_after(full, 200, 0);
+    write_text(path, more.substr(cut_after(full, 100, 1).size()), std::ios::app);
+    until_waiting(200);
+    ASSERT_EQ(movecount, 200);
+    EXPECT_EQ(replayview::total(), 200);
+    EXPECT_EQ(replayview::snapshots(), 4);
+    EXPECT_EQ(snapshot::difference(snapshot::take(), at[200].game), "");
+    // Seeks land where a straight replay stands, over the new part too.
+    for (int t : {150, 0, 199, 64, 128, 129, 101, 200, 37}) {
+        ASSERT_EQ(replayview::seek(t), t);
+        EXPECT_EQ(snapshot::difference(snapshot::take(), at[t].game), "") << "move " << t;
+        EXPECT_EQ(rulestate::hash(), at[t].hash) << "move " << t;
+    }
+    key(SDLK_SPACE);
+    key(SDLK_HOME);
+    EXPECT_EQ(movecount, 0);
+    // Paused, the file is still looked at: End goes to the newest move.
+    write_text(path, full.substr(more.size()), std::ios::app);
+    frame_with(userinput(""), 0);
+    EXPECT_EQ(movecount, 0);
+    EXPECT_EQ(replayview::total(), 281);
+    EXPECT_EQ(replayview::snapshots(), 5);  // the new part read ahead at once
+    key(SDLK_END);
+    EXPECT_EQ(movecount, 281);
+    // Where the run was left; the fade it was left in has ended meanwhile.
+    EXPECT_EQ(rulestate::hash(), at[281].hash);
+    EXPECT_EQ(replayview::bar_text(), "move 281/281 x1 live paused");
+    // Its run was left (quit): it may be continued, so the replay waits on.
+    EXPECT_FALSE(runtrack::replay_done());
+    EXPECT_EQ(ends.str(), "");
+}
+
+TEST_F(FollowView, AFollowEndsWithItsRunOrStopsAtAFileThatShrankOrChanged) {
+    const std::string death = file_text(recordings() + "/v2-early-death.rec");
+    const std::string first = cut_after(death, 10, 0);
+    std::string edited = death;
+    edited.replace(edited.find("\nc 4 1 1 "), 9, "\nc 4 1 2 ");  // level 2 at move 4
+    const struct {
+        const char* what;
+        std::string file;  // what the file becomes once the replay waits at move 10
+        const char* end;   // the replay's end line
+        const char* said;  // the follow's line, after the path
+    } rows[] = {
+        {"the run goes on and dies", death, "died floor 1 level 1 moves 30\n", ""},
+        {"shrank", cut_after(death, 5, 0), "stopped floor 1 level 1 moves 10\n",
+         ": the recording shrank; the replay stops at its end"},
+        {"changed", edited, "stopped floor 1 level 1 moves 10\n",
+         ": the recording changed before its end; the replay stops at its end"},
+        {"gone", "", "stopped floor 1 level 1 moves 10\n", ": the recording is gone; the replay stops at its end"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        ends.str("");
+        watch(first);
+        until_waiting(10);
+        ASSERT_TRUE(runtrack::replay_waiting());
+        testing::internal::CaptureStderr();
+        if (row.file.empty())
+            std::remove(path.c_str());
+        else
+            write_text(path, row.file);
+        for (int i = 0; i < 40000 && !runtrack::replay_done(); i++) frame_with(userinput(""), 0);
+        std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_TRUE(runtrack::replay_done());
+        EXPECT_EQ(ends.str(), row.end);
+        EXPECT_EQ(err, *row.said ? path + row.said + "\n" : "");
+        EXPECT_EQ(follow::line(), *row.said ? path + row.said : "");
+        // Over, or stopped: no longer live.
+        EXPECT_EQ(replayview::bar_text().find("live"), std::string::npos) << replayview::bar_text();
+        EXPECT_FALSE(follow::on());
+    }
 }
 
 TEST_F(ReplayView, TheBarTellsTheMoveTheSpeedAndThePause) {

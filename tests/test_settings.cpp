@@ -388,6 +388,9 @@ TEST(Options, EachUsageErrorSaysWhatWasWrongThenTheUsageLine) {
         {{"-h"}, 1, ""},
         {{"--version"}, 1, ""},
         {{"--headless", "--replay", "a.rec"}, 0, ""},
+        {{"--follow"}, 2, "cota: --follow needs --replay"},
+        {{"--replay", "a.rec", "--follow", "--headless"}, 2, "cota: --follow needs the window: it goes without --headless"},
+        {{"--follow", "--replay", "a.rec", "--speed", "4"}, 0, ""},
         {{"-x"}, 0, "cota: unknown word '-x'"},
     };
     const std::string usage = "usage: cota [--scale N]";
@@ -443,7 +446,7 @@ TEST(Options, TheWordsOfACommandLine) {
 TEST(Options, HelpNamesTheOptionsWordsKeysAndSettings) {
     setenv("XDG_CONFIG_HOME", "/tmp/cfg", 1);
     std::string help = options::help_text();
-    for (const char* word : {"--scale N", "--fullscreen", "--replay FILE", "--speed N", "--headless", "--runs",
+    for (const char* word : {"--scale N", "--fullscreen", "--replay FILE", "--speed N", "--headless", "--follow", "--runs",
                              "--help", "--version", "power5", "level5", "F1", "F11", "Tab", "F2",
                              "/tmp/cfg/cota/settings.ini", "scale =", "fullscreen =", "confirm_quit =",
                              "numpad_keys =", "vi_keys ="})

@@ -30,7 +30,7 @@
   // line each, so they have the game's own names, ranges and complaints.
   const settingLines = [];
   for (const [key, value] of query) {
-    if (key === 'name' || key === 'replay') continue;
+    if (key === 'name' || key === 'replay' || key === 'watch') continue;
     // Only a name the settings file could hold, so no line becomes a section.
     if (!/^[a-z_]+$/.test(key)) {
       lines.push(`page address, ${key}: not a setting (skipped)`);
@@ -79,28 +79,73 @@
   }
 
   // A recording dropped on the page is replayed in the canvas, in a game
-  // started afresh with --replay as on the desktop (web/session.js).
-  function startReplay(name, text) {
-    if (!window.cota.firstFrame || !window.cotaSession.replay(name, text)) sayUntilKey(`${name}: cannot be replayed yet`);
+  // started afresh with --replay as on the desktop (web/session.js); one
+  // watched as it is played, with --follow. The file's path, or ''.
+  function startReplay(name, text, follow) {
+    const path = window.cota.firstFrame ? window.cotaSession.replay(name, text, follow) : '';
+    if (!path) sayUntilKey(`${name}: cannot be replayed yet`);
+    return path;
   }
 
   // ?replay=ID, as the board's page links its runs: the board's recording of
   // that run, from the server that serves this page, replayed as a dropped one.
-  // It starts once the game shows its first picture, as a dropped one would.
+  // ?watch=ID, a run still being played: its recording so far, replayed as it
+  // grows. Either starts once the game shows its first picture, as a dropped
+  // one would.
   let boardReplay = null;
-  const boardRun = query.get('replay');
+  const watched = query.get('watch');
+  const boardRun = watched !== null ? watched : query.get('replay');
+  const watching = watched !== null;
   if (boardRun !== null) {
     if (!/^[0-9]{1,18}$/.test(boardRun)) {
-      say(`replay=${boardRun}: not a run's number`);
+      say(`${watching ? 'watch' : 'replay'}=${boardRun}: not a run's number`);
     } else {
       fetch(`/api/runs/${boardRun}.rec`)
-        .then((r) => (r.ok ? r.text() : Promise.reject(new Error(`status ${r.status}`))))
-        .then((text) => {
+        .then((r) => (r.ok ? r.arrayBuffer() : Promise.reject(new Error(`status ${r.status}`))))
+        .then((bytes) => {
           history.replaceState(null, '', location.pathname);
-          if (window.cota.firstFrame) startReplay(`${boardRun}.rec`, text);
-          else boardReplay = text;
+          boardReplay = bytes;
+          if (window.cota.firstFrame) startBoardReplay();
         })
         .catch((e) => say(`run ${boardRun}: not on this board (${e.message})`));
+    }
+  }
+
+  function startBoardReplay() {
+    const bytes = boardReplay;
+    boardReplay = null;
+    if (!bytes) return;
+    const path = startReplay(`${boardRun}.rec`, new TextDecoder().decode(bytes), watching);
+    if (path && watching) followRun(path, bytes.byteLength);
+  }
+
+  // Asks the board for what the run's recording gains after its first
+  // `length` bytes, each answer appended to the file the game replays, until
+  // the run has ended or that replay is over. The board holds each question
+  // until the recording grows, 20 s at the most.
+  async function followRun(path, length) {
+    const pause = (s) => new Promise((resolve) => setTimeout(resolve, s * 1000));
+    while (window.cotaSession.replaying(path)) {
+      let r;
+      try {
+        r = await fetch(`/api/runs/${boardRun}.rec?after=${length}`, { cache: 'no-store' });
+      } catch (e) {
+        await pause(5);
+        continue;
+      }
+      if (r.status === 200) {
+        const bytes = new Uint8Array(await r.arrayBuffer());
+        if (!window.cotaSession.append(path, bytes)) return;
+        length += bytes.length;
+      } else if (r.status === 503 || r.status === 429) {
+        await pause(Number(r.headers.get('Retry-After')) || 5);
+        continue;
+      } else if (r.status !== 204) {
+        say(`run ${boardRun}: the board stopped answering (status ${r.status})`);
+        return;
+      }
+      const outcome = r.headers.get('X-Cota-Outcome');
+      if (outcome && outcome !== 'stopped' && length >= Number(r.headers.get('X-Cota-Length'))) return;
     }
   }
 
@@ -234,11 +279,7 @@
     say('');
     typeName();
     canvas.focus();
-    if (boardReplay !== null) {
-      const text = boardReplay;
-      boardReplay = null;
-      setTimeout(() => startReplay(`${boardRun}.rec`, text), 0);
-    }
+    if (boardReplay !== null) setTimeout(startBoardReplay, 0);
   };
 
   // A key as the keyboard gives it, with the key code SDL reads.

@@ -94,22 +94,40 @@
   function replayFile(replay) {
     asked = replay;
     state.replayEnd = '';
-    note(`Replaying ${replay.name}; Escape stops it`);
+    note(replay.follow ? `Watching ${replay.name} live as it is played; Escape stops it`
+      : `Replaying ${replay.name}; Escape stops it`);
     window.scrollTo(0, 0);
     if (state.games > 0 || state.firstFrame) endGame();
   }
 
   // A recording to replay: written where the game reads it, then the game in
   // play ends (its run kept, as Escape keeps it) and the replay starts.
-  function replay(name, text) {
+  // With `follow`, a run still being played: the game replays it with
+  // --follow, and what append adds to the file is played on. The file's
+  // path, or '' when it could not be written.
+  function replay(name, text, follow) {
     const path = REPLAYS + '/' + (name.replace(/[^A-Za-z0-9._-]/g, '_') || 'dropped.rec');
     try {
       Module.FS.mkdirTree(REPLAYS);
       Module.FS.writeFile(path, text);
     } catch (e) {
+      return '';
+    }
+    replayFile({ name, path, follow: !!follow });
+    return path;
+  }
+  // True while the replay of `path` is in play or about to start.
+  function replaying(path) { return !!((current && current.path === path) || (asked && asked.path === path)); }
+  // Adds `bytes` to the end of the file being replayed at `path`: 0, or false
+  // when that replay is over.
+  function append(path, bytes) {
+    if (!replaying(path)) return false;
+    try {
+      Module.FS.writeFile(path, bytes, { flags: 'a' });
+    } catch (e) {
       return false;
     }
-    replayFile({ name, path });
+    wake();
     return true;
   }
 
@@ -144,7 +162,7 @@
       asked = null;
       state.replaying = current ? current.name : '';
       if (current) state.replayEnd = '';
-      return (current ? ['--replay', current.path] : []).join('\n');
+      return (current ? ['--replay', current.path].concat(current.follow ? ['--follow'] : []) : []).join('\n');
     },
   };
 
@@ -179,5 +197,5 @@
     keepOffline();
   });
 
-  window.cotaSession = { replay, wake, listen: f => listeners.push(f) };
+  window.cotaSession = { replay, replaying, append, wake, listen: f => listeners.push(f) };
 })();

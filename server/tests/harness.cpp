@@ -150,6 +150,8 @@ reply answer(const httplib::Result& r) {
     out.body = r->body;
     out.retry_after = r->get_header_value("Retry-After");
     out.nosniff = r->get_header_value("X-Content-Type-Options");
+    out.length = r->get_header_value("X-Cota-Length");
+    out.outcome = r->get_header_value("X-Cota-Outcome");
     return out;
 }
 httplib::Client client(int port) {

@@ -34,6 +34,7 @@ struct reply {
     std::string body;
     std::string retry_after;
     std::string nosniff;  // X-Content-Type-Options
+    std::string length, outcome;  // X-Cota-Length, X-Cota-Outcome
 };
 reply get(int port, const std::string& path);
 reply get_with(int port, const std::string& path, const std::vector<std::pair<std::string, std::string>>& headers);

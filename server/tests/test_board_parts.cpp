@@ -85,6 +85,29 @@ TEST(BoardParts, HandlesKeysAndEscaping) {
     EXPECT_EQ(page::escape("<a href=\"x\">'&'</a>"), "&lt;a href=&quot;x&quot;&gt;&#39;&amp;&#39;&lt;/a&gt;");
 }
 
+TEST(BoardParts, ARunStillBeingPlayedCanBeWatchedFromThePlayPages) {
+    store::run live, dead;
+    live.id = 7;
+    live.handle = "ann";
+    live.outcome = "stopped";
+    dead.id = 8;
+    dead.handle = "bob";
+    dead.outcome = "died";
+    const std::string watch7 = "<a href=\"/play/?watch=7\">watch</a>";
+    const struct {
+        bool site;
+        const char* link;
+        size_t links;
+    } rows[] = {{true, "/play/?watch=7", 1}, {false, "/play/?watch=7", 0}, {true, "/play/?watch=8", 0}};
+    for (const auto& row : rows) {
+        std::string html = page::board("2027-01-04", {live, dead}, "2027-01-03", {}, row.site);
+        size_t found = 0;
+        for (size_t at = html.find(row.link); at != std::string::npos; at = html.find(row.link, at + 1)) found++;
+        EXPECT_EQ(found, row.links) << row.link << (row.site ? " with the site" : "");
+    }
+    EXPECT_NE(page::board("2027-01-04", {live}, "2027-01-03", {}, true).find(watch7), std::string::npos);
+}
+
 TEST(BoardParts, RateLimitRefillsEvenly) {
     ratelimit::bucket_set* s = ratelimit::make(3);
     for (int i = 0; i < 3; i++) EXPECT_EQ(ratelimit::take(s, "a"), 0);

@@ -324,6 +324,105 @@ TEST_F(Board, ALaterRecordingReplacesOnlyWhenItExtends) {
     EXPECT_EQ(body_of(back)["length"], whole_run.size());
 }
 
+// The day's run cut after the check nearest past `part` of its lines, as
+// the game sends it while it is played.
+std::string played_up_to(double part) {
+    std::vector<std::string> run = lines_of(day_run);
+    size_t at = static_cast<size_t>(run.size() * part);
+    while (at < run.size() && run[at - 1].compare(0, 2, "c ") != 0) at++;
+    return text_of(std::vector<std::string>(run.begin(), run.begin() + at));
+}
+
+TEST_F(Board, AWatchedRunComesAsItGrowsFromAnyServerOfTheBoard) {
+    const std::string third = played_up_to(0.3), two_thirds = played_up_to(0.6);
+    ASSERT_LT(third.size(), two_thirds.size());
+    player p = started(), idle = started();
+    ASSERT_EQ(harness::upload(board.port, p.handle, p.key, p.start, third).status, 200);
+    ASSERT_EQ(harness::upload(board.port, idle.handle, idle.key, idle.start, third).status, 200);
+    const std::string path = "/api/runs/" + std::to_string(p.start) + ".rec";
+    auto since = [](std::chrono::steady_clock::time_point t) { return std::chrono::steady_clock::now() - t; };
+    // One that never grows waits its whole time, then 204.
+    harness::reply quiet;
+    auto quiet_from = std::chrono::steady_clock::now();
+    std::thread quiet_one([&] {
+        quiet = harness::get(board.port,
+                             "/api/runs/" + std::to_string(idle.start) + ".rec?after=" + std::to_string(third.size()));
+    });
+    // What is there comes at once; what is not is refused at once.
+    const struct {
+        std::string after;
+        int status;
+        std::string body;
+    } rows[] = {
+        {"0", 200, third},
+        {"10", 200, third.substr(10)},
+        {std::to_string(third.size() - 1), 200, "\n"},
+        {std::to_string(third.size() + 1), 416, ""},
+        {"", 400, ""},
+        {"-1", 400, ""},
+        {"1x", 400, ""},
+        {"123456789012", 400, ""},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.after);
+        auto t = std::chrono::steady_clock::now();
+        harness::reply r = harness::get(board.port, path + "?after=" + row.after);
+        EXPECT_EQ(r.status, row.status) << r.body;
+        if (row.status == 200) {
+            EXPECT_EQ(r.body, row.body);
+            EXPECT_EQ(r.length, std::to_string(third.size()));
+            EXPECT_EQ(r.outcome, "stopped");
+        }
+        EXPECT_LT(since(t), std::chrono::seconds(3));
+    }
+    EXPECT_EQ(harness::get(board.port, "/api/runs/999999999.rec?after=0").status, 404);
+    EXPECT_EQ(harness::get(board.port, path).body, third);  // without after, the whole as before
+
+    // Waiting on another server of the same board, the upload made to this one.
+    harness::server other;
+    ASSERT_TRUE(harness::start(&other, with_db({"--rate", "0"}), on_postgresql() ? "" : board.home));
+    harness::reply grown;
+    std::thread waiting([&] { grown = harness::get(other.port, path + "?after=" + std::to_string(third.size())); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    auto sent = std::chrono::steady_clock::now();
+    ASSERT_EQ(harness::upload(board.port, p.handle, p.key, p.start, two_thirds).status, 200);
+    waiting.join();
+    EXPECT_LT(since(sent), std::chrono::seconds(5));
+    EXPECT_EQ(grown.status, 200);
+    EXPECT_EQ(grown.body, two_thirds.substr(third.size()));
+    EXPECT_EQ(grown.length, std::to_string(two_thirds.size()));
+    EXPECT_EQ(harness::stop(&other), 0);
+    if (on_postgresql()) harness::remove_folder(other.home);
+
+    // So many wait (the quiet one among them), and one more is told to come back.
+    std::vector<harness::reply> many(31);
+    std::vector<std::thread> watchers;
+    for (harness::reply& r : many)
+        watchers.emplace_back([&] { r = harness::get(board.port, path + "?after=" + std::to_string(two_thirds.size())); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(2000));
+    harness::reply refused = harness::get(board.port, path + "?after=" + std::to_string(two_thirds.size()));
+    EXPECT_EQ(refused.status, 503);
+    EXPECT_FALSE(refused.retry_after.empty());
+    // The run ends: every one gets the rest, and a watch of it now answers at once.
+    ASSERT_EQ(harness::upload(board.port, p.handle, p.key, p.start, day_run).status, 200);
+    for (std::thread& t : watchers) t.join();
+    for (const harness::reply& r : many) {
+        EXPECT_EQ(r.status, 200);
+        EXPECT_EQ(r.body, day_run.substr(two_thirds.size()));
+        EXPECT_EQ(r.outcome, "died");
+    }
+    auto t = std::chrono::steady_clock::now();
+    harness::reply over = harness::get(board.port, path + "?after=" + std::to_string(day_run.size()));
+    EXPECT_EQ(over.status, 204);
+    EXPECT_EQ(over.outcome, "died");
+    EXPECT_EQ(over.length, std::to_string(day_run.size()));
+    EXPECT_LT(since(t), std::chrono::seconds(3));
+    quiet_one.join();
+    EXPECT_EQ(quiet.status, 204);
+    EXPECT_EQ(quiet.outcome, "stopped");
+    EXPECT_GE(since(quiet_from), std::chrono::seconds(19));
+}
+
 // A socket to the server that sends `text` and then says nothing more.
 int half_open(int port, const std::string& text) {
     int fd = socket(AF_INET, SOCK_STREAM, 0);

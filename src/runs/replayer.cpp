@@ -16,11 +16,14 @@ int playing_on = 0;
 // record for each line.
 recording::record rec;
 int cut_away = 0;
+// The lines trim cut away: a followed recording that grows starts with them.
+std::string cut_tail;
 size_t entry_total = 0;
 // Version 2: the tokens, checks and the last end line in file order; the
 // end lines of earlier sessions (each followed by "resume") and the resume
 // lines themselves decide nothing. Version 1: the keys.
 size_t item_total = 0, seed_total = 0;
+int over = 0;  // version 2: the last end line, not resumed, is a death or a victory
 int quit_frame = -1;  // version 1: the frame the recorded run was quit on, or -1
 int last_frame = 0;
 
@@ -98,6 +101,7 @@ int trim() {
         keep = after_line(keep);
         keep_lines++;
     }
+    cut_tail = rec.lines.substr(keep);
     rec.lines.resize(keep);
     return static_cast<int>(lines - keep_lines);
 }
@@ -105,8 +109,11 @@ int trim() {
 // The counts a replay needs, from one pass over the lines.
 void count() {
     size_t last = 0;
+    over = 0;
     for (size_t pos = 0; pos < rec.lines.size(); pos = after_line(pos)) {
         entry_total++;
+        if (rec.version >= 2 && kind_at(pos) == 'r') over = 0;
+        if (rec.version >= 2 && kind_at(pos) == 'e') over = rec.lines.compare(pos, 9, "end quit ") != 0;
         seed_total += is_seed(pos);
         item_total += is_item(pos);
         last = pos;
@@ -142,6 +149,34 @@ void start(recording::record r) {
 }
 
 int on() { return playing_on; }
+
+int extend(recording::record r) {
+    if (!playing_on || rec.version < 2 || r.version != rec.version || r.args != rec.args || r.name != rec.name ||
+        r.daily != rec.daily || r.cursor != rec.cursor || r.log_colour != rec.log_colour ||
+        r.log_move != rec.log_move || r.from != rec.from || r.sealed != rec.sealed)
+        return 1;
+    if (!r.entries.empty()) {
+        for (const recording::entry& e : r.entries) recording::append_line(&r.lines, e, r.version);
+        std::vector<recording::entry>().swap(r.entries);
+    }
+    const size_t had = rec.lines.size() + cut_tail.size();
+    if (r.lines.size() < had || r.lines.compare(0, rec.lines.size(), rec.lines) != 0 ||
+        r.lines.compare(rec.lines.size(), cut_tail.size(), cut_tail) != 0)
+        return 1;
+    if (r.lines.size() == had) return 0;
+    // The same lines lie under every cursor and mark: only what follows is new.
+    rec.lines.swap(r.lines);
+    cut_tail.clear();
+    cut_away = trim();
+    entry_total = item_total = seed_total = 0;
+    count();
+    settle(item, is_item);
+    settle(seed, is_seed);
+    settle(floors, is_floor);
+    return 0;
+}
+
+int run_over() { return playing_on && over; }
 
 int version() { return playing_on ? rec.version : 0; }
 
@@ -255,12 +290,14 @@ void reset() {
     playing_on = 0;
     rec = recording::record();
     cut_away = 0;
+    cut_tail.clear();
     entry_total = item_total = seed_total = 0;
     item = cursor();
     seed = cursor();
     floors = cursor();
     quit_frame = -1;
     last_frame = 0;
+    over = 0;
 }
 
 }  // namespace replayer

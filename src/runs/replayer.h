@@ -18,6 +18,16 @@ namespace replayer {
 // it.
 void start(recording::record r);  // kept, not copied, when moved in
 int on();                            // 1 from start to reset
+// A followed recording grew: `r` is the whole file read again. 0 when it
+// starts with every line start took (those the cut took too) and the same
+// header: the new lines are played on (a cut run again to its last whole
+// move), every place and cursor still good; 0 too when nothing was added. 1
+// when it is not the recording being played (another header, a line before
+// its end changed or gone), or a version-1 one: nothing changes.
+int extend(recording::record r);
+// 1 when the recording taken holds the end of its run: died or won (a quit
+// may be resumed).
+int run_over();
 int version();                       // the recording's version; 0 when off
 // The recording taken by start, so cut, its entries in `lines`.
 const recording::record& playing();

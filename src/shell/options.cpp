@@ -23,6 +23,7 @@ int fullscreen = 0;
 std::string replay;
 int speed = 1;
 int headless = 0;
+int follow = 0;
 int runs = 0;
 int resume = 0;
 std::string resume_file;
@@ -33,7 +34,7 @@ std::string server;
 namespace {
 
 const char* const USAGE =
-    "usage: cota [--scale N] [--fullscreen] [--replay FILE [--speed N] [--headless]] [--runs]"
+    "usage: cota [--scale N] [--fullscreen] [--replay FILE [--speed N] [--headless | --follow]] [--runs]"
     " [--resume [FILE]] [--report FILE] [--daily [--server URL]] [--help] [--version] [power5] [level5]";
 
 int usage_error(const std::string& why) {
@@ -68,6 +69,7 @@ const option_row OPTIONS[] = {
     {"--replay", TEXT, 0, 0, nullptr, &replay, nullptr, nullptr},
     {"--speed", NUMBER, 1, 32, &speed, nullptr, nullptr, "--replay"},
     {"--headless", SWITCH, 0, 0, &headless, nullptr, nullptr, "--replay"},
+    {"--follow", SWITCH, 0, 0, &follow, nullptr, nullptr, "--replay"},
     {"--runs", SWITCH, 0, 0, &runs, nullptr, nullptr, nullptr},
     {"--resume", OPTIONAL_TEXT, 0, 0, &resume, &resume_file, nullptr, nullptr},
     {"--report", TEXT, 0, 0, nullptr, &report, nullptr, nullptr},
@@ -138,6 +140,8 @@ std::string help_text() {
            "  --replay FILE  play a recorded run again, from the title\n"
            "  --speed N      with --replay, N frames of game per frame (1 to 32)\n"
            "  --headless     with --replay, no window: print how the run ended\n"
+           "  --follow       with --replay, a run still being played: wait at the end of\n"
+           "                 the file for the moves that are appended to it\n"
            "  --runs         list the best and the last runs, then exit\n"
            "  --resume       continue the newest unfinished run (quit or killed)\n"
            "  --resume FILE  continue the run of the recording FILE\n"
@@ -168,6 +172,7 @@ int parse(int argc, char** argv) {
     replay.clear();
     speed = 1;
     headless = 0;
+    follow = 0;
     runs = 0;
     resume = 0;
     resume_file.clear();
@@ -221,6 +226,8 @@ int parse(int argc, char** argv) {
         for (const option_row* other : given) found = found || !std::strcmp(other->name, o->needs);
         if (!found) return usage_error(std::string(o->name) + " needs " + o->needs);
     }
+    // Nobody would see what a headless follow waits for.
+    if (follow && headless) return usage_error("--follow needs the window: it goes without --headless");
     // One recording at a time, one way.
     if (static_cast<int>(!replay.empty()) + resume + static_cast<int>(!report.empty()) > 1)
         return usage_error("--replay, --resume and --report go one at a time");

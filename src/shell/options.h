@@ -11,6 +11,7 @@ extern int fullscreen;    // --fullscreen
 extern std::string replay;  // --replay FILE; "" when not given
 extern int speed;         // --speed N (1..32), frames of game per frame slot
 extern int headless;      // --headless (with --replay)
+extern int follow;        // --follow (with --replay, not --headless)
 extern int runs;          // --runs
 extern int resume;        // --resume [FILE]
 extern std::string resume_file;  // its FILE; "" for the newest unfinished run
@@ -22,9 +23,10 @@ extern std::string server;  // --server URL (with --daily); "" when not given
 // 'W'" on standard error for each word that is not a word of the game; 1
 // when --help (-h) or --version has printed its text (exit 0); 2 when a word
 // starting with "--" is not an option or lacks its value, --speed or
-// --headless comes without --replay, or --replay, --resume and --report are
-// given together: a line saying so ("cota: --scale needs a number from 1 to
-// 8") and the usage line on standard error. The word after --resume is its
+// --headless or --follow comes without --replay, --follow with --headless,
+// or --replay, --resume and --report are given together: a line saying so
+// ("cota: --scale needs a number from 1 to 8") and the usage line on
+// standard error. The word after --resume is its
 // FILE unless it is an option or a word of the game.
 int parse(int argc, char** argv);
 // The text of --help.

@@ -10,6 +10,7 @@
 #include "rules/world.h"
 #include "runs/daily.h"
 #include "runs/datafolder.h"
+#include "runs/follow.h"
 #include "runs/recwriter.h"
 #include "runs/replayer.h"
 #include "runs/runsfile.h"
@@ -215,6 +216,8 @@ void after_used_up(int top) {
                 go_live();
                 return;
             }
+            // A followed run that was left may be continued yet.
+            if (follow::on()) return;
             end("quit");
         } else if (scenetable::wants_key(top)) {
             out_of_sync(movecount);
@@ -227,6 +230,8 @@ void after_used_up(int top) {
             go_live();
             return;
         }
+        // A followed run is still being played: its next moves are to come.
+        if (follow::on()) return;
         active = 0;
         replay_over("stopped");
         return;
@@ -348,6 +353,11 @@ const std::string& cut_line() { return cut_told; }
 int resume_state() { return resuming; }
 
 int replay_done() { return done; }
+
+int replay_waiting() {
+    return replaying() && replayer::version() >= 2 && follow::on() && begun && !done && !replayer::run_over() &&
+           replayer::used_up();
+}
 
 int out_of_sync_at() { return desync; }
 

@@ -49,6 +49,9 @@ const runlog::run& last_run();
 // steps and its seeds to srand.
 void start_replay(recording::record r, const std::string& file = "");
 int replay_done();   // 1 once the replayed run ended, went out of sync or ran out
+// 1 while a followed replay (runs/follow.h) has used every line that came and
+// waits for more: where a recording without follow would have ended.
+int replay_waiting();
 // The move a version-2 replay left its recording at, -1 while in step; and
 // "FILE: out of sync at move N" then ("" before). The replay hands no more
 // tokens once out of sync; the line went to standard error.

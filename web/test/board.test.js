@@ -123,8 +123,13 @@ test('served by a board, the page plays its daily run and sends the run when it 
   await page.keyboard.press('F4');
   await new Promise(r => setTimeout(r, 200));
   await page.keyboard.press('z');
-  await until('the recording sent', async () => got.runs.length === 1);
-  const sent = got.runs[0];
+  // Sent as it is played, then whole when it is left: every earlier upload
+  // is the beginning of the last.
+  const whole = r => /\nend quit \d+ [0-9a-f]{8}\n$/.test(r.body);
+  await until('the recording sent', async () => got.runs.some(whole));
+  const sent = got.runs.find(whole);
+  for (const r of got.runs.slice(0, got.runs.indexOf(sent)))
+    assert.ok(sent.body.startsWith(r.body), 'a batch that is not the run\'s beginning');
   assert.strictEqual(sent.handle, 'ann');
   assert.strictEqual(sent.key, key);
   assert.strictEqual(sent.start, '7');
