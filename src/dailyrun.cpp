@@ -332,8 +332,10 @@ int board_floor(int floor, unsigned* dungeon, unsigned* clock) {
         bytes = recwriter::name().empty() ? "" : bytes_of(settings::recordings_dir() + "/" + recwriter::name());
         if (bytes.empty()) why = "no recording of the run to show the board";
     }
-    if (why.empty() && boardclient::ask_floor(url, l.handle, key, l.id, floor, bytes, dungeon, clock, &why) == 0)
+    if (why.empty() && boardclient::ask_floor(url, l.handle, key, l.id, floor, bytes, dungeon, clock, &why) == 0) {
+        boardstream::sent_elsewhere(static_cast<long long>(bytes.size()));
         return 1;
+    }
     problems::report(named(url) + ": floor " + std::to_string(floor) + " not given: " + why);
     said = "The way down waits for the board: " + why;
     return 0;

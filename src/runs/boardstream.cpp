@@ -23,7 +23,7 @@ std::string file;
 boardclient::line start;
 std::string key;
 // What was sent last and when; when the next may go after a failure.
-long long sent_bytes = 0, sent_at = 0, next_try = 0, backoff = 0;
+long long sent_bytes = 0, sent_at = 0, next_try = 0, backoff = 0, elsewhere = 0;
 int sent_moves = -1, sent_floor = 0, batches = 0;
 int in_flight = 0;  // the request under way (boardpost's number), 0 none
 std::string stopped_why;
@@ -33,7 +33,7 @@ void forget() {
     file.clear();
     start = boardclient::line();
     key.clear();
-    sent_bytes = sent_at = next_try = backoff = 0;
+    sent_bytes = sent_at = next_try = backoff = elsewhere = 0;
     sent_moves = -1;
     sent_floor = batches = 0;
     in_flight = 0;
@@ -66,9 +66,10 @@ void take_answer(long long now_ms) {
     int got = boardclient::take_send(in_flight, &v, &why);
     if (got < 0) return;
     in_flight = 0;
-    // The board holds more than this batch already (the run was sent whole
-    // meanwhile, with a floor asked for): it was taken.
-    if (got == boardclient::SENT || (got == boardclient::TURNED_DOWN && v.length >= sent_bytes)) {
+    // The board holds what this game sent it whole meanwhile, with a floor
+    // asked for, which this batch is the beginning of: it was taken.
+    bool behind = got == boardclient::TURNED_DOWN && v.length >= sent_bytes && v.length <= elsewhere;
+    if (got == boardclient::SENT || behind) {
         batches++;
         backoff = 0;
         return;
@@ -115,6 +116,8 @@ void tick(const std::string& server, long long now_ms) {
     sent_moves = s.moves;
     sent_floor = s.floor;
 }
+
+void sent_elsewhere(long long bytes) { elsewhere = std::max(elsewhere, bytes); }
 
 void stop() {
     if (in_flight) boardpost::drop(in_flight);

@@ -24,6 +24,10 @@ void tick(const std::string& server, long long now_ms);
 // The run's own end is sent as a whole (dailyrun): the batch under way is
 // dropped and the run is followed no more.
 void stop();
+// The run followed went to the board whole through another request (a
+// sealed day's floor asked for), `bytes` of it: a batch the board then finds
+// short of its copy was taken all the same.
+void sent_elsewhere(long long bytes);
 // Why the board stopped taking the run's moves ("" while it takes them):
 // it refused them, or its copy is not the beginning of this recording.
 const std::string& refused();
