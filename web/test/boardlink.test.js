@@ -76,7 +76,8 @@ test('a run on the board replays in the browser from the board page', async () =
   assert.strictEqual(start.status, 200, start.body);
   const day = JSON.parse(start.body);
   const file = path.join(tmp, 'day.rec');
-  execFileSync(MAKE_DAILY, [day.name, String(day.seed), day.date, file],
+  // A sealed day's run that stays on floor 1, where the start leaves it.
+  execFileSync(MAKE_DAILY, [day.name, String(day.seed), day.date, file, ...(day.sealed ? ['-1', '0', '-'] : [])],
     { env: { ...process.env, SDL_VIDEODRIVER: 'dummy', SDL_RENDER_DRIVER: 'software' } });
   const sent = await request('POST', '/api/runs', fs.readFileSync(file), {
     'X-Cota-Handle': 'webby', 'X-Cota-Key': key, 'X-Cota-Start': String(day.start) });

@@ -81,7 +81,8 @@ test('two pages watch one run while it is played, to its last move', async () =>
   assert.strictEqual(start.status, 200, start.body);
   const day = JSON.parse(start.body);
   const file = path.join(tmp, 'day.rec');
-  execFileSync(MAKE_DAILY, [day.name, String(day.seed), day.date, file],
+  // A sealed day's run that stays on floor 1, where the start leaves it.
+  execFileSync(MAKE_DAILY, [day.name, String(day.seed), day.date, file, ...(day.sealed ? ['-1', '0', '-'] : [])],
     { env: { ...process.env, SDL_VIDEODRIVER: 'dummy', SDL_RENDER_DRIVER: 'software' } });
   const whole = fs.readFileSync(file, 'utf8');
   // As the game sends a run in play: whole lines up to a check, no end line.
