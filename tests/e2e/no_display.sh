@@ -11,17 +11,21 @@ export LSAN_OPTIONS="exitcode=23:print_suppressions=0:suppressions=$TMP/lsan.sup
 mkdir -m 700 "$TMP/run"
 WANT="SDL_CreateWindow Error: no display found (is DISPLAY or WAYLAND_DISPLAY set?)"
 
-# Runs the game for at most a second from /; status in STATUS.
+# Runs the game from / for at most SECONDS, then the words; status in STATUS.
+# A refusal ends by itself long before its limit, which is only there for a
+# game that would run unseen (and for a busy machine's slow start).
 run() {
     STATUS=0
+    local seconds=$1
+    shift
     (cd / && exec env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER XDG_RUNTIME_DIR="$TMP/run" \
-        SDL_AUDIODRIVER=dummy "$@" timeout 1 "$BUILD/bin/cota" >"$TMP/out" 2>"$TMP/err") || STATUS=$?
+        SDL_AUDIODRIVER=dummy "$@" timeout "$seconds" "$BUILD/bin/cota" >"$TMP/out" 2>"$TMP/err") || STATUS=$?
 }
 
 # What the environment holds, then: refused or started.
 while IFS='|' read -r env want; do
     # shellcheck disable=SC2086
-    run $env
+    if [ "$want" = refused ]; then run 10 $env; else run 3 $env; fi
     case "$want" in
         refused)
             [ "$STATUS" -eq 1 ] || fail "status $STATUS with '$env'"
