@@ -32,6 +32,16 @@ std::string ask(const char* what, const std::string& text) {
 }
 }  // namespace
 
+// SDL's output node calls the device it was made for with each buffer it
+// wants, and closing the device leaves that call in place: a buffer asked
+// for after the next game opened its own device went to the freed one.
+EM_JS(void, cota_audio_node_quiet, (), {
+    const audio = Module.SDL2 && Module.SDL2.audio;
+    if (!audio || !audio.scriptProcessorNode) return;
+    audio.scriptProcessorNode.onaudioprocess = null;
+    audio.scriptProcessorNode.disconnect();
+});
+
 // The page's "end this game": a replay was asked for, or Play.
 extern "C" EMSCRIPTEN_KEEPALIVE void cota_page_end() { asked_to_end = 1; }
 
@@ -84,6 +94,7 @@ std::string shown_path(const std::string& path) { return present() ? ask("shown"
 void ended(int status) {
     if (present()) cota_page_tell("ended", std::to_string(status).c_str());
 }
+void audio_closing() { cota_audio_node_quiet(); }
 
 }  // namespace page
 
@@ -100,6 +111,7 @@ int ending() { return 0; }
 std::vector<std::string> next_arguments() { return {}; }
 std::string shown_path(const std::string& path) { return path; }
 void ended(int) {}
+void audio_closing() {}
 
 }  // namespace page
 

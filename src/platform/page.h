@@ -31,5 +31,8 @@ std::vector<std::string> next_arguments();
 std::string shown_path(const std::string& path);
 // The game ended with `status`; the page is told (a replay's buttons).
 void ended(int status);
+// Just before the sound device closes: in the browser its output node stops
+// calling into it, so that no buffer asked for later reaches a freed device.
+void audio_closing();
 
 }  // namespace page

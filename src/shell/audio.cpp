@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/page.h"
 #include "platform/quietstderr.h"
 #include "shell/problems.h"
 
@@ -86,7 +87,10 @@ int open(int volume) {
 }
 
 void close() {
-    if (device != 0) SDL_CloseAudioDevice(device);
+    if (device != 0) {
+        page::audio_closing();
+        SDL_CloseAudioDevice(device);
+    }
     device = 0;
     for (voice& v : voices) v = voice();
     started = 0;

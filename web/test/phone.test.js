@@ -231,6 +231,30 @@ test('Escape on the title and yes to the quit question bring back the title as a
   });
 });
 
+test('a new program after one whose sound played leaves the old sound device nothing to call', async () => {
+  await withPage({ width: 1280, height: 720 }, async page => {
+    await open(page, '?confirm_quit=1');
+    await page.focus('#canvas');
+    await page.keyboard.press('a');  // the sound starts with a key
+    await pause(300);
+    assert.strictEqual(await page.evaluate(() => Module.SDL2.audioContext.state), 'running');
+    for (let n = 1; n <= 30; n++) {
+      await page.waitForFunction(() => Module.SDL2 && Module.SDL2.audio && Module.SDL2.audio.scriptProcessorNode,
+        { timeout: 10000 });
+      await page.evaluate(() => { (window.oldNodes = window.oldNodes || []).push(Module.SDL2.audio.scriptProcessorNode); });
+      await page.keyboard.press('Escape');
+      await scene(page, SCENE.QUITASK, `Escape asks (${n})`);
+      await page.keyboard.press('z');
+      await page.waitForFunction(k => window.cota.games === k, { timeout: 10000 }, n);
+      await scene(page, SCENE.TITLE, `the title of program ${n + 1}`);
+    }
+    // A buffer the old node still asked for would go to a freed device.
+    assert.deepStrictEqual(await page.evaluate(() => window.oldNodes.map(x => x.onaudioprocess)),
+      new Array(30).fill(null));
+    assert.ok(!page.consoleLines.some(l => l.startsWith('page error')), page.consoleLines.join('\n'));
+  });
+});
+
 test('a replay starts without a reload and ends on the page with Play and Replay again', async () => {
   await withPage({ width: 1280, height: 720 }, async page => {
     await open(page);
