@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <mutex>
 #include <fcntl.h>
 #include <openssl/crypto.h>
@@ -112,6 +113,17 @@ day of(const std::string& secret, const std::string& date) {
 
 floor_seeds floor_of(const std::string& secret, const std::string& date, int floor) {
     std::lock_guard<std::mutex> hold(generator_lock);
+    // Every upload of a sealed day asks for the floors it went down: the
+    // day's are kept once found (of the last secret asked, a server's own).
+    static std::string kept_secret;
+    static std::map<std::pair<std::string, int>, floor_seeds> kept;
+    if (secret != kept_secret) {
+        kept.clear();
+        kept_secret = secret;
+    }
+    if (kept.size() > 4096) kept.clear();
+    auto known = kept.find({date, floor});
+    if (known != kept.end()) return known->second;
     floor_seeds f;
     for (int k = 0; k < CANDIDATES; k++) {
         std::string message = "cota-floor " + date + "/" + std::to_string(floor) + "/" + std::to_string(k);
@@ -125,7 +137,7 @@ floor_seeds floor_of(const std::string& secret, const std::string& date, int flo
         };
         f.dungeon = word(0);
         f.clock = word(4) % 0x7fffffffu + 1;
-        if (walk::floor_passes(f.dungeon, floor)) return f;
+        if (walk::floor_passes(f.dungeon, floor)) return kept[{date, floor}] = f;
     }
     std::fprintf(stderr, "cota-server: no floor %d of %s can be walked across; playing the last\n", floor,
                  date.c_str());
