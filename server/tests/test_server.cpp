@@ -548,7 +548,10 @@ std::vector<std::string> batches(const std::string& text, int every) {
     for (size_t i = 0; i < lines.size(); i++) {
         int move = lines[i].compare(0, 2, "c ") == 0 ? std::atoi(lines[i].c_str() + 2) : 0;
         bool last_of_move = i + 1 == lines.size() || lines[i + 1].compare(0, 2, "c ") != 0;
-        if (move > 0 && move % every == 0 && last_of_move)
+        // A death's or a victory's check is written with its end line: the
+        // game never sends one without the other.
+        bool ends_there = i + 1 < lines.size() && lines[i + 1].compare(0, 4, "end ") == 0;
+        if (move > 0 && move % every == 0 && last_of_move && !ends_there)
             out.push_back(text_of(std::vector<std::string>(lines.begin(), lines.begin() + static_cast<long>(i) + 1)));
     }
     out.push_back(text);
