@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <random>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -20,8 +22,17 @@ using testing::internal::GetCapturedStderr;
 namespace {
 
 std::string write_file(const std::string& text) {
-    char name[] = "/tmp/cota-settings-XXXXXX";
-    int fd = mkstemp(name);
+    // Named from the system's random bytes: under node every test process
+    // draws the same mkstemp names, and the cases run side by side.
+    std::random_device bytes;
+    std::string name;
+    int fd = -1;
+    for (int tries = 0; tries < 100 && fd < 0; tries++) {
+        char buf[64];
+        std::snprintf(buf, sizeof buf, "/tmp/cota-settings-%08x%08x", bytes(), bytes());
+        name = buf;
+        fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+    }
     FILE* f = fdopen(fd, "w");
     std::fputs(text.c_str(), f);
     std::fclose(f);
