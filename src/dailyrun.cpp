@@ -86,21 +86,6 @@ int ending() {
     return SDL_PeepEvents(&e, 1, SDL_PEEKEVENT, SDL_QUIT, SDL_QUIT) > 0;
 }
 
-// The recording's bytes as they are on disk; "" when it cannot be read.
-std::string bytes_of(const std::string& path) {
-    int fd = -1;
-    std::string why, out;
-    if (keptfile::open_read(path, recording::FILE_LIMIT, &fd, &why) != 0) return "";
-    char buf[65536];
-    for (;;) {
-        ssize_t n = ::read(fd, buf, sizeof buf);
-        if (n <= 0) break;
-        out.append(buf, static_cast<size_t>(n));
-    }
-    ::close(fd);
-    return out;
-}
-
 void keep_lines(const std::vector<line>& all) {
     std::string why;
     if (boardclient::keep(board_path(), all, &why) != 0)
@@ -182,7 +167,7 @@ void drop_held(const line& u) {
 int send_one(const line& u, std::vector<line>* all) {
     std::string key, why;
     int status = boardclient::TRY_LATER;
-    std::string bytes = bytes_of(settings::recordings_dir() + "/" + u.file);
+    std::string bytes = boardclient::recording_bytes(settings::recordings_dir() + "/" + u.file);
     boardclient::verdict v;
     if (bytes.empty()) {
         problems::report(named(u.server) + ": " + u.file + " cannot be read to be sent");
@@ -301,7 +286,7 @@ void look_after_held() {
         return;
     }
     std::string key, why;
-    std::string bytes = bytes_of(settings::recordings_dir() + "/" + u.file);
+    std::string bytes = boardclient::recording_bytes(settings::recordings_dir() + "/" + u.file);
     if (bytes.empty()) {
         problems::report(named(u.server) + ": " + u.file + " cannot be read to be sent");
         drop_held(u);
@@ -329,7 +314,8 @@ int board_floor(int floor, unsigned* dungeon, unsigned* clock) {
     if (!l.id)
         why = url.empty() ? "no board named" : "no start of the board's for this run";
     else if (boardclient::key(settings::data_dir(), &key, &why) == 0) {
-        bytes = recwriter::name().empty() ? "" : bytes_of(settings::recordings_dir() + "/" + recwriter::name());
+        const std::string& file = recwriter::name();
+        bytes = file.empty() ? "" : boardclient::recording_bytes(settings::recordings_dir() + "/" + file);
         if (bytes.empty()) why = "no recording of the run to show the board";
     }
     if (why.empty() && boardclient::ask_floor(url, l.handle, key, l.id, floor, bytes, dungeon, clock, &why) == 0) {

@@ -271,6 +271,16 @@ int take_send(int id, verdict* out, std::string* why) {
     return verdict_of(res, out, why);
 }
 
+std::string recording_bytes(const std::string& path) {
+    int fd = -1;
+    std::string why, out;
+    if (keptfile::open_read(path, recording::FILE_LIMIT, &fd, &why) != 0) return "";
+    char buf[65536];
+    for (ssize_t n; (n = ::read(fd, buf, sizeof buf)) > 0;) out.append(buf, static_cast<size_t>(n));
+    ::close(fd);
+    return out;
+}
+
 int fetch_run(const std::string& server, long long start_id, std::string* text, std::string* why) {
     text->clear();
     why->clear();

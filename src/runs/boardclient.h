@@ -55,6 +55,10 @@ int begin_send(const std::string& server, const std::string& handle, const std::
 // -1 while request `id` goes on; else its end as send returns it.
 int take_send(int id, verdict* out, std::string* why);
 
+// The bytes of the recording at `path` as they are on disk, as the board is
+// sent them (at most a recording's limit); "" when it cannot be read.
+std::string recording_bytes(const std::string& path);
+
 // The board's copy of the run of start `start_id` (GET /api/runs/ID.rec),
 // to go on with it on this machine: 0 with *text; 1 with *why, *text empty
 // (none kept yet: *why "", or the board cannot be reached).

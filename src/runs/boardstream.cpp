@@ -42,12 +42,7 @@ void forget() {
 // The recording's whole lines as they are on disk now; "" when it cannot
 // be read.
 std::string whole_lines(const std::string& path) {
-    int fd = -1;
-    std::string why, out;
-    if (keptfile::open_read(path, recording::FILE_LIMIT, &fd, &why) != 0) return "";
-    char buf[65536];
-    for (ssize_t n; (n = ::read(fd, buf, sizeof buf)) > 0;) out.append(buf, static_cast<size_t>(n));
-    ::close(fd);
+    std::string out = boardclient::recording_bytes(path);
     size_t last = out.rfind('\n');
     out.resize(last == std::string::npos ? 0 : last + 1);
     return out;
